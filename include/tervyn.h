@@ -1,0 +1,14 @@
+/* Tervyn: the rendering and composition core of a video and picture editor.
+ *
+ * This is the one header that a host includes; it is valid C99 and C++. Unless a function says otherwise:
+ *  - it returns QZ_OK (1) on success and a negative error code on failure, or a handle and NULL;
+ *  - times are microseconds, texts and paths are UTF-8, and pictures are stored top row first;
+ *  - it copies what it is given, so the caller keeps its blocks and texts.
+ */
+#ifndef TERVYN_H
+#define TERVYN_H
+
+#include "tervyn/log.h"
+#include "tervyn/types.h"
+
+#endif
