@@ -1,0 +1,38 @@
+// The host's windows. Every function may be called from any thread, also about a window that is gone.
+#pragma once
+
+#include <optional>
+
+namespace tervyn {
+
+// An X11 Window; 0 is none.
+using WindowHandle = unsigned long;
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    WindowSize size;
+    bool operator==(const WindowRect&) const = default;
+};
+
+bool isWindow(WindowHandle window);
+// The size of the drawable area; nothing when there is no such window.
+std::optional<WindowSize> windowClientSize(WindowHandle window);
+// The window's place on the screen.
+std::optional<WindowRect> windowScreenRect(WindowHandle window);
+void resizeWindow(WindowHandle window, WindowSize size);
+// The window that has the keyboard focus.
+WindowHandle foregroundWindow();
+
+// The id of the window's visual, which an EGL configuration must match; 0 when there is no such window.
+unsigned windowVisualId(WindowHandle window);
+// Our own connection to the X server (a Display*), opened on first use; null without a server.
+void* windowSystemConnection();
+
+}  // namespace tervyn
