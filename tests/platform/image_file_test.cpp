@@ -1,0 +1,65 @@
+#include "platform/image_file.h"
+
+#include "platform/files.h"
+#include "tests/support/files.h"
+#include "tests/support/picture.h"
+
+namespace tervyn::test {
+namespace {
+
+Picture asPicture(const std::optional<Image>& image) {
+    return Picture::fromBgra(image.value().pixels.data(), image->width, image->height);
+}
+
+std::string convert(const std::string& source, const char* options, const char* name) {
+    const std::string path = scratchPath(name);
+    runCommand("ffmpeg -v error -i " + source + " " + options + " " + path);
+    return path;
+}
+
+TEST(ImageFile, EveryFormatKeepsColoursAndOrientation) {
+    const Picture picture = Picture::quadrants(67, 41);
+    const std::string png = picture.save(scratchPath("a.PNG"));
+    const std::string paths[] = {png,
+                                 picture.save(scratchPath("a.jpeg")),
+                                 picture.save(scratchPath("a.bmp")),
+                                 convert(png, "-lossless 1", "a.webp"),
+                                 convert(png, "-pix_fmt rgb48be", "deep.png"),
+                                 convert(png, "-vf 'split[a][b];[a]palettegen[p];[b][p]paletteuse'", "a.gif")};
+    for (const std::string& path : paths) {
+        EXPECT_EQ(GDIPlusReadImageAttr(path), (ImageSize{67, 41})) << path;
+        EXPECT_THAT(asPicture(GDIPlusLoadImageFromFile(path)), HasQuadrants()) << path;
+        EXPECT_THAT(asPicture(GDIPlusScaleImageFromFile(path, 14, 90)), HasQuadrants(kRed, kGreen, kBlue, kYellow, 4));
+    }
+}
+
+TEST(ImageFile, OnlyWebpLoadsPremultiplied) {
+    const std::string png = Picture(8, 8, {200, 100, 50, 128}).save(scratchPath("a.png"));
+    EXPECT_THAT(asPicture(GDIPlusLoadImageFromFile(png)).at(1, 1), IsColor({200, 100, 50, 128}, 0));
+    const std::string webp = convert(png, "-lossless 1", "a.webp");
+    EXPECT_THAT(asPicture(GDIPlusLoadImageFromFile(webp)).at(1, 1), IsColor({100, 50, 25, 128}, 0));
+}
+
+TEST(ImageFile, ReducingAveragesAndHiddenColoursDoNotBleed) {
+    Picture stripes(512, 8, {0, 255, 0, 0});
+    for (int x = 0; x < stripes.width; x += 4) stripes.fill({x, 0, x + 1, 8}, kRed);
+    const auto scaled = GDIPlusScaleImageFromFile(stripes.save(scratchPath("a.png")), 32, 2);
+    EXPECT_THAT(asPicture(scaled).at(9, 1), IsColor({255, 0, 0, 64}, 4));
+}
+
+TEST(ImageFile, DamagedFilesAndUnknownExtensionsFail) {
+    const Picture picture = Picture::quadrants(64, 64);
+    for (const char* name : {"a.png", "a.jpg", "a.bmp"}) {
+        const std::string bytes = *readFile(picture.save(scratchPath(name)));
+        for (const size_t kept : {0, 3, 14, 20}) {
+            EXPECT_FALSE(readImageFile(scratchFile("cut", bytes.substr(0, kept)))) << name << " cut to " << kept;
+        }
+    }
+    EXPECT_FALSE(GDIPlusReadImageAttr(scratchPath()));
+    EXPECT_FALSE(GDIPlusScaleImageFromFile(scratchPath("a.png"), 1 << 20, 1 << 20));
+    EXPECT_FALSE(GDIPlusSaveImageToFile(64, 64, picture.bgra().data(), scratchPath("a.tif")));
+    EXPECT_FALSE(fileExists(scratchPath("a.tif")));
+}
+
+}  // namespace
+}  // namespace tervyn::test
