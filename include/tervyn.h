@@ -8,6 +8,7 @@
 #ifndef TERVYN_H
 #define TERVYN_H
 
+#include "tervyn/draw_element.h"
 #include "tervyn/log.h"
 #include "tervyn/types.h"
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "render/context/context_state.h"
+#include "render/context/pixel_size.h"
+#include "render/context/quad.h"
+#include "render/context/target_pool.h"
+
+namespace tervyn {
+
+struct CaptionList;
+struct DoodleList;
+class RenderLoop;
+
+// One GL render object: a preview, a project's exports and snapshots, or caption measuring. It
+// belongs to the thread that holds its GL context; other threads reach it only through the
+// functions of pipeline/render_object.h and the two lists under `captionLock`.
+//
+// A default-constructed one draws with whatever GL context is current.
+struct OpenglCtx {
+    // The size of the frame being drawn. Changes between frames, under `captionLock`.
+    PixelSize outputSize;
+    // The frame size in whose pixels the media engine gave this frame's show rectangles.
+    PixelSize requestedSize;
+    // The timeline time of the frame being drawn, in microseconds. Changes between frames, under
+    // `captionLock`.
+    int64_t frameTime = 0;
+    // The scene background behind the element being drawn: premultiplied red, green, blue, alpha.
+    std::array<float, 4> elementBackground{};
+
+    TargetPool targets;
+    Quad quad;
+
+    // Held while captions and doodles are drawn or prepared, and while either list is replaced
+    // or an entry of it is changed or deleted.
+    std::mutex captionLock;
+    std::shared_ptr<CaptionList> captions;
+    std::shared_ptr<DoodleList> doodles;
+
+    // The EGL objects, settings and frame hand-over of an object that a render thread runs.
+    std::shared_ptr<RenderLoop> loop;
+
+    // What a higher layer keeps in this render object from frame to frame (filter programs, the
+    // label renderer, doodle painters). It is default-constructed on first use and destroyed on
+    // the GL thread while the context is still current.
+    template <class State>
+    State& state() {
+        return state_.get<State>();
+    }
+
+    // Releases every GL object; the context must be current.
+    void releaseResources() {
+        state_.clear();
+        targets.clear();
+        quad = {};
+    }
+
+private:
+    ContextState state_;
+};
+
+}  // namespace tervyn
