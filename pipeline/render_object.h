@@ -44,8 +44,8 @@ using NextLevelLookup = std::function<std::optional<int32_t>(int32_t level)>;
 // Makes a render object whose context is current on the calling thread. A preview draws into
 // `window`, fitted to `displayRatio`, or off-screen without one. Null on failure, with a code of
 // kind 27 in the last-error slot.
-std::shared_ptr<OpenglCtx> apiOpenGLCreateWindows(WindowHandle window, int width, int height,
-                                                  bool preview, double displayRatio);
+std::shared_ptr<OpenglCtx> apiOpenGLCreateWindows(WindowHandle window, int width, int height, bool preview,
+                                                  double displayRatio);
 
 // Builds the quad and the general display program. 1, or a negative code after which the object
 // has been released and its loop must not be run.
@@ -70,8 +70,8 @@ int32_t apiOpenGLWaitForFrame(OpenglCtx& ctx);
 
 // Draws one export frame and waits for its `width` x `height` packed pixels, top row first. 1, or
 // a negative code when it could not be drawn or the loop has ended.
-int32_t QZRenderEncodeFrame(OpenglCtx& ctx, const FrameInfo* frame, int width, int height,
-                            ReadBackFormat format, uint8_t* destination);
+int32_t QZRenderEncodeFrame(OpenglCtx& ctx, const FrameInfo* frame, int width, int height, ReadBackFormat format,
+                            uint8_t* destination);
 
 // Asks a preview for its next frame as `width` x `height` blue-green-red-alpha pixels, top row
 // first, calls `refresh` to bring that frame about, and waits. 1, the frame's negative code, or

@@ -10,15 +10,22 @@
 namespace tervyn {
 namespace {
 
-void logStep(const char* text) { QZLogWrite(SdkLogLevel::Debug, text); }
+void logStep(const char* text) {
+    QZLogWrite(SdkLogLevel::Debug, text);
+}
 
 std::vector<EGLConfig> matchingConfigs(EGLDisplay display, WindowHandle window) {
     const EGLint surfaces = window ? EGL_PBUFFER_BIT | EGL_WINDOW_BIT : EGL_PBUFFER_BIT;
-    const EGLint attributes[] = {EGL_RED_SIZE,        8,
-                                 EGL_GREEN_SIZE,      8,
-                                 EGL_BLUE_SIZE,       8,
-                                 EGL_SURFACE_TYPE,    surfaces,
-                                 EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
+    const EGLint attributes[] = {EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_SURFACE_TYPE,
+                                 surfaces,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_ES3_BIT,
                                  EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, attributes, nullptr, 0, &count)) return {};
@@ -119,6 +126,8 @@ EglContext::~EglContext() {
     if (context_) eglDestroyContext(display, context_);
 }
 
-bool EglContext::swapBuffers() const { return eglSwapBuffers(display_->handle(), surface_); }
+bool EglContext::swapBuffers() const {
+    return eglSwapBuffers(display_->handle(), surface_);
+}
 
 }  // namespace tervyn

@@ -23,7 +23,8 @@ bool logGlErrors(std::source_location where) {
         const GLenum error = glGetError();
         if (error == GL_NO_ERROR) break;
         ErrorLog(nullptr, static_cast<int>(where.line()), static_cast<int>(error));
-        LogPrint(Severity::Error, kLogTag, "OpenGL error 0x%04X in %s %u\n", error, where.function_name(), where.line());
+        LogPrint(Severity::Error, kLogTag, "OpenGL error 0x%04X in %s %u\n", error, where.function_name(),
+                 where.line());
     }
     return count == 0;
 }

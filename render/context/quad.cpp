@@ -48,7 +48,9 @@ void Quad::draw(const QuadCorners& positions, const QuadCorners& coordinates) {
     unbind();
 }
 
-void blendOff() { glDisable(GL_BLEND); }
+void blendOff() {
+    glDisable(GL_BLEND);
+}
 
 void blendOver() {
     glEnable(GL_BLEND);

@@ -25,8 +25,7 @@ public:
 
     // Draws into the bound frame buffer with the current program and blending, and leaves no
     // vertex array or buffer bound.
-    void draw(const QuadCorners& positions = kFullQuadPositions,
-              const QuadCorners& coordinates = kFullQuadCoordinates);
+    void draw(const QuadCorners& positions = kFullQuadPositions, const QuadCorners& coordinates = kFullQuadCoordinates);
 
     // Makes the GL objects ahead of the first draw; false when the driver gives none.
     bool create();

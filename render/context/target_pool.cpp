@@ -17,11 +17,9 @@ bool attachStorage(FrameBufferNode& target) {
     glGenFramebuffers(1, &target.frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.frameBuffer);
     if (target.samples > 0) {
-        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  target.renderBuffer);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.renderBuffer);
     } else {
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               target.texture, 0);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
     }
     const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
@@ -85,8 +83,7 @@ FrameBufferNode* TargetPool::add(std::unique_ptr<FrameBufferNode> target) {
 }
 
 void TargetPool::remove(int64_t key) {
-    const auto found =
-        std::ranges::find_if(entries_, [&](const Entry& entry) { return entry.target->key == key; });
+    const auto found = std::ranges::find_if(entries_, [&](const Entry& entry) { return entry.target->key == key; });
     if (found != entries_.end()) entries_.erase(found);
 }
 
@@ -109,8 +106,7 @@ FrameBufferNode* apiOpenGLEnsureFrameBuffer(OpenglCtx& ctx, int64_t key, int wid
     return ctx.targets.add(apiOpenGLCreateFrameBuffer(key, width, height));
 }
 
-FrameBufferNode* apiOpenGLEnsureMultisampleTarget(OpenglCtx& ctx, int width, int height,
-                                                  int samples) {
+FrameBufferNode* apiOpenGLEnsureMultisampleTarget(OpenglCtx& ctx, int width, int height, int samples) {
     const PixelSize size{width, height};
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -124,7 +120,9 @@ FrameBufferNode* apiOpenGLFindFrameBuffer(OpenglCtx& ctx, int64_t key, int width
     return ctx.targets.find(key, {width, height});
 }
 
-void apiOpenGLDeleteFrameBuffer(OpenglCtx& ctx, int64_t key) { ctx.targets.remove(key); }
+void apiOpenGLDeleteFrameBuffer(OpenglCtx& ctx, int64_t key) {
+    ctx.targets.remove(key);
+}
 
 FrameBufferNode* pingPongTarget(OpenglCtx& ctx, int width, int height, GLuint input) {
     FrameBufferNode* ping = apiOpenGLEnsureFrameBuffer(ctx, target_key::kPing, width, height);
@@ -132,13 +130,11 @@ FrameBufferNode* pingPongTarget(OpenglCtx& ctx, int width, int height, GLuint in
     return apiOpenGLEnsureFrameBuffer(ctx, target_key::kPong, width, height);
 }
 
-void blit(const FrameBufferNode& source, PixelRect from, const FrameBufferNode& destination,
-          PixelRect to) {
+void blit(const FrameBufferNode& source, PixelRect from, const FrameBufferNode& destination, PixelRect to) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source.frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.frameBuffer);
-    glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, to.x, to.y,
-                      to.x + to.width, to.y + to.height, GL_COLOR_BUFFER_BIT,
-                      from.size() == to.size() ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, to.x, to.y, to.x + to.width,
+                      to.y + to.height, GL_COLOR_BUFFER_BIT, from.size() == to.size() ? GL_NEAREST : GL_LINEAR);
     destination.bind();
 }
 

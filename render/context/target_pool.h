@@ -82,8 +82,7 @@ std::unique_ptr<FrameBufferNode> apiOpenGLCreateFrameBuffer(int64_t key, int wid
 FrameBufferNode* apiOpenGLEnsureFrameBuffer(OpenglCtx& ctx, int64_t key, int width, int height);
 
 // The same for a multisampled target; `samples` is clamped to what the driver offers.
-FrameBufferNode* apiOpenGLEnsureMultisampleTarget(OpenglCtx& ctx, int width, int height,
-                                                  int samples);
+FrameBufferNode* apiOpenGLEnsureMultisampleTarget(OpenglCtx& ctx, int width, int height, int samples);
 
 // The pooled target of this key and size (of any size for 0 x 0), or null.
 FrameBufferNode* apiOpenGLFindFrameBuffer(OpenglCtx& ctx, int64_t key, int width, int height);
@@ -97,8 +96,7 @@ FrameBufferNode* pingPongTarget(OpenglCtx& ctx, int width, int height, GLuint in
 
 // Replaces `to` in `destination` with `from` of `source`, scaling it if need be, and leaves
 // `destination` bound. Far cheaper than a draw when the two sizes are equal.
-void blit(const FrameBufferNode& source, PixelRect from, const FrameBufferNode& destination,
-          PixelRect to);
+void blit(const FrameBufferNode& source, PixelRect from, const FrameBufferNode& destination, PixelRect to);
 void blit(const FrameBufferNode& source, const FrameBufferNode& destination);
 
 // The packed blue-green-red-alpha pixels of `target`, top row first. Leaves it bound.

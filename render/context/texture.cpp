@@ -69,11 +69,9 @@ bool Texture::upload(TexelFormat format, PixelSize size, const void* pixels, int
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, gl.internal, size.width, size.height, 0, gl.external,
-                     GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, gl.internal, size.width, size.height, 0, gl.external, GL_UNSIGNED_BYTE, pixels);
     } else if (pixels) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width, size.height, gl.external,
-                        GL_UNSIGNED_BYTE, pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width, size.height, gl.external, GL_UNSIGNED_BYTE, pixels);
     }
     glBindTexture(GL_TEXTURE_2D, bound);
     format_ = format;
@@ -81,7 +79,9 @@ bool Texture::upload(TexelFormat format, PixelSize size, const void* pixels, int
     return true;
 }
 
-int maxTextureSide() { return queryInteger(GL_MAX_TEXTURE_SIZE); }
+int maxTextureSide() {
+    return queryInteger(GL_MAX_TEXTURE_SIZE);
+}
 
 void bindTexture(int unit, GLuint texture) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -95,8 +95,7 @@ int32_t apiOpenGLCreateTexture(Texture& texture, int width, int height, const vo
     return kOk;
 }
 
-int32_t apiOpenGLCreateYUVTextures(Texture& luma, Texture& chroma, int width, int height,
-                                   const uint8_t* pixels) {
+int32_t apiOpenGLCreateYUVTextures(Texture& luma, Texture& chroma, int width, int height, const uint8_t* pixels) {
     const PixelSize size{width, height};
     if (!pixels || size.empty()) return invalidError();
     return apiOpenGLCreatePlaneTextures(luma, chroma, {size, pixels, pixels + size.area()});

@@ -41,8 +41,7 @@ void bindTexture(int unit, GLuint texture);
 int32_t apiOpenGLCreateTexture(Texture& texture, int width, int height, const void* pixels);
 
 // Fills both textures from a packed NV12 picture: the luma plane, then the interleaved chroma plane.
-int32_t apiOpenGLCreateYUVTextures(Texture& luma, Texture& chroma, int width, int height,
-                                   const uint8_t* pixels);
+int32_t apiOpenGLCreateYUVTextures(Texture& luma, Texture& chroma, int width, int height, const uint8_t* pixels);
 
 // The two planes of an NV12 picture; a line size of 0 means packed rows.
 struct YuvPlanes {
