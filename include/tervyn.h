@@ -10,6 +10,8 @@
 
 #include "tervyn/draw_element.h"
 #include "tervyn/log.h"
+#include "tervyn/media_info.h"
+#include "tervyn/playback_types.h"
 #include "tervyn/types.h"
 
 #endif

@@ -34,9 +34,20 @@ typedef unsigned long QZWindow;
 #define QZ_ERROR_KIND(code) ((code) < 0 ? (int32_t)((0u - (uint32_t)(code)) & 0xFFFFu) : 0)
 
 enum QZErrorKind {
-    QZ_ERROR_STEP_FAILED = 1,     /* a called step failed, such as starting a thread */
-    QZ_ERROR_CANNOT_OPEN = 2,     /* a file or medium cannot be opened */
-    QZ_ERROR_CAMERA_NOT_OPEN = 3, /* the camera is not open */
+    QZ_ERROR_STEP_FAILED = 1,            /* a called step failed, such as starting a thread */
+    QZ_ERROR_CANNOT_OPEN = 2,            /* a file or medium cannot be opened */
+    QZ_ERROR_CAMERA_NOT_OPEN = 3,        /* the camera is not open */
+    QZ_ERROR_CANNOT_DECODE = 4,          /* a medium opens but cannot be decoded */
+    QZ_ERROR_UNKNOWN_CONTAINER = 5,      /* the output's extension names no container */
+    QZ_ERROR_CANNOT_CREATE_OUTPUT = 6,   /* the output file cannot be created */
+    QZ_ERROR_NO_VIDEO_ENCODER = 7,       /* there is no such video encoder */
+    QZ_ERROR_VIDEO_ENCODER_REFUSED = 8,  /* the video encoder refuses the settings */
+    QZ_ERROR_NO_AUDIO_ENCODER = 9,       /* there is no such audio encoder */
+    QZ_ERROR_AUDIO_ENCODER_REFUSED = 10, /* the audio encoder refuses the settings */
+    QZ_ERROR_CONTAINER_REFUSED = 11,     /* the container cannot hold these codecs */
+    QZ_ERROR_ENCODING_FAILED = 12,       /* a frame cannot be encoded */
+    QZ_ERROR_WRITING_FAILED = 13,        /* the output cannot be written, as on a full disk */
+    QZ_ERROR_NOTHING_TO_EXPORT = 14,     /* the timeline or the exported range is empty */
     QZ_ERROR_OUT_OF_MEMORY = 16,
     QZ_ERROR_INVALID = 17,      /* an invalid handle, argument or state, or a failed build step */
     QZ_ERROR_SHADER_INPUT = 25, /* a shader lacks a uniform or an attribute */
