@@ -1,0 +1,30 @@
+// The entry points of the optional modules that the library loads from beside itself.
+#pragma once
+
+#include <cstdint>
+
+namespace tervyn {
+
+struct CameraAttr {
+    char name[256];
+    int32_t width;
+    int32_t height;
+};
+
+}  // namespace tervyn
+
+extern "C" {
+
+// libQZExif.so: the clockwise turn that shows a picture file upright: 0, 90, 180 or 270 degrees.
+int32_t apiGetImageOriginalAngle(const char* path);
+
+// libLenvix.so. Cameras are numbered from 0; a handle belongs to one thread at a time.
+int32_t GetCameraCount();
+// Gives a camera's name and its present picture size; 1, or 0 when there is no such camera.
+int32_t GetCameraAttr(int32_t index, tervyn::CameraAttr* attributes);
+// Starts capturing pictures of exactly this size with 24 or 32 bits a pixel; null on failure.
+void* CameraOpen(int32_t index, int32_t width, int32_t height, int32_t bitsPerPixel);
+// The newest picture, blue first and bottom row first, valid until the next call; null when there is none yet.
+const uint8_t* CameraGetFrame(void* camera, int32_t* stride);
+void CameraClose(void* camera);
+}
