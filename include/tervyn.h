@@ -8,10 +8,18 @@
 #ifndef TERVYN_H
 #define TERVYN_H
 
+#include "tervyn/audio.h"
 #include "tervyn/draw_element.h"
 #include "tervyn/log.h"
+#include "tervyn/media.h"
+#include "tervyn/media_blocks.h"
 #include "tervyn/media_info.h"
+#include "tervyn/media_properties.h"
+#include "tervyn/media_regions.h"
 #include "tervyn/playback_types.h"
+#include "tervyn/project.h"
+#include "tervyn/scene.h"
+#include "tervyn/transition.h"
 #include "tervyn/types.h"
 
 #endif

@@ -25,6 +25,16 @@ typedef struct QZCaptionMeasure QZCaptionMeasure;
 /* An X11 Window on the display that $DISPLAY names; 0 is no window. */
 typedef unsigned long QZWindow;
 
+/* Edges as fractions of the frame or of a picture, from its top left corner. */
+typedef struct QZRect {
+    float left, top, right, bottom;
+} QZRect;
+
+/* Channels from 0 to 1. */
+typedef struct QZColor {
+    float red, green, blue, alpha;
+} QZColor;
+
 #define QZ_OK 1
 
 /* One second in the unit of all times. */

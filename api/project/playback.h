@@ -1,0 +1,32 @@
+// What the life of a project needs from its preview and export.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "core/project.h"
+
+namespace tervyn {
+
+struct OpenglCtx;
+
+// Null while no preview renders.
+std::shared_ptr<OpenglCtx> previewRenderObject(VirtualVideoObj& project);
+
+// Whether an export or an off-screen snapshot has started its render thread.
+bool hasExportRenderThread(VirtualVideoObj& project);
+
+// The teardown steps below run in this order, with `exiting` set and without the edit lock.
+
+// Whether the project has a draw-video callback, and one of its callback threads is still busy after 200 ms.
+bool QZCheckEventTimeOut(VirtualVideoObj& project);
+
+// Stops the preview and any export, and ends their render objects and threads.
+void stopRendering(VirtualVideoObj& project);
+
+// Closes the audio device and ends the callback threads, waiting at most `timeout` for each.
+// False when one is still running; it then keeps the project's record alive by itself.
+bool stopHostCallbacks(VirtualVideoObj& project, std::optional<std::chrono::milliseconds> timeout);
+
+}  // namespace tervyn

@@ -1,0 +1,37 @@
+/* Transitions from one main-track scene to the next. They are set on the outgoing scene. */
+#ifndef TERVYN_TRANSITION_H
+#define TERVYN_TRANSITION_H
+
+#include "tervyn/types.h"
+
+QZ_BEGIN_DECLS
+
+/* Where a transition lies. Use either QZ_TRANSITION_OVERLAP or the others in one project. */
+enum {
+    QZ_TRANSITION_NONE = 0,
+    QZ_TRANSITION_OVERLAP = 1,    /* the next scene starts the duration before this one ends */
+    QZ_TRANSITION_BEFORE_CUT = 2, /* at the end of this scene */
+    QZ_TRANSITION_CENTERED = 3,   /* half on each side of the cut; the default */
+    QZ_TRANSITION_AFTER_CUT = 4   /* at the start of the next scene */
+};
+
+/* Chooses the mode of the transition that is set next. */
+int32_t QZSetSceneTransitionMode(QZProject* hVirtualVideo, QZScene* hScene, int32_t nMode);
+
+/* Sets a gray image (.jpg, .jpeg, .png, .bmp) or else a shader transition, nDuration microseconds
+   long. A missing file fails with kind 2 and keeps the transition that was there. */
+int32_t QZSetSceneTransition(QZProject* hVirtualVideo, QZScene* hScene, const char* szPath, int64_t nDuration);
+
+/* A wipe whose shape is the brightness of an image. */
+int32_t QZSetSceneTransitionWithGrayImage(QZProject* hVirtualVideo, QZScene* hScene, const char* szPath,
+                                          int64_t nDuration);
+
+/* A transition drawn by a shader file or a package. */
+int32_t QZSetSceneTransitionWithShader(QZProject* hVirtualVideo, QZScene* hScene, const char* szPath,
+                                       int64_t nDuration);
+
+int32_t QZDeleteSceneTransition(QZProject* hVirtualVideo, QZScene* hScene);
+
+QZ_END_DECLS
+
+#endif
