@@ -10,6 +10,7 @@
 
 #include "tervyn/audio.h"
 #include "tervyn/draw_element.h"
+#include "tervyn/export.h"
 #include "tervyn/log.h"
 #include "tervyn/media.h"
 #include "tervyn/media_blocks.h"
@@ -17,8 +18,11 @@
 #include "tervyn/media_properties.h"
 #include "tervyn/media_regions.h"
 #include "tervyn/playback_types.h"
+#include "tervyn/preview.h"
 #include "tervyn/project.h"
+#include "tervyn/reverse.h"
 #include "tervyn/scene.h"
+#include "tervyn/snapshot.h"
 #include "tervyn/transition.h"
 #include "tervyn/types.h"
 

@@ -1,0 +1,40 @@
+/* Still pictures of a project and of single files. Buffers hold width x height blue-green-red-alpha pixels, and image
+ * files end in ".png", ".jpg", ".jpeg" or ".bmp". */
+#ifndef TERVYN_SNAPSHOT_H
+#define TERVYN_SNAPSHOT_H
+
+#include "tervyn/media_info.h"
+#include "tervyn/playback_types.h"
+#include "tervyn/types.h"
+
+QZ_BEGIN_DECLS
+
+/* Draws the project at a time, premultiplied. Once there is a preview it gives the preview's current frame instead.
+ * A project without scenes fails. */
+int32_t QZGetSnapShot(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
+/* The same, saved to an image file. */
+int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, const char* szPath);
+/* Draws the project at a time, with or without a preview, and keeps its files open for the next: for thumbnails. */
+int32_t QZGetSnapShotLite(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
+/* Closes those files, and makes a snapshot fail that another thread is waiting for. */
+int32_t QZStopSnapShot(QZProject* hVirtualVideo);
+
+/* An open file to take frames from, used by one thread at a time. */
+typedef struct QZMediaReader QZMediaReader;
+
+/* NULL when the file cannot be read. */
+QZMediaReader* QZMediaSnapshotOpen(const char* szPath);
+/* Fills the blocks that are not NULL; always 1. */
+int32_t QZMediaSnapshotGetInfo(QZMediaReader* hReader, QZAudioInfo* pAudio, QZVideoInfo* pVideo);
+int64_t QZMediaSnapshotGetDuration(QZMediaReader* hReader);
+/* The frame for a time, upright and scaled; nMode is a QZ_SNAPSHOT_ value. 0 for a NULL reader. */
+int32_t QZMediaSnapshotBGRA(QZMediaReader* hReader, int32_t nMode, int64_t nTime, int32_t nWidth, int32_t nHeight,
+                            uint8_t* pBuffer);
+/* The same, saved to an image file; 0 when that cannot be written. */
+int32_t QZMediaSnapshot(QZMediaReader* hReader, int32_t nMode, int64_t nTime, int32_t nWidth, int32_t nHeight,
+                        const char* szPath);
+int32_t QZMediaSnapshotClose(QZMediaReader* hReader);
+
+QZ_END_DECLS
+
+#endif
