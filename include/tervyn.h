@@ -9,6 +9,7 @@
 #define TERVYN_H
 
 #include "tervyn/audio.h"
+#include "tervyn/doodle.h"
 #include "tervyn/draw_element.h"
 #include "tervyn/export.h"
 #include "tervyn/log.h"
