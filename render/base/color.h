@@ -37,7 +37,9 @@ constexpr Color4F Color4BToColor4F(Color4B color) {
 
 /// Truncates; components outside 0 to 1 saturate and NaN gives 0.
 constexpr Color4B Color4FToColor4B(const Color4F& color) {
-    const auto toByte = [](float value) { return static_cast<uint8_t>(value >= 1 ? 255 : value > 0 ? value * 255 : 0); };
+    const auto toByte = [](float value) {
+        return static_cast<uint8_t>(value >= 1 ? 255 : value > 0 ? value * 255 : 0);
+    };
     return {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
 }
 

@@ -29,7 +29,9 @@ struct Matrix3 {
     /// The bounds of the rectangle under the affine part.
     Rect mapRect(const Rect& rect) const { return TransformRectBounds(rect, toAffine()); }
 
-    AffineTransform toAffine() const { return {m[ScaleX], m[SkewY], m[SkewX], m[ScaleY], m[TranslateX], m[TranslateY]}; }
+    AffineTransform toAffine() const {
+        return {m[ScaleX], m[SkewY], m[SkewX], m[ScaleY], m[TranslateX], m[TranslateY]};
+    }
 
     /// The same mapping of x and y, leaving z alone.
     Mat4 toMat4() const;

@@ -68,7 +68,8 @@ Vec2 PathSegment::tangentAt(float t) const {
 int PathSegment::stepsFor(float tolerance) const {
     // A chord over a step h strays at most h^2 / 8 times the largest second derivative.
     float bend = 0;
-    for (int i = 0; i + 2 <= degree; ++i) bend = std::max(bend, (points[i] - points[i + 1] * 2 + points[i + 2]).length());
+    for (int i = 0; i + 2 <= degree; ++i)
+        bend = std::max(bend, (points[i] - points[i + 1] * 2 + points[i + 2]).length());
     const float steps = std::ceil(std::sqrt(static_cast<float>(degree * (degree - 1)) * bend / (8 * tolerance)));
     return steps > 1 ? static_cast<int>(std::min(steps, kMaxStepsPerSegment)) : 1;
 }

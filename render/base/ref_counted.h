@@ -55,8 +55,7 @@ public:
     AutoPtr(AutoPtr&& other) noexcept : object_(other.detach()) {}
 
     template <typename Derived>
-        requires std::convertible_to<Derived*, T*>
-    AutoPtr(AutoPtr<Derived> other) : object_(other.detach()) {}
+    requires std::convertible_to<Derived*, T*> AutoPtr(AutoPtr<Derived> other) : object_(other.detach()) {}
 
     ~AutoPtr() { reset(); }
 

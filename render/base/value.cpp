@@ -105,10 +105,10 @@ void Value::clear() {
 }
 
 double Value::asDouble() const {
-    return std::visit(Visitor{[](const Number auto& number) { return static_cast<double>(number); },
-                              [](const std::string& text) { return parseNumber(text); },
-                              [](const auto&) { return 0.0; }},
-                      payload_);
+    return std::visit(
+        Visitor{[](const Number auto& number) { return static_cast<double>(number); },
+                [](const std::string& text) { return parseNumber(text); }, [](const auto&) { return 0.0; }},
+        payload_);
 }
 
 int32_t Value::asInt() const {

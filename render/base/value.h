@@ -21,8 +21,25 @@ using DataBuffer = std::vector<uint8_t>;
 class Value {
 public:
     enum class Type {
-        None, Byte, Integer, Unsigned, Integer64, Unsigned64, Handle, Float, Double, Boolean, String, Vector, Map,
-        IntKeyMap, Buffer, Int2, Float2, Int4, Float4
+        None,
+        Byte,
+        Integer,
+        Unsigned,
+        Integer64,
+        Unsigned64,
+        Handle,
+        Float,
+        Double,
+        Boolean,
+        String,
+        Vector,
+        Map,
+        IntKeyMap,
+        Buffer,
+        Int2,
+        Float2,
+        Int4,
+        Float4
     };
 
     /// Stays with the value it was put into: a copy or a move has the type but a null pointer.
@@ -99,8 +116,9 @@ private:
     using Boxed = std::shared_ptr<const T>;
 
     // In the order of Type.
-    std::variant<std::monostate, uint8_t, int32_t, uint32_t, int64_t, uint64_t, Handle, float, double, bool, std::string,
-                 ValueVector, Boxed<ValueMap>, Boxed<ValueMapIntKey>, DataBuffer, Int2, Float2, Int4, Float4>
+    std::variant<std::monostate, uint8_t, int32_t, uint32_t, int64_t, uint64_t, Handle, float, double, bool,
+                 std::string, ValueVector, Boxed<ValueMap>, Boxed<ValueMapIntKey>, DataBuffer, Int2, Float2, Int4,
+                 Float4>
         payload_;
 };
 

@@ -13,7 +13,8 @@ bool ReadFramePixels(GLFrameImpl& frame, void* destination, size_t byteCount) {
     const FrameBufferState callerTarget = FrameBufferState::current();
     GLFrameImpl copy(frame.getWidth(), frame.getHeight());
     std::vector<uint8_t> rgba(copy.byteSize());
-    const bool read = QZCreateCopyProgram()->processFrames({&frame}, &copy) && copy.readPixels(rgba.data(), rgba.size());
+    const bool read =
+        QZCreateCopyProgram()->processFrames({&frame}, &copy) && copy.readPixels(rgba.data(), rgba.size());
     callerTarget.restore();
 
     if (read) packRgbaPixels(rgba, frame.pixelFormat(), static_cast<uint8_t*>(destination));

@@ -71,7 +71,8 @@ bool GLFrameImpl::setTextureParameter(GLenum name, GLint value) {
 bool GLFrameImpl::UploadTexturePixels(const void* pixels, size_t byteCount) {
     LogPrint(Severity::Debug, kLogTag, "UploadTexturePixels buffer:%p", pixels);
     if (pixels && byteCount / std::max(depth_, 1) < byteSize()) {
-        LogPrint(Severity::Error, kLogTag, "GLFrame: %zu bytes are too few for %d x %d pixels", byteCount, width_, height_);
+        LogPrint(Severity::Error, kLogTag, "GLFrame: %zu bytes are too few for %d x %d pixels", byteCount, width_,
+                 height_);
         return false;
     }
     if (!focusTexture()) return false;
@@ -120,7 +121,8 @@ void GLFrameImpl::specifyTexture(const void* pixels) const {
     const TexelFormat texel = TexelFormat::of(pixelFormat_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (depth_ > 0) {
-        glTexImage3D(GL_TEXTURE_3D, 0, texel.internalFormat, width_, height_, depth_, 0, texel.format, texel.type, pixels);
+        glTexImage3D(GL_TEXTURE_3D, 0, texel.internalFormat, width_, height_, depth_, 0, texel.format, texel.type,
+                     pixels);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, texel.internalFormat, width_, height_, 0, texel.format, texel.type, pixels);
     }
@@ -151,7 +153,8 @@ bool GLFrameImpl::attachFrameBuffer() {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textureId_, 0);
     }
     ok &= drainGlErrors("glFramebufferTexture2D");
-    if (wantsDepthRenderbuffer_) ok &= attachRenderbuffer(depthRenderbuffer_, GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT);
+    if (wantsDepthRenderbuffer_)
+        ok &= attachRenderbuffer(depthRenderbuffer_, GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT);
 
     glBindTexture(getTextureTarget(), 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

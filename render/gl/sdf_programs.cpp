@@ -7,11 +7,11 @@ namespace {
 
 /// By flag bit.
 constexpr std::string_view kEffectDefines[] = {
-    "COLOR2", "COLOR3", "GRADIENT",                                                // text
-    "OUTLINE1", "OUTLINE1COLOR2", "OUTLINE1COLOR3", "OUTLINE1GRADIENT",            // first outline
-    "OUTLINE2", "OUTLINE2COLOR2", "OUTLINE2COLOR3", "OUTLINE2GRADIENT",            // second outline
-    "OUTLINE3", "OUTLINE3COLOR2", "OUTLINE3COLOR3", "OUTLINE3GRADIENT",            // third outline
-    "TEXTURE_LEVEL 1", "TEXTURE_LEVEL 2", "TEXTURE_LEVEL 3", "TEXTURE_LEVEL 4",    // overlay
+    "COLOR2",          "COLOR3",          "GRADIENT",                             // text
+    "OUTLINE1",        "OUTLINE1COLOR2",  "OUTLINE1COLOR3",  "OUTLINE1GRADIENT",  // first outline
+    "OUTLINE2",        "OUTLINE2COLOR2",  "OUTLINE2COLOR3",  "OUTLINE2GRADIENT",  // second outline
+    "OUTLINE3",        "OUTLINE3COLOR2",  "OUTLINE3COLOR3",  "OUTLINE3GRADIENT",  // third outline
+    "TEXTURE_LEVEL 1", "TEXTURE_LEVEL 2", "TEXTURE_LEVEL 3", "TEXTURE_LEVEL 4",   // overlay
 };
 
 constexpr uint32_t kOverlayFlags = SDFEffectQuadShaderProgram::overlayFlag(1) * 0b1111;
@@ -63,7 +63,8 @@ void SDFProgramBase::defineAttributes() {
 void SDFProgramBase::bindAttributeLocations(GLuint programId) {
     QuadShaderProgramBase::bindAttributeLocations(programId);
     GLuint location = FirstFreeLocation;
-    for (const GlyphAttribute& attribute : kGlyphAttributes) glBindAttribLocation(programId, location++, attribute.name);
+    for (const GlyphAttribute& attribute : kGlyphAttributes)
+        glBindAttribLocation(programId, location++, attribute.name);
 }
 
 SDFQuadShaderProgram::SDFQuadShaderProgram(QuadProgramKind kind, uint32_t flags)

@@ -175,7 +175,8 @@ void ShaderProgram::scanUniforms() {
     for (GLint index = 0; index < count; ++index) {
         char name[kMaxUniformNameLength] = {};
         Uniform uniform;
-        glGetActiveUniform(program_.id(), index, kMaxUniformNameLength, nullptr, &uniform.arraySize, &uniform.type, name);
+        glGetActiveUniform(program_.id(), index, kMaxUniformNameLength, nullptr, &uniform.arraySize, &uniform.type,
+                           name);
         uniform.name = name;
         if (const GLint location = uniformLocation(name); location != -1) uniforms_[location] = std::move(uniform);
     }

@@ -24,7 +24,8 @@ std::vector<Channel> channelsOf(GLenum pixelFormat) {
 
 void packRgb565(std::span<const uint8_t> rgba, uint8_t* destination) {
     for (size_t i = 0; i < rgba.size(); i += ChannelCount, destination += sizeof(uint16_t)) {
-        const auto word = static_cast<uint16_t>(rgba[i + Red] >> 3 << 11 | rgba[i + Green] >> 2 << 5 | rgba[i + Blue] >> 3);
+        const auto word =
+            static_cast<uint16_t>(rgba[i + Red] >> 3 << 11 | rgba[i + Green] >> 2 << 5 | rgba[i + Blue] >> 3);
         std::memcpy(destination, &word, sizeof word);
     }
 }

@@ -189,7 +189,8 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     uint32_t flags = parentFlags;
     if (contentSizeDirty_) flags |= kContentSizeDirty;
     if (transformUpdated_) flags |= kTransformDirty;
-    if (flags & (kTransformDirty | kContentSizeDirty)) modelViewTransform_ = parentTransform * getNodeToParentTransform();
+    if (flags & (kTransformDirty | kContentSizeDirty))
+        modelViewTransform_ = parentTransform * getNodeToParentTransform();
     transformUpdated_ = contentSizeDirty_ = false;
     return flags;
 }
