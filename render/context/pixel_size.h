@@ -21,7 +21,7 @@ struct PixelSize {
 };
 
 // Whole pixels of a render target; y counts from the picture's top.
-struct PixelRect {
+struct PixelBox {
     int x = 0;
     int y = 0;
     int width = 0;
@@ -30,7 +30,7 @@ struct PixelRect {
     PixelSize size() const { return {width, height}; }
     bool empty() const { return size().empty(); }
 
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const PixelBox&) const = default;
 };
 
 }  // namespace tervyn

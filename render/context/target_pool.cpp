@@ -130,7 +130,7 @@ FrameBufferNode* pingPongTarget(OpenglCtx& ctx, int width, int height, GLuint in
     return apiOpenGLEnsureFrameBuffer(ctx, target_key::kPong, width, height);
 }
 
-void blit(const FrameBufferNode& source, PixelRect from, const FrameBufferNode& destination, PixelRect to) {
+void blit(const FrameBufferNode& source, PixelBox from, const FrameBufferNode& destination, PixelBox to) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source.frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.frameBuffer);
     glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, to.x, to.y, to.x + to.width,

@@ -29,7 +29,7 @@ struct FrameBufferNode {
     ~FrameBufferNode();
 
     PixelSize size() const { return {width, height}; }
-    PixelRect bounds() const { return {0, 0, width, height}; }
+    PixelBox bounds() const { return {0, 0, width, height}; }
 
     // Directs drawing and reading here, with a viewport that covers the target.
     void bind() const;
@@ -96,7 +96,7 @@ FrameBufferNode* pingPongTarget(OpenglCtx& ctx, int width, int height, GLuint in
 
 // Replaces `to` in `destination` with `from` of `source`, scaling it if need be, and leaves
 // `destination` bound. Far cheaper than a draw when the two sizes are equal.
-void blit(const FrameBufferNode& source, PixelRect from, const FrameBufferNode& destination, PixelRect to);
+void blit(const FrameBufferNode& source, PixelBox from, const FrameBufferNode& destination, PixelBox to);
 void blit(const FrameBufferNode& source, const FrameBufferNode& destination);
 
 // The packed blue-green-red-alpha pixels of `target`, top row first. Leaves it bound.
