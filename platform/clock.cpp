@@ -11,6 +11,12 @@ int64_t QZGetSystemTimeMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::chrono::nanoseconds threadCpuTime() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 std::string localTimeText() {
     constexpr int kMsPerSecond = 1000;
     constexpr int kFirstYear = 1900;

@@ -11,6 +11,18 @@
 namespace tervyn {
 namespace fs = std::filesystem;
 
+namespace {
+
+bool leavesFolderByLink(const fs::path& folder, const fs::path& path) {
+    std::error_code missing;
+    const fs::path real = fs::canonical(path, missing);
+    if (missing) return false;
+    const fs::path relative = real.lexically_relative(fs::canonical(folder.empty() ? "." : folder, missing));
+    return relative.empty() || *relative.begin() == "..";
+}
+
+}  // namespace
+
 File FileOpenUtf8(const std::string& path, std::string_view mode) {
     return File(std::fopen(path.c_str(), (std::string(mode) + "e").c_str()));
 }
@@ -79,7 +91,9 @@ std::optional<std::string> pathInside(const std::string& folder, std::string_vie
     if (name.find('\0') != std::string_view::npos) return std::nullopt;
     const fs::path relative = fs::path(withForwardSlashes(name)).lexically_normal();
     if (relative.is_absolute() || (!relative.empty() && *relative.begin() == "..")) return std::nullopt;
-    return (fs::path(folder) / relative).string();
+    const fs::path joined = fs::path(folder) / relative;
+    if (leavesFolderByLink(folder, joined)) return std::nullopt;
+    return joined.string();
 }
 
 }  // namespace tervyn

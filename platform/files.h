@@ -46,7 +46,8 @@ std::string GetPathDirUtf8(std::string_view path, bool keepSeparator);
 // The name of the folder that holds the last component: "b" for "/a/b/c.json". A bare name is returned as it is.
 std::string GetParentDirNameUtf8(std::string_view path);
 
-// Joins a name taken from a template or package to its folder. Nothing when the name is absolute or climbs out.
+// Joins a name taken from a template or package to its folder. Nothing when the name is absolute or leads out,
+// by ".." or through a symbolic link.
 std::optional<std::string> pathInside(const std::string& folder, std::string_view name);
 
 }  // namespace tervyn
