@@ -116,7 +116,8 @@ template <class Tuple>
 Tuple unwrapArguments(const Call& call) {
     return [&]<size_t... Index>(std::index_sequence<Index...>) {
         return Tuple{unwrap<std::tuple_element_t<Index, Tuple>>(call.argument(Index))...};
-    }(std::make_index_sequence<std::tuple_size_v<Tuple>>());
+    }
+    (std::make_index_sequence<std::tuple_size_v<Tuple>>());
 }
 
 template <class T, class Member>
@@ -141,8 +142,9 @@ public:
     template <class... Args>
     ClassRegistrar& constructor(Context::Module& module) {
         const auto construct = [](const Call& call) {
-            return std::apply([&](const Args&... arguments) { return wrap(call.context(), std::make_shared<T>(arguments...)); },
-                              detail::unwrapArguments<std::tuple<Args...>>(call));
+            return std::apply(
+                [&](const Args&... arguments) { return wrap(call.context(), std::make_shared<T>(arguments...)); },
+                detail::unwrapArguments<std::tuple<Args...>>(call));
         };
         module.add(name_, context_.newConstructor(name_, sizeof...(Args), construct, prototype_));
         return *this;
@@ -204,8 +206,9 @@ private:
 
     template <class Field>
     Value getter(const char* name, Field T::*field) {
-        return context_.newFunction(name, kGetterArgumentCount,
-                                    [field](const Call& call) { return wrap(call.context(), (*receiver(call)).*field); });
+        return context_.newFunction(name, kGetterArgumentCount, [field](const Call& call) {
+            return wrap(call.context(), (*receiver(call)).*field);
+        });
     }
 
     Context& context_;

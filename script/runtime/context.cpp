@@ -19,7 +19,8 @@ constexpr double kHeapLimitBytes = 128.0 * 1024 * 1024;
 constexpr const char* kRanTooLong = "it ran for too long";
 constexpr const char* kUsedTooMuchMemory = "it used too much memory";
 
-constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr,
+                                  nullptr};
 
 // The engine's heap limit counts cells only; array elements, strings and buffers are "malloc bytes".
 double heapBytes(Context::State& state) {

@@ -94,10 +94,8 @@ void requireFulfilled(Context& context, JS::HandleValue evaluation) {
     JSContext* cx = context.state().cx;
     const JS::RootedObject promise(cx, &evaluation.toObject());
     switch (JS::GetPromiseState(promise)) {
-        case JS::PromiseState::Fulfilled:
-            return;
-        case JS::PromiseState::Pending:
-            context.throwTypeError("a module cannot await at its top level");
+        case JS::PromiseState::Fulfilled: return;
+        case JS::PromiseState::Pending: context.throwTypeError("a module cannot await at its top level");
         case JS::PromiseState::Rejected:
             JS_SetPendingException(cx, handleOf(rooted(context, JS::GetPromiseResult(promise))));
             throw exception(kGotException);

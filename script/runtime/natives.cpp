@@ -68,8 +68,8 @@ bool trampoline(JSContext* cx, unsigned argumentCount, JS::Value* stack) {
 Value bindFunction(Context& context, const char* name, unsigned argumentCount, Context::State::Function function) {
     Context::State& state = context.state();
     Context::State::Function& stored = state.functions.emplace_back(std::move(function));
-    JSFunction* created =
-        js::NewFunctionWithReserved(state.cx, trampoline, argumentCount, stored.constructs ? JSFUN_CONSTRUCTOR : 0, name);
+    JSFunction* created = js::NewFunctionWithReserved(state.cx, trampoline, argumentCount,
+                                                      stored.constructs ? JSFUN_CONSTRUCTOR : 0, name);
     require(created != nullptr);
     JSObject* object = JS_GetFunctionObject(created);
     js::SetFunctionNativeReserved(object, kPayloadSlot, JS::PrivateValue(&stored));

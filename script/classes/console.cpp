@@ -1,0 +1,26 @@
+#include <cstdio>
+
+#include "script/classes/classes.h"
+
+namespace tervyn::qjs {
+namespace {
+
+Value print(const Call& call) {
+    std::string line;
+    for (size_t index = 0; index < call.argumentCount(); ++index) {
+        line += (index > 0 ? " " : "") + call.argument(index).toString();
+    }
+    std::puts(line.c_str());
+    return call.context().undefined();
+}
+
+}  // namespace
+
+void registerConsole(Context& context) {
+    const Value console = context.newObject();
+    console.set("log", context.newFunction("log", 1, print));
+    context.global().set("console", console);
+    context.global().set("print", context.newFunction("print", 1, print));
+}
+
+}  // namespace tervyn::qjs
