@@ -75,7 +75,7 @@ bool GLFrameImpl::UploadTexturePixels(const void* pixels, size_t byteCount) {
                  height_);
         return false;
     }
-    if (!focusTexture()) return false;
+    if (!checkSizeLimit() || !focusTexture()) return false;
     specifyTexture(pixels);
     if (!drainGlErrors("Texture Pixel Upload") || !applyTextureParameters()) return false;
     hasStorage_ = true;
@@ -111,10 +111,18 @@ bool GLFrameImpl::readPixels(void* destination, size_t byteCount) {
 
 bool GLFrameImpl::ensureStorage() {
     if (hasStorage_ && glIsTexture(textureId_)) return true;
-    if (byteSize() == 0 || !focusTexture()) return false;
+    if (byteSize() == 0 || !checkSizeLimit() || !focusTexture()) return false;
     specifyTexture(nullptr);
     hasStorage_ = drainGlErrors("Texture Allocation") && applyTextureParameters();
     return hasStorage_;
+}
+
+/// Some drivers crash on an absurd size instead of reporting it.
+bool GLFrameImpl::checkSizeLimit() const {
+    const GLint limit = queryGlInteger(depth_ > 0 ? GL_MAX_3D_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE);
+    if (std::max({width_, height_, depth_}) <= limit) return true;
+    LogPrint(Severity::Error, kLogTag, "GLFrame: %d x %d exceeds the texture size limit of %d", width_, height_, limit);
+    return false;
 }
 
 void GLFrameImpl::specifyTexture(const void* pixels) const {

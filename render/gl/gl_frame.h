@@ -69,6 +69,7 @@ protected:
     bool ensureStorage();
 
 private:
+    bool checkSizeLimit() const;
     void specifyTexture(const void* pixels) const;
     bool applyTextureParameters() const;
     bool generateFrameBuffer();
