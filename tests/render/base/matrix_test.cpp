@@ -21,7 +21,9 @@ TEST(Mat4, RefusesANearlySingularMatrix) {
 }
 
 TEST(Quaternion, TurnsAboutXThenYThenClockwiseAboutZ) {
-    const auto turn = [](float x, float y, float z) { return Mat4::fromQuaternion(quaternionFromEulerDegrees(x, y, z, z)); };
+    const auto turn = [](float x, float y, float z) {
+        return Mat4::fromQuaternion(quaternionFromEulerDegrees(x, y, z, z));
+    };
     EXPECT_THAT(turn(0, 0, 90).toAffine().map({1, 0}), IsAt(0, -1));
     EXPECT_NEAR(turn(90, 0, 0).transformPoint({0, 1, 0}).z, 1, 1e-5);
     EXPECT_NEAR(turn(0, 90, 0).transformPoint({0, 0, 1}).x, 1, 1e-5);
@@ -45,7 +47,8 @@ TEST(ComputeNodeTransform, ShearsBySkewAndByUnequalZAngles) {
 }
 
 TEST(Matrix3, ComposesAboutPivots) {
-    const Matrix3 matrix = Matrix3::translation(100, 0) * Matrix3::rotation(90, {1, 2}) * Matrix3::scaling(3, 2, {1, 2});
+    const Matrix3 matrix =
+        Matrix3::translation(100, 0) * Matrix3::rotation(90, {1, 2}) * Matrix3::scaling(3, 2, {1, 2});
     EXPECT_EQ(matrix.mapPoint({1, 2}), (Vec2{101, 2}));
     EXPECT_EQ(matrix.mapPoint({2, 3}), (Vec2{99, 5}));
     EXPECT_EQ(matrix.toMat4().toAffine(), matrix.toAffine());

@@ -62,7 +62,8 @@ TEST_F(GLFrame, RefusesShortBlocksAndAbsurdSizes) {
     EXPECT_FALSE(volume.UploadTexturePixels(bytes.data(), bytes.size()));
     EXPECT_FALSE(Texture2D(-4, 4).focusFrameBuffer());
     EXPECT_FALSE(Texture2D(1 << 30, 4).focusFrameBuffer());
-    EXPECT_TRUE(log.contains("GL Error: Operation 'Texture Allocation' caused GL error (0x501)"));
+    EXPECT_FALSE(frame.updateSubData(bytes.data(), 3, 3, 2, 2));
+    EXPECT_TRUE(log.contains("'updateSubData failed while texture pixel upload.' caused GL error (0x501)"));
 }
 
 TEST_F(GLFrame, UpdatesARectangleFromPaddedRows) {

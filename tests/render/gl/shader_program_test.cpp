@@ -60,10 +60,11 @@ TEST_F(ShaderProgramTest, SetsUniformsByTheirType) {
     ASSERT_TRUE(program.compileAndLink());
     const auto drawn = [&] { return program.process({}, &canvas_) ? picture().at(0, 0) : kClear; };
 
-    program.setUniformsFromStrings({{"pairs", Value(ValueVector{Value(Value::Float2{0, 1}), Value(Value::Float2{0.2f, 0})})},
-                                    {"counts", Value(ValueVector{Value(1), Value("77")})},
-                                    {"alpha", Value(0.4f)},
-                                    {"absent", Value(1)}});
+    program.setUniformsFromStrings(
+        {{"pairs", Value(ValueVector{Value(Value::Float2{0, 1}), Value(Value::Float2{0.2f, 0})})},
+         {"counts", Value(ValueVector{Value(1), Value("77")})},
+         {"alpha", Value(0.4f)},
+         {"absent", Value(1)}});
     EXPECT_EQ(drawn(), (Rgba{255, 51, 77, 102}));
 
     const RenderLogCapture log;
@@ -85,8 +86,8 @@ TEST_F(ShaderProgramTest, ReportsBrokenShadersAndInputs) {
     EXPECT_FALSE(ShaderProgram("varying lowp vec4 unfed; void main() { gl_FragColor = unfed; }").compileAndLink());
     const Texture2D empty(2, 2);
     EXPECT_FALSE(QZCreateCopyProgram()->processInput(&empty));
-    for (const char* line : {"Shader frag compilation failed!", "Shader not ready!", "Program Linker Error:",
-                             "invalid texture id at input: 0!"}) {
+    for (const char* line : {"Shader frag compilation failed!", "Shader not ready!",
+                             "Program Linker Error:", "invalid texture id at input: 0!"}) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
 }
@@ -109,9 +110,7 @@ TEST_F(ShaderProgramTest, TheShadowPassBlursTheDistanceIntoAlpha) {
     program.processInput(textureOf(Picture(kWidth, kHeight, kBlack).fill({40, 0, kWidth, kHeight}, {100, 0, 0})).get());
 
     const Picture drawn = picture();
-    const struct {
-        int x, red, alpha;
-    } cases[] = {{30, 0, 0}, {34, 0, 40}, {42, 200, 120}, {60, 200, 200}};
+    const struct { int x, red, alpha; } cases[] = {{30, 0, 0}, {34, 0, 40}, {42, 200, 120}, {60, 200, 200}};
     for (const auto [x, red, alpha] : cases) {
         EXPECT_NEAR(drawn.at(x, 9).r, red, 1) << x;
         EXPECT_NEAR(drawn.at(x, 9).a, alpha, 1) << x;

@@ -9,7 +9,8 @@ namespace {
 class SpriteTest : public CanvasTest {
 protected:
     SpriteTest() {
-        atlas_->setTexture(textureOf(Picture(64, 32, kWhite).fill({32, 8, 40, 16}, kRed).fill({40, 16, 48, 24}, kBlue)));
+        atlas_->setTexture(
+            textureOf(Picture(64, 32, kWhite).fill({32, 8, 40, 16}, kRed).fill({40, 16, 48, 24}, kBlue)));
     }
 
     AutoPtr<Sprite> makeSprite(const Rect& texels, Vec2 position, bool rotated = false) {
@@ -79,7 +80,8 @@ TEST_F(SpriteTest, DrawsMoreQuadsThanSixteenBitIndicesReach) {
 TEST_F(SpriteTest, InsertionShiftsQuadsAndGrowsTheAtlas) {
     for (const float x : {3.0f, 2.0f, 1.0f}) makeSprite(kPlain, {x, 0})->insertQuad(atlas_.get(), 0);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(atlas_->getQuads()[i][0].position.x, i + 1.0f);
-    EXPECT_THAT(std::vector(atlas_->getIndices() + 6, atlas_->getIndices() + 12), testing::ElementsAre(4, 5, 6, 7, 6, 5));
+    EXPECT_THAT(std::vector(atlas_->getIndices() + 6, atlas_->getIndices() + 12),
+                testing::ElementsAre(4, 5, 6, 7, 6, 5));
 
     makeSprite(kPlain, {})->insertQuad(atlas_.get(), 5);
     EXPECT_EQ(atlas_->getCapacity(), 6u);
