@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "render/gl/general_programs.h"
-#include "render/gl/texel_format.h"
+#include "render/gl/texel_layout.h"
 
 namespace tervyn {
 

@@ -5,7 +5,7 @@
 
 #include "render/base/log_print.h"
 #include "render/gl/gl_error.h"
-#include "render/gl/texel_format.h"
+#include "render/gl/texel_layout.h"
 
 namespace tervyn {
 namespace {
@@ -39,7 +39,7 @@ void GLFrameImpl::wrapTexture(GLuint textureId, int width, int height) {
 }
 
 size_t GLFrameImpl::byteSize() const {
-    return static_cast<size_t>(width_) * height_ * TexelFormat::of(pixelFormat_).bytesPerPixel;
+    return static_cast<size_t>(width_) * height_ * TexelLayout::of(pixelFormat_).bytesPerPixel;
 }
 
 bool GLFrameImpl::focusTexture() {
@@ -126,7 +126,7 @@ bool GLFrameImpl::checkSizeLimit() const {
 }
 
 void GLFrameImpl::specifyTexture(const void* pixels) const {
-    const TexelFormat texel = TexelFormat::of(pixelFormat_);
+    const TexelLayout texel = TexelLayout::of(pixelFormat_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (depth_ > 0) {
         glTexImage3D(GL_TEXTURE_3D, 0, texel.internalFormat, width_, height_, depth_, 0, texel.format, texel.type,

@@ -8,14 +8,14 @@
 namespace tervyn {
 
 /// How a frame's pixel format is spelled in texture calls.
-struct TexelFormat {
+struct TexelLayout {
     GLint internalFormat;
     GLenum format;
     GLenum type;
     int bytesPerPixel;
 
     /// Knows GL_RED, GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB565 and GL_RGB; others have four bytes.
-    static TexelFormat of(GLenum pixelFormat);
+    static TexelLayout of(GLenum pixelFormat);
 };
 
 /// Keeps of each RGBA pixel the channels of the pixel format, tightly packed.

@@ -1,4 +1,4 @@
-#include "render/gl/texel_format.h"
+#include "render/gl/texel_layout.h"
 
 #include <GLES2/gl2ext.h>
 
@@ -32,7 +32,7 @@ void packRgb565(std::span<const uint8_t> rgba, uint8_t* destination) {
 
 }  // namespace
 
-TexelFormat TexelFormat::of(GLenum pixelFormat) {
+TexelLayout TexelLayout::of(GLenum pixelFormat) {
     const auto unsized = static_cast<GLint>(pixelFormat);
     switch (pixelFormat) {
         case GL_RED: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1};
