@@ -23,6 +23,8 @@
 
 namespace tervyn {
 
+struct PlaybackState;
+
 struct VirtualVideoObj : std::enable_shared_from_this<VirtualVideoObj> {
     static constexpr int32_t kDefaultFrameWidth = 1280;
     static constexpr int32_t kDefaultFrameHeight = 720;
@@ -58,6 +60,10 @@ struct VirtualVideoObj : std::enable_shared_from_this<VirtualVideoObj> {
     std::atomic<int32_t> highestLevel = 0;
     LevelRegistry levels;
     BigImageIndex bigImages;
+
+    // Made on first use by playbackOf(), in api/project/playback_state.h.
+    std::shared_ptr<PlaybackState> playback;
+    std::once_flag playbackMade;
 
     QZErrorCallback errorCallback = nullptr;
     std::string loadFailedPath;

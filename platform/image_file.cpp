@@ -76,6 +76,16 @@ void premultiplyAlpha(Image& image) {
     }
 }
 
+void unpremultiplyAlpha(std::span<uint8_t> pixels) {
+    for (size_t i = 0; i + Image::kBytesPerPixel <= pixels.size(); i += Image::kBytesPerPixel) {
+        const int alpha = pixels[i + 3];
+        if (alpha == UINT8_MAX || alpha == 0) continue;
+        for (uint8_t& channel : pixels.subspan(i, 3)) {
+            channel = static_cast<uint8_t>(std::min((channel * UINT8_MAX + alpha / 2) / alpha, int{UINT8_MAX}));
+        }
+    }
+}
+
 void swapRedAndBlue(Image& image) {
     uint8_t* pixels = image.pixels.data();
     libyuv::ARGBToABGR(pixels, image.stride(), pixels, image.stride(), image.width, image.height);

@@ -35,6 +35,7 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes);
 std::optional<Image> readImageFile(const std::string& path);
 
 void premultiplyAlpha(Image& image);
+void unpremultiplyAlpha(std::span<uint8_t> pixels);
 // Turns blue-green-red-alpha into red-green-blue-alpha, and back.
 void swapRedAndBlue(Image& image);
 // A filtered copy, with straight alpha, of a sane size.

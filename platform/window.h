@@ -26,7 +26,6 @@ bool isWindow(WindowHandle window);
 std::optional<WindowSize> windowClientSize(WindowHandle window);
 // The window's place on the screen.
 std::optional<WindowRect> windowScreenRect(WindowHandle window);
-void resizeWindow(WindowHandle window, WindowSize size);
 // The window that has the keyboard focus.
 WindowHandle foregroundWindow();
 

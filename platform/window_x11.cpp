@@ -78,14 +78,6 @@ std::optional<WindowRect> windowScreenRect(WindowHandle window) {
     return WindowRect{origin->dst_x, origin->dst_y, {geometry->width, geometry->height}};
 }
 
-void resizeWindow(WindowHandle window, WindowSize size) {
-    xcb_connection_t* server = window ? connection() : nullptr;
-    if (!server) return;
-    const int32_t values[] = {size.width, size.height};
-    constexpr uint16_t kFields = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
-    std::free(xcb_request_check(server, xcb_configure_window_checked(server, window, kFields, values)));
-}
-
 WindowHandle foregroundWindow() {
     const auto reply = ask(xcb_get_input_focus, xcb_get_input_focus_reply);
     return reply ? reply->focus : 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/project.h"
 
@@ -14,12 +15,16 @@ struct OpenglCtx;
 // Null while no preview renders.
 std::shared_ptr<OpenglCtx> previewRenderObject(VirtualVideoObj& project);
 
+// The preview's and the export's render object, as far as they exist. Neither starts while the edit lock is held.
+std::vector<std::shared_ptr<OpenglCtx>> renderObjects(VirtualVideoObj& project);
+
 // Whether an export or an off-screen snapshot has started its render thread.
 bool hasExportRenderThread(VirtualVideoObj& project);
 
 // The teardown steps below run in this order, with `exiting` set and without the edit lock.
 
-// Whether the project has a draw-video callback, and one of its callback threads is still busy after 200 ms.
+// Whether the project has a draw-video callback, and one of its callback threads is still busy after 200 ms;
+// also whether the caller is itself inside a callback that the teardown would wait for.
 bool QZCheckEventTimeOut(VirtualVideoObj& project);
 
 // Stops the preview and any export, and ends their render objects and threads.

@@ -14,7 +14,8 @@ QZ_BEGIN_DECLS
 int32_t QZGetSnapShot(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
 /* The same, saved to an image file. */
 int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, const char* szPath);
-/* Draws the project at a time, with or without a preview, and keeps its files open for the next: for thumbnails. */
+/* Draws the project at a time, with or without a preview, and keeps its files open for the next: for thumbnails.
+ * Its alpha is straight. */
 int32_t QZGetSnapShotLite(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
 /* Closes those files, and makes a snapshot fail that another thread is waiting for. */
 int32_t QZStopSnapShot(QZProject* hVirtualVideo);

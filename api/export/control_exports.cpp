@@ -1,0 +1,120 @@
+#include <cinttypes>
+
+#include "api/build/build.h"
+#include "api/export/audio_format_scope.h"
+#include "api/export/error_notice.h"
+#include "api/export/export_renderer.h"
+#include "api/guard.h"
+#include "core/log.h"
+#include "platform/clock.h"
+#include "tervyn/export.h"
+#include "tervyn_base/export.h"
+#include "tervyn_base/image.h"
+
+using namespace tervyn;
+
+namespace {
+
+constexpr int32_t kStepsPerPercent = kProgressComplete / 100;
+
+struct BuildStep {
+    const char* name;
+    int32_t (*run)(VirtualVideoObj&);
+    bool picturesOnly;
+};
+
+constexpr BuildStep kBuildSteps[] = {
+    {"ThreadOpenglEditRender", startExportRenderer, true},
+    {"QZBuildTransition", QZBuildTransition, true},
+    {"QZBuildScene", QZBuildScene, false},
+    {"pCaptionList", buildImageCaptions, true},
+    {"QZBuildAudio", QZBuildAudio, false},
+};
+
+int32_t buildForExport(VirtualVideoObj& project) {
+    for (const BuildStep& step : kBuildSteps) {
+        if (step.picturesOnly && project.audioOnlyOutput) continue;
+        QZLogPrint(SdkLogLevel::Debug, "QZEditMedia %s 1\n", step.name);
+        const int32_t result = step.run(project);
+        QZLogPrint(SdkLogLevel::Debug, "QZEditMedia %s 2\n", step.name);
+        if (result < 0) return result;
+    }
+    return kOk;
+}
+
+int32_t retryWithFewerResources(VirtualVideoObj& project) {
+    QZImageCacheClear();
+    project.imageCacheOff = true;
+    apiSetTasksThreads(project.slide, 1);
+    apiSetVideoProfile(project.slide, "");
+    return apiEditMedia(project.slide);
+}
+
+int32_t startExport(VirtualVideoObj& project) {
+    project.previewBuilt = false;
+    const int64_t startMs = QZGetSystemTimeMs();
+    if (const int32_t result = buildForExport(project); result < 0) return result;
+    const AudioFormatScope format(project, exportOf(project).audioFormat);
+    apiSetOptimizeForNet(project.slide);
+    const int32_t result = apiEditMedia(project.slide);
+    QZLogPrint(SdkLogLevel::Debug, "QZEditMedia OUT! ret:%d time:%" PRId64 "\n", result, QZGetSystemTimeMs() - startMs);
+    return result < 0 ? retryWithFewerResources(project) : result;
+}
+
+// These wait for the frame being drawn, or are polled all the time, so they do without the edit lock.
+int32_t askSlide(QZProject* handle, int32_t (*call)(Slide*)) {
+    return guarded([&] {
+        const auto project = findProject(handle);
+        if (!project) return invalidError();
+        const SlideUse use(*project);
+        return use ? call(project->slide) : invalidError();
+    });
+}
+
+int32_t controlExport(QZProject* handle, const char* name, int32_t (*call)(Slide*)) {
+    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p\n", name, handle);
+    const int32_t result = askSlide(handle, call);
+    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p OUT! ret:%d\n", name, handle, result);
+    return result;
+}
+
+}  // namespace
+
+int32_t QZEditMedia(QZProject* hVirtualVideo) {
+    QZLogPrint(SdkLogLevel::Debug, "QZEditMedia obj:%p", hVirtualVideo);
+    QZErrorCallback callback = nullptr;
+    std::optional<ErrorNotice> notice;
+    const int32_t result = withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
+        const int32_t started = guarded([&] { return startExport(project); });
+        callback = project.errorCallback;
+        if (started < 0) notice = errorNoticeFor(project, started);
+        return started;
+    });
+    // The lock is released by now, so the host may even destroy the project in its callback.
+    if (callback && notice) callback(notice->code, notice->path.empty() ? nullptr : notice->path.c_str());
+    return result;
+}
+
+int32_t QZEditMediaPause(QZProject* hVirtualVideo) {
+    return controlExport(hVirtualVideo, __func__, apiEditMediaPause);
+}
+
+int32_t QZEditMediaContinue(QZProject* hVirtualVideo) {
+    return controlExport(hVirtualVideo, __func__, apiEditMediaContinue);
+}
+
+int32_t QZEditStop(QZProject* hVirtualVideo) {
+    QZLogPrint(SdkLogLevel::Debug, "QZEditStop obj:%p", hVirtualVideo);
+    const int32_t result = askSlide(hVirtualVideo, apiStopEdit);
+    QZLogPrint(SdkLogLevel::Debug, "QZEditStop OUT obj:%p", hVirtualVideo);
+    return result;
+}
+
+int32_t QZEditProgress(QZProject* hVirtualVideo) {
+    return findProject(hVirtualVideo) ? askSlide(hVirtualVideo, apiEditProgress) / kStepsPerPercent : invalidError();
+}
+
+double QZEditProgressEx(QZProject* hVirtualVideo) {
+    if (!findProject(hVirtualVideo)) return invalidError();
+    return static_cast<double>(askSlide(hVirtualVideo, apiEditProgress)) / kStepsPerPercent;
+}
