@@ -1,10 +1,13 @@
 #include "platform/egl_display.h"
 
 #include <EGL/eglext.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace tervyn {
@@ -54,8 +57,23 @@ std::vector<EGLDisplay> candidateDisplays(WindowHandle window) {
     return displays;
 }
 
+// eglTerminate unloads Mesa's driver, which loses the memory that its globals hold and makes the next start slow.
+void keepDriversLoaded() {
+    std::vector<std::string> modules;
+    const auto collect = [](dl_phdr_info* module, size_t, void* names) {
+        static_cast<std::vector<std::string>*>(names)->emplace_back(module->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(collect, &modules);
+    for (const std::string& path : modules) {
+        if (!path.ends_with("_dri.so")) continue;
+        if (void* driver = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(driver);
+    }
+}
+
 bool initialise(EGLDisplay display) {
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+    keepDriversLoaded();
     EGLint configurations = 0;
     if (eglGetConfigs(display, nullptr, 0, &configurations) && configurations > 0) return true;
     eglTerminate(display);

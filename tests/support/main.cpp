@@ -7,3 +7,8 @@ int main(int argc, char** argv) {
     tervyn::test::failOnRenderErrors();
     return RUN_ALL_TESTS();
 }
+
+// Mesa's software driver is not instrumented, so the atomics that order its worker threads are invisible.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\n";
+}
