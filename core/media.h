@@ -8,6 +8,7 @@
 
 #include "core/audio_media.h"
 #include "core/filter_list.h"
+#include "core/media_effects.h"
 #include "core/media_look.h"
 #include "core/owner_link.h"
 #include "tervyn/media_properties.h"
@@ -115,6 +116,7 @@ struct Media {
     Regions regions;
     Animations animations;
     SpecialEffect specialEffect;
+    MediaEffects effects;
 
     FilterList filters;
     FilterList secondFilters;  // of the blurred background

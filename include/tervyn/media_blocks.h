@@ -36,7 +36,7 @@ typedef struct QZRgbCurve {
     const QZCurvePoint* blue;
 } QZRgbCurve;
 
-/* Toning: one of the tints 1 to 6 (0 for none) and its strength, for highlights and shadows. */
+/* Toning: one of the tints 0 to 5 and its strength from 0 (none) to 1, for highlights and shadows. */
 typedef struct QZHighLightShadow {
     int32_t lightMode;
     float lightStrength;

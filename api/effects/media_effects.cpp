@@ -1,0 +1,89 @@
+// A media's LUT, opacity, blending, doodle mosaic and dynamic clips.
+#include "tervyn/media_effects.h"
+
+#include "api/effects/checks.h"
+#include "core/numeric.h"
+
+using namespace tervyn;
+
+namespace {
+
+constexpr size_t kMaxDynamicClips = 1024;
+
+int32_t setMode(QZMedia* handle, int32_t MediaEffects::*field, int32_t mode, int32_t site) {
+    const auto body = [&](Media& media) {
+        return std::exchange(media.effects.*field, mode) == mode ? kOk : updateFilters(media);
+    };
+    return withMedia(handle, body, invalidAt(site));
+}
+
+int32_t setDoodleMosaic(QZMedia* handle, const DoodleParam* param, int32_t mediaSite, int32_t paramSite) {
+    const auto change = [&](Media& media) {
+        if (!param) return invalidAt(paramSite);
+        media.effects.doodleMosaic = param;
+        return kOk;
+    };
+    return changeFilters(handle, change, invalidAt(mediaSite));
+}
+
+}  // namespace
+
+int32_t QZSetMediaLUT(QZMedia* hMedia, const char* szPath, float fIntensity) {
+    if (!std::isfinite(fIntensity) || fIntensity < 0 || !fits(szPath, kPathSize)) return invalidAt(11004);
+    const auto change = [&](Media& media) {
+        Lut& lut = media.effects.lut;
+        lut = {isEmpty(szPath) ? lut.path : szPath, fIntensity};
+    };
+    return changeFilters(hMedia, change, invalidAt(11004));
+}
+
+int32_t QZUpdateMediaLUTIntensity(QZMedia* hMedia, float fIntensity) {
+    if (!std::isfinite(fIntensity)) return invalidError();
+    return changeFilters(
+        hMedia, [&](Media& media) { media.effects.lut.intensity = fIntensity; }, invalidAt(11059));
+}
+
+int32_t QZClearMediaLUT(QZMedia* hMedia) {
+    return changeFilters(
+        hMedia, [](Media& media) { media.effects.lut = {}; }, invalidAt(11099));
+}
+
+int32_t QZSetMediaTransparency(QZMedia* hMedia, double fOpacity) {
+    if (!std::isfinite(fOpacity)) return invalidError();
+    return changePlacement(
+        hMedia, [&](Media& media) { media.opacity = fOpacity; }, invalidAt(11148));
+}
+
+int32_t QZSetMediaBlendMode(QZMedia* hMedia, int32_t nMode) {
+    return setMode(hMedia, &MediaEffects::blendMode, nMode, 11186);
+}
+
+int32_t QZSetMediaEffectMode(QZMedia* hMedia, int32_t nMode) {
+    return setMode(hMedia, &MediaEffects::effectMode, nMode, 11228);
+}
+
+int32_t QZAddMediaDoodleExMosaic(QZMedia* hMedia, const DoodleParam* pParam) {
+    return setDoodleMosaic(hMedia, pParam, 12427, 12429);
+}
+
+int32_t QZUpdateMediaDoodleExMosaicParam(QZMedia* hMedia, const DoodleParam* pParam) {
+    return setDoodleMosaic(hMedia, pParam, 12471, 12474);
+}
+
+int32_t QZClearMediaDoodleExMosaic(QZMedia* hMedia) {
+    const auto body = [](Media& media) {
+        return std::exchange(media.effects.doodleMosaic, nullptr) ? updateFilters(media) : kOk;
+    };
+    return withMedia(hMedia, body, invalidAt(12515));
+}
+
+int32_t QZSetMediaDynamicClip(QZMedia* hMedia, int64_t nTime, const QZRect* pClip) {
+    const auto body = [&](Media& media) {
+        auto& clips = media.effects.dynamicClips;
+        if (!isFiniteRect(pClip) || clips.size() >= kMaxDynamicClips) return invalidError();
+        clips.push_back({*pClip, boundedTime(nTime)});
+        media.markPlacementChanged();
+        return kOk;
+    };
+    return withMedia(hMedia, body, invalidAt(12561));
+}

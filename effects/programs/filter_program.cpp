@@ -1,0 +1,58 @@
+#include "effects/filter_program.h"
+
+#include "effects/embedded.h"
+#include "tervyn_base/error_code.h"
+
+namespace tervyn {
+
+FilterProgram::FilterProgram(VideoFilterType programKind)
+    : kind(programKind), vertex{.text = std::string(embedded::kGeneralVert)} {}
+
+int32_t FilterProgram::use() {
+    const int32_t code = QZBuildFilterProgram(*this);
+    if (code == kOk) glUseProgram(program.id());
+    return code;
+}
+
+GLint FilterProgram::location(std::string_view name) {
+    if (!program) return -1;
+    auto known = locations.find(name);
+    if (known == locations.end()) {
+        const std::string terminated(name);
+        known = locations.emplace(terminated, glGetUniformLocation(program.id(), terminated.c_str())).first;
+    }
+    return known->second;
+}
+
+void FilterProgram::set(std::string_view name, int value) {
+    glUniform1i(location(name), value);
+}
+
+void FilterProgram::set(std::string_view name, float value) {
+    glUniform1f(location(name), value);
+}
+
+void FilterProgram::set(std::string_view name, float x, float y) {
+    glUniform2f(location(name), x, y);
+}
+
+void FilterProgram::setVectors(std::string_view name, int width, std::span<const float> values) {
+    const auto upload = width == 1   ? glUniform1fv
+                        : width == 2 ? glUniform2fv
+                        : width == 3 ? glUniform3fv
+                                     : glUniform4fv;
+    upload(location(name), static_cast<GLsizei>(values.size()) / width, values.data());
+}
+
+void FilterProgram::setMatrix(std::string_view name, std::span<const float, 16> columns) {
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, columns.data());
+}
+
+void FilterProgram::setTexture(std::string_view name, int unit, GLuint texture, GLenum target) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(target, texture);
+    glActiveTexture(GL_TEXTURE0);
+    set(name, unit);
+}
+
+}  // namespace tervyn

@@ -1,0 +1,42 @@
+// Blends a layer (texture2) over the picture (texture1); both are premultiplied.
+#ifndef blendType
+uniform int blendType;
+#endif
+uniform sampler2D texture1, texture2;
+varying vec2 textureCoordinate;
+
+// Multiplies where `control` is dark and screens where it is light.
+vec3 multiplyOrScreen(vec4 base, vec4 layer, vec4 control) {
+    vec3 multiplied = 2.0 * layer.rgb * base.rgb;
+    vec3 screened = layer.a * base.a - 2.0 * (base.a - base.rgb) * (layer.a - layer.rgb);
+    return mix(multiplied, screened, step(control.a, 2.0 * control.rgb));
+}
+
+vec4 softLight(vec4 base, vec4 layer) {
+    vec4 straight = base / max(base.a, 0.0001);
+    return base * (layer.a * straight + 2.0 * layer * (1.0 - straight));
+}
+
+vec3 colorDodge(vec4 base, vec4 layer) {
+    vec3 straight = min(layer.rgb / max(layer.a, 0.01), 0.99);
+    return min(base.rgb * layer.a / (1.0 - straight), layer.a * base.a);
+}
+
+vec4 blend(vec4 base, vec4 layer) {
+    // What each picture shows where the other one is transparent.
+    vec4 uncovered = layer * (1.0 - base.a) + base * (1.0 - layer.a);
+    if (blendType == 1) return vec4(layer.rgb + base.rgb * (1.0 - layer.a), base.a);
+    if (blendType == 3) return vec4(min(layer.rgb * base.a, base.rgb * layer.a) + uncovered.rgb, 1.0);
+    if (blendType == 4) return 1.0 - (1.0 - layer) * (1.0 - base);
+    if (blendType == 5) return vec4(multiplyOrScreen(base, layer, base) + uncovered.rgb, 1.0);
+    if (blendType == 6) return layer * base + uncovered;
+    if (blendType == 7) return max(base, layer);
+    if (blendType == 8) return vec4(multiplyOrScreen(base, layer, layer) + uncovered.rgb, 1.0);
+    if (blendType == 9) return softLight(base, layer) + uncovered;
+    if (blendType == 10 && layer.a != 0.0) return vec4(base.rgb + layer.rgb - 1.0, base.a);
+    if (blendType == 11 && layer.a != 0.0) return vec4(1.0 - (1.0 - base.rgb) / max(layer.rgb, 0.0001), base.a);
+    if (blendType == 12) return vec4(colorDodge(base, layer) + uncovered.rgb, 1.0);
+    return base;
+}
+
+void main() { gl_FragColor = blend(texture2D(texture1, textureCoordinate), texture2D(texture2, textureCoordinate)); }

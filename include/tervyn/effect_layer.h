@@ -1,0 +1,55 @@
+/* Effect layers: an effect on everything that lies below it, for a stretch of the timeline.
+ * A layer is a scene of the project; rectangles are fractions of the frame. */
+#ifndef TERVYN_EFFECT_LAYER_H
+#define TERVYN_EFFECT_LAYER_H
+
+#include "tervyn/media_blocks.h"
+#include "tervyn/types.h"
+
+QZ_BEGIN_DECLS
+
+/* Grades with a ".cube" file or a 512 x 512 lookup image, at an intensity from 0 to 1. A ".cube" file that cannot be
+ * read grades nothing; an unusable image fails. */
+QZScene* QZAddLUT(QZProject* hProject, const char* szPath, float fIntensity, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateLUTIntensity(QZProject* hProject, QZScene* hEffect, float fIntensity);
+
+/* A layer applies white balance, tint, brightness, contrast, highlight, light sensation, sharpness and HSL, in that
+ * order; the other values are stored and have no effect. The HSL and curve blocks must outlive the layer. */
+QZScene* QZAddFilterAdjustment(QZProject* hProject, const QZFilterAdjustment* pParam, int64_t nStart, int64_t nEnd);
+/* Changes the thirteen numbers; HSL, curves and toning stay as they are. */
+int32_t QZUpdateFilterAdjustmentParams(QZProject* hProject, QZScene* hEffect, const QZFilterAdjustment* pParam);
+
+/* Runs an effect package, named by its "config.json" or its shader file. nReserved is ignored. */
+QZScene* QZAddSpecialEffect(QZProject* hProject, const char* szPath, int64_t nReserved, int64_t nStart, int64_t nEnd);
+
+/* Pixelates a rectangle. Blocks are 10 + 90 * fPixelSize pixels wide, or 40 for a size of 0. */
+QZScene* QZAddMosaic(QZProject* hProject, const QZRect* pRect, float fPixelSize, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateMosaicRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect);
+int32_t QZUpdateMosaicPixelSize(QZProject* hProject, QZScene* hEffect, float fPixelSize);
+
+/* Blurs a rectangle; an intensity of 1 is a strong blur. */
+QZScene* QZAddGaussBlur(QZProject* hProject, const QZRect* pRect, float fIntensity, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateGaussBlurRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect);
+int32_t QZUpdateGaussBlurIntensity(QZProject* hProject, QZScene* hEffect, float fIntensity);
+/* Limits the blur to a part of the layer's range. Times count from the layer's start; an end of 0 is its end. */
+int32_t QZUpdateGaussBlurTime(QZProject* hProject, QZScene* hEffect, int64_t nStart, int64_t nEnd);
+
+/* Fills a rectangle from the pixels on its border. */
+QZScene* QZAddDeLogo(QZProject* hProject, const QZRect* pRect, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateDeLogoRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect);
+/* As QZUpdateGaussBlurTime. */
+int32_t QZUpdateDeLogoTime(QZProject* hProject, QZScene* hEffect, int64_t nStart, int64_t nEnd);
+
+/* Moves a layer on the timeline. */
+int32_t QZUpdateEffectTimeline(QZScene* hEffect, int64_t nStart, int64_t nEnd);
+/* A layer acts on the lower levels, and on what was added before it to its own. Every scene starts at level 0. */
+int32_t QZUpdateEffectLevel(QZScene* hEffect, int32_t nLevel);
+/* As QZSetSceneTag. */
+int32_t QZSetEffectSceneTag(QZScene* hEffect, const char* szTag);
+int32_t QZSetPIPSceneTag(QZScene* hScene, const char* szTag);
+/* Removes and destroys a layer. */
+int32_t QZDeleteEffect(QZScene* hEffect);
+
+QZ_END_DECLS
+
+#endif
