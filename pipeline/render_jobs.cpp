@@ -1,0 +1,145 @@
+#include "pipeline/render_jobs.h"
+
+#include <algorithm>
+
+#include "captions/caption_pass.h"
+#include "core/log.h"
+#include "pipeline/draw_elements.h"
+#include "pipeline/render_loop.h"
+#include "platform/clock.h"
+#include "render/context/gl_errors.h"
+#include "render/context/opengl_ctx.h"
+#include "tervyn_base/error_code.h"
+
+namespace tervyn {
+namespace {
+
+struct SinkBuffer {
+    std::vector<uint8_t> pixels;
+};
+
+struct DrawnFrame {
+    int32_t result = kOk;
+    const FrameBufferNode* picture = nullptr;
+};
+
+// Taking the caption lock also waits for the pre-render thread, which starts nothing new during a frame.
+void beginFrame(OpenglCtx& ctx, const RenderJob& job, PixelSize size) {
+    const FrameInfo& info = job.frame->info;
+    const PixelSize stated{info.width, info.height};
+    std::scoped_lock lock(ctx.captionLock);
+    ctx.frameTime = info.time;
+    ctx.outputSize = size;
+    ctx.requestedSize = stated.empty() ? job.settings.requestedSize : stated;
+}
+
+DrawnFrame drawFrame(OpenglCtx& ctx, const RenderJob& job, PixelSize size) {
+    beginFrame(ctx, job, size);
+    const FrameBufferNode* picture = apiOpenGLEnsureFrameBuffer(ctx, target_key::kMain, size.width, size.height);
+    if (!picture) return {invalidError()};
+    const int32_t result = RenderFrameList(ctx, job.frame->info.elements, job.settings.frame, *picture);
+    if (result < 0) QZLogPrint(SdkLogLevel::Error, "%s(%p) RenderFrameList ret:%d\n", "PreviewRender", &ctx, result);
+    return {result, picture};
+}
+
+void showInWindow(const RenderLoop& loop, const FrameBufferNode& picture, PixelSize window, PixelBox place,
+                  const std::array<float, 4>& background) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.width, window.height);
+    const auto [red, green, blue, alpha] = background;
+    glClearColor(red * alpha, green * alpha, blue * alpha, alpha);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // A window counts its rows from the bottom.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.frameBuffer);
+    glBlitFramebuffer(0, 0, picture.width, picture.height, place.x, place.y + place.height, place.x + place.width,
+                      place.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!loop.context->swapBuffers()) QZLogWrite(SdkLogLevel::Error, "PreviewRender SwapBuffers Failed");
+    logGlErrors();
+}
+
+int32_t handToSink(OpenglCtx& ctx, const RenderJob& job, const FrameBufferNode& picture) {
+    std::vector<uint8_t>& pixels = ctx.state<SinkBuffer>().pixels;
+    pixels.resize(picture.size().byteCount());
+    const ReadBackFormat format = job.settings.sinkFormat;
+    const int32_t result = MapPackPixelBufferOjecet(ctx, picture, {picture.size(), format, pixels.data()});
+    if (result < 0) return result;
+
+    const std::vector<DrawElement> elements = collectDrawElements(ctx, job.frame->info.elements);
+    QZLogPrint(SdkLogLevel::Info, "%s(%p) cbPlaybackData time:%lld\n", "PreviewRender", &ctx,
+               static_cast<long long>(ctx.frameTime));
+    ctx.loop->setCallingHost(true);
+    job.settings.sink({format, picture.width, picture.height, pixels.data(), elements});
+    ctx.loop->setCallingHost(false);
+    return kOk;
+}
+
+void reportCaptionSizes(OpenglCtx& ctx) {
+    if (ctx.loop->isFrozen()) return;
+    std::unique_lock lock(ctx.captionLock);
+    if (!ctx.captions) return;
+    const std::vector<std::function<void()>> reports = QZCheckCaptionSizeChange(ctx);
+    lock.unlock();
+    ctx.loop->setCallingHost(!reports.empty());
+    for (const auto& report : reports) report();
+    ctx.loop->setCallingHost(false);
+}
+
+// A portrait request of a landscape project is drawn at the project's height, not squeezed from its whole width.
+PixelSize exportSize(PixelSize output, PixelSize asked) {
+    if (asked.width < asked.height && output.width > output.height) {
+        output.width = static_cast<int>(int64_t{output.height} * asked.width / asked.height);
+    }
+    constexpr int kSmallestSide = 2;
+    return PixelSize{std::max(output.width, kSmallestSide), std::max(output.height, kSmallestSide)}.even();
+}
+
+}  // namespace
+
+PixelBox fitIntoWindow(PixelSize window, float displayRatio) {
+    if (window.empty() || !(displayRatio > 0)) return {};
+    // The margin keeps a ratio such as 16 / 9, which a float only comes near, from costing a row.
+    constexpr double kMargin = 1e-3;
+    const double ratio = displayRatio;
+    const PixelSize size = PixelSize{static_cast<int>(std::min<double>(window.width, window.height * ratio + kMargin)),
+                                     static_cast<int>(std::min<double>(window.height, window.width / ratio + kMargin))}
+                               .even();
+    return {(window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height};
+}
+
+int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job) {
+    const RenderLoop& loop = *ctx.loop;
+    const long long time = job.frame->info.time;
+    const int64_t startMs = QZGetSystemTimeMs();
+    QZLogPrint(SdkLogLevel::Debug, "%s(%p) Start pts:%lld\n", __func__, &ctx, time);
+
+    const WindowSize client = loop.window ? windowClientSize(loop.window).value_or(WindowSize{}) : WindowSize{};
+    const PixelSize window{client.width, client.height};
+    const PixelBox place = fitIntoWindow(window, job.settings.displayRatio);
+    if (loop.window && place.empty()) return kOk;  // The window is gone, or too small to show anything.
+
+    const DrawnFrame frame = drawFrame(ctx, job, loop.window ? place.size() : job.settings.outputSize);
+    if (frame.result < 0) return frame.result;
+    if (job.settings.sink) {
+        if (const int32_t result = handToSink(ctx, job, *frame.picture); result < 0) return result;
+    }
+    if (loop.window) showInWindow(loop, *frame.picture, window, place, job.settings.frame.background);
+    reportCaptionSizes(ctx);
+    QZLogPrint(SdkLogLevel::Debug, "%s(%p) Out pts:%lld time:%lld\n", __func__, &ctx, time,
+               static_cast<long long>(QZGetSystemTimeMs() - startMs));
+    return kOk;
+}
+
+int32_t renderSnapshot(OpenglCtx& ctx, const RenderJob& job) {
+    const DrawnFrame frame = drawFrame(ctx, job, job.destination->size);
+    return frame.result < 0 ? frame.result : MapPackPixelBufferOjecet(ctx, *frame.picture, *job.destination);
+}
+
+int32_t QZRenderExportFrame(OpenglCtx& ctx, const RenderJob& job) {
+    const DrawnFrame frame = drawFrame(ctx, job, exportSize(job.settings.outputSize, job.destination->size));
+    if (frame.result < 0) return frame.result;
+    const int32_t result = apiOpenGLReadEncodePixels(*frame.picture, *job.destination);
+    if (result < 0) QZLogPrint(SdkLogLevel::Error, "MapPackPixelBufferOjecet error:%d\n", result);
+    return result;
+}
+
+}  // namespace tervyn
