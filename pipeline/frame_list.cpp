@@ -5,8 +5,9 @@
 #include <new>
 #include <thread>
 
+#include "core/filter_list.h"
 #include "core/log.h"
-#include "effects/filter_list.h"
+#include "effects/filter_nodes.h"
 #include "pipeline/cuda_interop.h"
 #include "platform/clock.h"
 #include "tervyn_base/error_code.h"
@@ -91,7 +92,7 @@ private:
         if (!filters) return nullptr;
         auto owned = std::make_shared<FilterList>(QZCopyFilterList(filters));
         copy_.storage.push_back(owned);
-        return owned->head();
+        return owned->get();
     }
 
     PlanarFrame* copyPlanes(const PlanarFrame& source) {

@@ -46,8 +46,7 @@ void showInWindow(const RenderLoop& loop, const FrameBufferNode& picture, PixelS
                   const std::array<float, 4>& background) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window.width, window.height);
-    const auto [red, green, blue, alpha] = background;
-    glClearColor(red * alpha, green * alpha, blue * alpha, alpha);
+    glClearColor(background[0], background[1], background[2], background[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     // A window counts its rows from the bottom.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.frameBuffer);
@@ -104,6 +103,18 @@ PixelBox fitIntoWindow(PixelSize window, float displayRatio) {
                                      static_cast<int>(std::min<double>(window.height, window.width / ratio + kMargin))}
                                .even();
     return {(window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height};
+}
+
+void runUserDrawing(OpenglCtx& ctx, const RenderJob& job) {
+    for (const FrameElement* element = job.frame->info.elements; element; element = element->next) {
+        uint8_t* pixels = element->planar ? element->planar->luma : element->pixels;
+        const bool isBgra = element->kind == ElementKind::Bgra || element->kind == ElementKind::FourByte;
+        if (!element->userDraw || !isBgra || !pixels) continue;
+        ctx.loop->setCallingHost(true);
+        element->userDraw(element->userDrawUser, element->width, element->height, element->drawRotation, pixels,
+                          element->userDrawTime);
+        ctx.loop->setCallingHost(false);
+    }
 }
 
 int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job) {

@@ -10,6 +10,9 @@ namespace tervyn {
 struct OpenglCtx;
 struct RenderJob;
 
+// Lets the host draw on the pixels of the elements that ask for it. Once for each frame, before it is drawn.
+void runUserDrawing(OpenglCtx& ctx, const RenderJob& job);
+
 // Draws a preview frame, shows it in the window or hands it to the frame sink, and reports caption sizes.
 int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job);
 

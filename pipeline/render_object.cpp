@@ -64,6 +64,7 @@ std::jthread startCaptionThread(OpenglCtx& ctx) {
 void runPreviewJobs(OpenglCtx& ctx) {
     const std::jthread captionThread = startCaptionThread(ctx);
     while (const std::optional<RenderJob> job = ctx.loop->takeJob()) {
+        runUserDrawing(ctx, *job);
         if (job->destination) ctx.loop->deliver(guarded([&] { return renderSnapshot(ctx, *job); }));
         ctx.loop->finishJob(guarded([&] { return PreviewRender(ctx, *job); }));
     }
@@ -71,6 +72,7 @@ void runPreviewJobs(OpenglCtx& ctx) {
 
 void runExportJobs(OpenglCtx& ctx) {
     while (const std::optional<RenderJob> job = ctx.loop->takeJob()) {
+        runUserDrawing(ctx, *job);
         if (job->destination) ctx.loop->deliver(guarded([&] { return QZRenderExportFrame(ctx, *job); }));
         ctx.loop->finishJob(kOk);
     }

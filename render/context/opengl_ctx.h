@@ -29,8 +29,11 @@ struct OpenglCtx {
     // The timeline time of the frame being drawn, in microseconds. Changes between frames, under
     // `captionLock`.
     int64_t frameTime = 0;
-    // The scene background behind the element being drawn: premultiplied red, green, blue, alpha.
+    // The scene background behind the element being drawn: red, green, blue, alpha.
     std::array<float, 4> elementBackground{};
+    // Per-pixel colour filters join the draw that converts or places a picture. Switched off, each is a pass of its
+    // own, which gives the same pixels.
+    bool fusesPasses = true;
 
     TargetPool targets;
     Quad quad;

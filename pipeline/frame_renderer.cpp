@@ -1,0 +1,109 @@
+#include "pipeline/frame_renderer.h"
+
+#include <map>
+#include <vector>
+
+#include "core/log.h"
+#include "effects/filter_nodes.h"
+#include "effects/filter_program.h"
+#include "pipeline/caption_layers.h"
+#include "pipeline/frame_groups.h"
+#include "pipeline/source_textures.h"
+#include "render/context/gl_errors.h"
+#include "render/context/opengl_ctx.h"
+#include "tervyn_base/error_code.h"
+
+namespace tervyn {
+namespace {
+
+// What one layer pass draws: its elements in list order, then its captions.
+struct Layer {
+    std::vector<const FrameElement*> elements;
+    bool hasCaptions = false;
+};
+
+// A group element carries no tag of its own; it stays in the layer where its scene is when there is no transition.
+LayerKey layerOf(const FrameElement& element, const FrameGroups& groups) {
+    if (const auto* tag = findFilterData<SceneLevelData>(element.filters, VFT_ID_SCENE_LEVEL)) {
+        return {tag->level, tag->order};
+    }
+    if (element.kind != ElementKind::Group) return {};
+    LayerKey highest;
+    for (const FrameElement* member : groups.membersOf(element)) highest = std::max(highest, layerOf(*member, groups));
+    return highest;
+}
+
+// The passes start at level 0 and go on to the next level in use or, above the last of those, through every level.
+bool isReached(LayerKey layer, const FrameOptions& options) {
+    if (layer.level < 0 || layer.level > options.highestLevel) return false;
+    if (layer.order < 0 || layer.order > options.highestOrder) return false;
+    return layer.level == 0 || !options.nextLevel ||
+           options.nextLevel(layer.level - 1).value_or(layer.level) == layer.level;
+}
+
+// Only layers that hold something are visited, however high the levels and orders of a project run.
+std::map<LayerKey, Layer> collectLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameGroups& groups,
+                                        const FrameOptions& options) {
+    std::map<LayerKey, Layer> layers;
+    for (const FrameElement* element = elements; element; element = element->next) {
+        if (!groups.isMember(*element)) layers[layerOf(*element, groups)].elements.push_back(element);
+    }
+    for (const LayerKey key : sortedCaptionLayers(ctx)) layers[key].hasCaptions = true;
+    std::erase_if(layers, [&](const auto& entry) { return !isReached(entry.first, options); });
+    return layers;
+}
+
+// The topmost scene that has captions bound to it, unless its group already holds them.
+const void* dueCaptionScene(const FrameElement* elements, const FrameGroups& groups) {
+    const void* scene = nullptr;
+    for (const FrameElement* element = elements; element; element = element->next) {
+        if (const void* holder = captionSceneOf(*element)) scene = holder;
+    }
+    return groups.holdsCaptionsOf(scene) ? nullptr : scene;
+}
+
+int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOptions& options,
+                   const FrameBufferNode& picture) {
+    FrameGroups groups(ctx, elements);
+    if (const int32_t result = groups.RenderToFBOTexture(); result < 0) {
+        QZLogWrite(SdkLogLevel::Debug, "RenderFrameList RenderToFBOTexture failed");
+        return result;
+    }
+
+    const void* captionScene = dueCaptionScene(elements, groups);
+    Canvas canvas(ctx, picture, elements, options.background);
+    for (const auto& [key, layer] : collectLayers(ctx, elements, groups, options)) {
+        for (const FrameElement* element : layer.elements) {
+            const bool isGroup = element->kind == ElementKind::Group;
+            const int32_t result = isGroup ? groups.draw(*element, canvas) : canvas.draw(*element);
+            if (result < 0) {
+                QZLogPrint(SdkLogLevel::Debug, "RenderFrameList failed:%d", result);
+                return result;
+            }
+        }
+        if (layer.hasCaptions) drawCaptionLayer(ctx, key, captionScene, canvas.touch());
+    }
+    return kOk;
+}
+
+// The next frame most likely needs what this one did, and nothing else.
+void releaseUnusedResources(OpenglCtx& ctx) {
+    ctx.state<SourceTextures>().releaseUnused();
+    ctx.targets.releaseUnused();
+    trimAnimationPrograms(ctx);
+}
+
+}  // namespace
+
+int32_t RenderFrameList(OpenglCtx& ctx, const FrameElement* elements, const FrameOptions& options,
+                        const FrameBufferNode& picture) {
+    QZLogPrint(SdkLogLevel::Debug, "%s(%p) IN\n", __func__, &ctx);
+    const int32_t result = drawLayers(ctx, elements, options, picture);
+    releaseUnusedResources(ctx);
+    logGlErrors();
+    QZLogPrint(SdkLogLevel::Debug, "%s(%p) out timeline_pts:%lld\n", __func__, &ctx,
+               static_cast<long long>(ctx.frameTime));
+    return result;
+}
+
+}  // namespace tervyn

@@ -1,0 +1,65 @@
+#include "pipeline/working_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/context/opengl_ctx.h"
+#include "tervyn_base/error_code.h"
+
+namespace tervyn {
+
+WorkingPicture::WorkingPicture(const ElementSource& source, int uprightTurn)
+    : source_(source), view_{.uprightTurn = uprightTurn} {}
+
+WorkingPicture::WorkingPicture(const FrameBufferNode& target)
+    : source_{.textures = {target.texture, target.size()}}, target_(&target) {}
+
+PixelSize WorkingPicture::size() const {
+    const PixelSize upright = turnedSize(source_.textures.size, view_.uprightTurn);
+    const auto part = [](float fraction, int whole) {
+        return std::max(1, static_cast<int>(std::lround(fraction * static_cast<float>(whole))));
+    };
+    return {part(view_.clip.width(), upright.width), part(view_.clip.height(), upright.height)};
+}
+
+void WorkingPicture::crop(const PixelRect& clip) {
+    const PixelRect was = view_.clip;
+    view_.clip = {std::lerp(was.left, was.right, clip.left), std::lerp(was.top, was.bottom, clip.top),
+                  std::lerp(was.left, was.right, clip.right), std::lerp(was.top, was.bottom, clip.bottom)};
+}
+
+const FrameBufferNode* WorkingPicture::flatten(OpenglCtx& ctx) {
+    if (target_ && view_.clip == kWholeClip && colors_.empty()) return target_;
+
+    const PixelSize flat = size();
+    const FrameBufferNode* target = pingPongTarget(ctx, flat.width, flat.height, source_.textures.texture);
+    if (!target) return nullptr;
+    target->bind();
+    blendOff();
+    const Placement whole{.show = {0, 0, static_cast<float>(flat.width), static_cast<float>(flat.height)}};
+    if (draw(ctx, whole, kFullQuadPositions) < 0) return nullptr;
+
+    const bool opaque = isOpaque();
+    *this = WorkingPicture(*target);
+    source_.opaque = opaque;
+    return target;
+}
+
+int32_t WorkingPicture::draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark) const {
+    const GeneralDraw general{.source = source_.textures,
+                              .colors = colors_.empty() ? nullptr : &colors_,
+                              .alpha = placement.opacity,
+                              .dark = dark,
+                              .grayUse = source_.mask ? GrayUse::Alpha : GrayUse::None,
+                              .grayTexture = source_.mask};
+    if (const int32_t result = useGeneralProgram(ctx, general); result < 0) return result;
+
+    PictureView view = view_;
+    view.mirror = placement.mirror;
+    view.finalTurn = placement.turn;
+    const PixelRect& show = placement.show;
+    ctx.quad.draw(positions, viewCoordinates(view, source_.textures.size, show.width(), show.height()));
+    return kOk;
+}
+
+}  // namespace tervyn

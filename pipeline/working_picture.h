@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "effects/color_chain.h"
+#include "pipeline/placement.h"
+#include "pipeline/source_textures.h"
+#include "render/context/target_pool.h"
+
+namespace tervyn {
+
+// A picture on its way through the effect chain: a source, and the work on it that has not been drawn yet.
+//
+// Colour conversion, turning, clipping and per-pixel colour filters are only noted, and cost nothing until something
+// needs the pixels. An effect that reads neighbouring pixels does, and flattens the picture into a target; otherwise
+// everything happens in the one draw that places it, over no more than the rectangle it covers.
+class WorkingPicture {
+public:
+    WorkingPicture(const ElementSource& source, int uprightTurn);
+    explicit WorkingPicture(const FrameBufferNode& target);
+
+    PixelSize size() const;
+    bool isOpaque() const { return source_.opaque; }
+
+    // Keeps a part, given as fractions of the picture.
+    void crop(const PixelRect& clip);
+    ColorChain& colors() { return colors_; }
+
+    // A target of `size()` that holds the picture with all the work done; null when it cannot be drawn.
+    const FrameBufferNode* flatten(OpenglCtx& ctx);
+
+    // Draws the picture at `positions` of the bound frame buffer, with the caller's blending.
+    int32_t draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark = false) const;
+
+private:
+    ElementSource source_;
+    const FrameBufferNode* target_ = nullptr;  // what `source_` reads, if that is a target
+    PictureView view_;
+    ColorChain colors_;
+};
+
+}  // namespace tervyn
