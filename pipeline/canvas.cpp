@@ -16,7 +16,7 @@ using Color = std::array<float, 4>;
 
 std::optional<Color> sceneBackgroundOf(const FrameElement* element) {
     if (!element) return std::nullopt;
-    const auto* color = findFilterData<SceneBackgroundData>(element->filters, VFT_ID_SCENE_BACKGROUND);
+    const auto* color = findFilterData<QZColor>(element->filters, VFT_ID_SCENE_BACKGROUND);
     if (!color) return std::nullopt;
     return Color{color->red, color->green, color->blue, color->alpha};
 }

@@ -1,6 +1,6 @@
 #include "pipeline/effect_passes.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "effects/animation_render.h"
@@ -125,13 +125,16 @@ bool isMainPicture(const FrameElement& element) {
 
 }  // namespace
 
-const FilterNode* EffectChain::find(VideoFilterType kind) const { return findFilterNode(element.filters, kind); }
+const FilterNode* EffectChain::find(VideoFilterType kind) const {
+    return findFilterNode(element.filters, kind);
+}
 
 int32_t EffectChain::renderInto(VideoFilterType kind, FilterRender* render) const {
     if (!find(kind)) return 0;
     return replaceWith([&](const FrameBufferNode& input, int32_t& code) {
         const FrameBufferNode* target = pingPongTarget(ctx, input.width, input.height, input.texture);
-        code = target ? render(ctx, input.texture, input.width, input.height, element.filters, *target) : invalidError();
+        code =
+            target ? render(ctx, input.texture, input.width, input.height, element.filters, *target) : invalidError();
         return code > 0 ? target : nullptr;
     });
 }
@@ -198,7 +201,9 @@ int32_t ApplyMosaicFilter(const EffectChain& chain) {
     return applyRegions(chain, VFT_ID_MOSAIC, apiOpenGLRenderMosaicList);
 }
 
-int32_t ApplyDeLogoFilter(const EffectChain& chain) { return applyRegions(chain, VFT_ID_DELOGO, QZDeLogoFilterRender); }
+int32_t ApplyDeLogoFilter(const EffectChain& chain) {
+    return applyRegions(chain, VFT_ID_DELOGO, QZDeLogoFilterRender);
+}
 
 int32_t ApplySpecialEffects(const EffectChain& chain) {
     const FilterNode* own = chain.find(VFT_ID_SPECIAL_EFFECT);

@@ -28,7 +28,9 @@ FrameBufferNode* targetLike(OpenglCtx& ctx, int64_t key, const FrameBufferNode& 
     return apiOpenGLEnsureFrameBuffer(ctx, key, model.width, model.height);
 }
 
-bool hasSlantedEdges(const Placement& placement) { return std::fmod(placement.rotation, 90.0f) != 0; }
+bool hasSlantedEdges(const Placement& placement) {
+    return std::fmod(placement.rotation, 90.0f) != 0;
+}
 
 // Fewer samples bound the cost of large frames.
 int sampleCountFor(PixelSize size) {
@@ -37,8 +39,8 @@ int sampleCountFor(PixelSize size) {
 }
 
 int32_t drawWithSmoothEdges(OpenglCtx& ctx, const PlacedPicture& placed, const FrameBufferNode& destination) {
-    const FrameBufferNode* multisampled =
-        apiOpenGLEnsureMultisampleTarget(ctx, destination.width, destination.height, sampleCountFor(destination.size()));
+    const FrameBufferNode* multisampled = apiOpenGLEnsureMultisampleTarget(ctx, destination.width, destination.height,
+                                                                           sampleCountFor(destination.size()));
     const FrameBufferNode* resolved = targetLike(ctx, target_key::kResolve, destination);
     if (!multisampled || !resolved) return invalidError();
 
@@ -56,7 +58,8 @@ int32_t RenderNormalFrame(OpenglCtx& ctx, const PlacedPicture& placed, const Fra
     QZLogPrint(SdkLogLevel::Debug,
                "%s show:%.3f %.3f %.3f %.1f texture:%.3f %.3f %.3f %.3f transparency:%d timeline_pts:%lld\n", __func__,
                show.left, show.top, show.right, show.bottom, clip.left, clip.top, clip.right, clip.bottom,
-               static_cast<int>(std::lround((1 - placed.placement.opacity) * 100)), static_cast<long long>(ctx.frameTime));
+               static_cast<int>(std::lround((1 - placed.placement.opacity) * 100)),
+               static_cast<long long>(ctx.frameTime));
     if (hasSlantedEdges(placed.placement)) return drawWithSmoothEdges(ctx, placed, destination);
 
     destination.bind();

@@ -16,10 +16,18 @@ namespace {
 
 constexpr float kHalfWay = 50;
 
-bool isGroup(const FrameElement& element) { return element.kind == ElementKind::Group; }
-bool isOutgoing(const FrameElement& element) { return findFilterNode(element.filters, VFT_ID_TRANSITION_OUT); }
-bool isIncoming(const FrameElement& element) { return findFilterNode(element.filters, VFT_ID_TRANSITION_IN); }
-bool isWipe(const FrameElement& element) { return element.grayImage; }
+bool isGroup(const FrameElement& element) {
+    return element.kind == ElementKind::Group;
+}
+bool isOutgoing(const FrameElement& element) {
+    return findFilterNode(element.filters, VFT_ID_TRANSITION_OUT);
+}
+bool isIncoming(const FrameElement& element) {
+    return findFilterNode(element.filters, VFT_ID_TRANSITION_IN);
+}
+bool isWipe(const FrameElement& element) {
+    return element.grayImage;
+}
 
 // Where two elements of one group play the same role, the last one decides.
 bool isRepeatedLater(const FrameElement& element, bool (*playsRole)(const FrameElement&)) {
@@ -50,7 +58,8 @@ int32_t layOver(OpenglCtx& ctx, const FrameBufferNode& source, Canvas& canvas, c
 const FrameBufferNode* renderTransition(OpenglCtx& ctx, const FilterNode* filters, const FrameBufferNode& from,
                                         const FrameBufferNode& to, float progress) {
     if (IsMultiPassTransition(ctx, filters)) {
-        return apiOpenGLRenderMultipleShader(ctx, from.texture, to.texture, from.width, from.height, filters, progress, 0);
+        return apiOpenGLRenderMultipleShader(ctx, from.texture, to.texture, from.width, from.height, filters, progress,
+                                             0);
     }
     const FrameBufferNode* target = apiOpenGLEnsureFrameBuffer(ctx, target_key::kSecond, from.width, from.height);
     return target && drawTransition(ctx, filters, from, to, progress, *target) > 0 ? target : nullptr;

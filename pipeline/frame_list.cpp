@@ -19,7 +19,9 @@ namespace {
 constexpr int kPackedWidthUnit = 8;
 constexpr int64_t kSlowCopyMs = 3;
 
-bool isYuv(ElementKind kind) { return kind == ElementKind::Nv12 || kind == ElementKind::Nv21; }
+bool isYuv(ElementKind kind) {
+    return kind == ElementKind::Nv12 || kind == ElementKind::Nv21;
+}
 
 size_t rowBytes(int lineSize, int rows) {
     return lineSize > 0 && rows > 0 ? static_cast<size_t>(lineSize) * static_cast<size_t>(rows) : 0;
@@ -133,7 +135,8 @@ private:
             for (int row = 0; row < rows; ++row, to += width, from += element.width) std::memcpy(to, from, width);
         };
         copyRows(packed, element.pixels, height);
-        copyRows(packed + rowBytes(width, height), element.pixels + rowBytes(element.width, element.height), height / 2);
+        copyRows(packed + rowBytes(width, height), element.pixels + rowBytes(element.width, element.height),
+                 height / 2);
 
         const PixelRect clip = element.clip;
         element.clip = {clip.left * scaleX, clip.top * scaleY, clip.right * scaleX, clip.bottom * scaleY};

@@ -17,8 +17,9 @@ struct FrameOptions {
     NextLevelLookup nextLevel;
 };
 
-// Draws one frame into `picture`, a pooled target of the render object's output size: the background, then layer by layer
-// the elements and the captions, and the doodles on top. 1, or the code of the first element that could not be drawn.
+// Draws one frame into `picture`, a pooled target of the render object's output size: the background, then layer by
+// layer the elements and the captions, and the doodles on top. 1, or the code of the first element that could not be
+// drawn.
 int32_t RenderFrameList(OpenglCtx& ctx, const FrameElement* elements, const FrameOptions& options,
                         const FrameBufferNode& picture);
 

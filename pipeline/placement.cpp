@@ -19,7 +19,9 @@ PixelRect scaled(const PixelRect& rect, float x, float y) {
     return {rect.left * x, rect.top * y, rect.right * x, rect.bottom * y};
 }
 
-PixelRect toPixelRect(QZRect rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+PixelRect toPixelRect(QZRect rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
 
 PixelRect between(const KeyFrameSpan& span, const PixelRect& from, const PixelRect& to) {
     return {span.between(from.left, to.left), span.between(from.top, to.top), span.between(from.right, to.right),
@@ -50,7 +52,8 @@ Placement keyFramedPlacement(const OpenglCtx& ctx, const FrameElement& element) 
 
     const PixelRect show = between(*span, toPixelRect(span->from.showRect), toPixelRect(span->to.showRect));
     if (!show.isZero()) {
-        placement.show = scaled(show, static_cast<float>(ctx.outputSize.width), static_cast<float>(ctx.outputSize.height));
+        placement.show =
+            scaled(show, static_cast<float>(ctx.outputSize.width), static_cast<float>(ctx.outputSize.height));
     }
     const PixelSize size = uprightSize(element);
     const PixelRect clip = between(*span, normalisedClip(toPixelRect(span->from.clipRect), size),

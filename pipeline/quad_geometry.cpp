@@ -22,7 +22,9 @@ QuadCorners mapUnitCorners(Map map) {
     return corners;
 }
 
-bool isSideways(int degrees) { return degrees == 90 || degrees == 270; }
+bool isSideways(int degrees) {
+    return degrees == 90 || degrees == 270;
+}
 
 // Where a point of the turned picture was before the turn.
 Vec2 beforeTurn(Vec2 point, int degrees) {
@@ -46,7 +48,9 @@ void keepSamplesInside(float& from, float& to, int texels, float shownPixels) {
 
 }  // namespace
 
-PixelSize turnedSize(PixelSize size, int degrees) { return isSideways(degrees) ? size.transposed() : size; }
+PixelSize turnedSize(PixelSize size, int degrees) {
+    return isSideways(degrees) ? size.transposed() : size;
+}
 
 PixelRect normalisedClip(const PixelRect& clip, PixelSize size) {
     const auto fraction = [](float pixels, int whole) {
@@ -91,7 +95,9 @@ PixelBox coveredPixels(const QuadCorners& positions, PixelSize target) {
     const auto span = [&](size_t axis, int pixels) {
         const auto [low, high] =
             std::minmax({positions[axis], positions[axis + 2], positions[axis + 4], positions[axis + 6]});
-        const auto toPixels = [&](float at) { return (std::clamp(at, -1.0f, 1.0f) + 1) / 2 * static_cast<float>(pixels); };
+        const auto toPixels = [&](float at) {
+            return (std::clamp(at, -1.0f, 1.0f) + 1) / 2 * static_cast<float>(pixels);
+        };
         const int first = static_cast<int>(std::floor(toPixels(low)));
         return std::pair{first, static_cast<int>(std::ceil(toPixels(high))) - first};
     };

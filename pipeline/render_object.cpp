@@ -27,7 +27,9 @@ void recordGlVersion() {
     glVersion = first;
 }
 
-float ratioOf(PixelSize size) { return static_cast<float>(size.width) / static_cast<float>(size.height); }
+float ratioOf(PixelSize size) {
+    return static_cast<float>(size.width) / static_cast<float>(size.height);
+}
 
 void ReleaseOpenGLContext(OpenglCtx& ctx) {
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p nGLCount:%d\n", __func__, &ctx, --liveRenderObjects);
@@ -115,17 +117,20 @@ std::shared_ptr<OpenglCtx> apiOpenGLCreateWindows(WindowHandle window, int width
 }
 
 int32_t apiOpenGLInitialize(OpenglCtx& ctx) {
-    const int32_t result = guarded([&] {
-        return ctx.quad.create() ? QZLoadGeneralShaderProgram(ctx) : errorCode(ErrorKind::GlContext);
-    });
+    const int32_t result =
+        guarded([&] { return ctx.quad.create() ? QZLoadGeneralShaderProgram(ctx) : errorCode(ErrorKind::GlContext); });
     logGlErrors();
     if (result < 0) ReleaseOpenGLContext(ctx);
     return result;
 }
 
-int32_t apiOpenGLPreviewRenderStart(OpenglCtx& ctx) { return runLoop(ctx, __func__, runPreviewJobs); }
+int32_t apiOpenGLPreviewRenderStart(OpenglCtx& ctx) {
+    return runLoop(ctx, __func__, runPreviewJobs);
+}
 
-int32_t apiOpenGLEncodeRenderStart(OpenglCtx& ctx) { return runLoop(ctx, __func__, runExportJobs); }
+int32_t apiOpenGLEncodeRenderStart(OpenglCtx& ctx) {
+    return runLoop(ctx, __func__, runExportJobs);
+}
 
 int32_t apiOpenGLlDestroyWindows(OpenglCtx& ctx) {
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p nGLRenderStatus start\n", __func__, &ctx);
@@ -138,7 +143,9 @@ int32_t apiOpenGLPreviewRenderFrame(OpenglCtx& ctx, const FrameInfo* frame) {
     return frame ? guarded([&] { return ctx.loop->offerPreviewFrame(*frame); }) : kOk;
 }
 
-int32_t apiOpenGLWaitForFrame(OpenglCtx& ctx) { return ctx.loop->waitUntilIdle(); }
+int32_t apiOpenGLWaitForFrame(OpenglCtx& ctx) {
+    return ctx.loop->waitUntilIdle();
+}
 
 int32_t QZRenderEncodeFrame(OpenglCtx& ctx, const FrameInfo* frame, int width, int height, ReadBackFormat format,
                             uint8_t* destination) {
@@ -190,9 +197,13 @@ void apiOpenGLSetFrameSink(OpenglCtx& ctx, ReadBackFormat format, FrameSink sink
     });
 }
 
-void apiOpenGLFreezeFrame(OpenglCtx& ctx, bool frozen) { ctx.loop->setFrozen(frozen); }
+void apiOpenGLFreezeFrame(OpenglCtx& ctx, bool frozen) {
+    ctx.loop->setFrozen(frozen);
+}
 
-bool apiOpenGLIsCallingHost(const OpenglCtx& ctx) { return ctx.loop->isCallingHost(); }
+bool apiOpenGLIsCallingHost(const OpenglCtx& ctx) {
+    return ctx.loop->isCallingHost();
+}
 
 std::string apiOpenGLGetVersion() {
     const std::string* version = glVersion;

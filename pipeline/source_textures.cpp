@@ -17,7 +17,8 @@ bool isPremultiplied(const FrameElement& element) {
 bool uploadFourByte(Entry& entry, const FrameElement& element) {
     const TexelFormat format = element.kind == ElementKind::Rgba ? TexelFormat::Rgba : TexelFormat::Bgra;
     const uint8_t* pixels = element.planar ? element.planar->luma : element.pixels;
-    return pixels && entry.texture.upload(format, entry.size, pixels, element.planar ? element.planar->lumaLineSize : 0);
+    return pixels &&
+           entry.texture.upload(format, entry.size, pixels, element.planar ? element.planar->lumaLineSize : 0);
 }
 
 bool uploadNv12(Entry& entry, const FrameElement& element) {
@@ -91,9 +92,10 @@ int32_t apiOpenGLGetUploadTexture(OpenglCtx& ctx, const FrameElement& element, E
 
 GLuint grayImageTexture(OpenglCtx& ctx, const GrayImage& image) {
     const PixelSize size{image.width, image.height};
-    const Entry* entry = ctx.state<SourceTextures>().obtain(ElementKind::Bgra, size, image.cacheKey, [&](Entry& claimed) {
-        return apiOpenGLCreateTexture(claimed.texture, size.width, size.height, image.pixels) > 0;
-    });
+    const Entry* entry =
+        ctx.state<SourceTextures>().obtain(ElementKind::Bgra, size, image.cacheKey, [&](Entry& claimed) {
+            return apiOpenGLCreateTexture(claimed.texture, size.width, size.height, image.pixels) > 0;
+        });
     return entry ? entry->texture.id() : 0;
 }
 

@@ -30,6 +30,8 @@ Scissor::Scissor(PixelBox box) {
     glEnable(GL_SCISSOR_TEST);
 }
 
-Scissor::~Scissor() { glDisable(GL_SCISSOR_TEST); }
+Scissor::~Scissor() {
+    glDisable(GL_SCISSOR_TEST);
+}
 
 }  // namespace tervyn

@@ -29,7 +29,9 @@ FrameElement elementOf(const TreeNode& leaf) {
             .planar = leaf.planar};
 }
 
-bool mixes(MixMode mode) { return mode == MixMode::Mask || mode == MixMode::Screen || mode == MixMode::Darken; }
+bool mixes(MixMode mode) {
+    return mode == MixMode::Mask || mode == MixMode::Screen || mode == MixMode::Darken;
+}
 
 // Draws one tree, children first. Each step gives the target that holds its node, or null after a failure.
 class TreeRenderer {

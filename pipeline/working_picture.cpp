@@ -45,7 +45,8 @@ const FrameBufferNode* WorkingPicture::flatten(OpenglCtx& ctx) {
     return target;
 }
 
-int32_t WorkingPicture::draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark) const {
+int32_t WorkingPicture::draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions,
+                             bool dark) const {
     const GeneralDraw general{.source = source_.textures,
                               .colors = colors_.empty() ? nullptr : &colors_,
                               .alpha = placement.opacity,

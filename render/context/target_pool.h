@@ -40,17 +40,17 @@ struct FrameBufferNode {
 // Keys of the pooled targets that the frame renderer and the effect passes share. Other users
 // choose negative keys of their own.
 namespace target_key {
-constexpr int64_t kMain = -1;     // the picture composed so far
-constexpr int64_t kSecond = -2;   // transitions and blends, before they replace the picture
-constexpr int64_t kLayer = -8;    // an element alone, before its blend or effect mode
+constexpr int64_t kMain = -1;    // the picture composed so far
+constexpr int64_t kSecond = -2;  // transitions and blends, before they replace the picture
+constexpr int64_t kLayer = -8;   // an element alone, before its blend or effect mode
 constexpr int64_t kPing = -100;
 constexpr int64_t kPong = -101;
 constexpr int64_t kDoodleComposite = -102;
 constexpr int64_t kDoodleLayer = -103;
-constexpr int64_t kResolve = -104;    // a multisampled draw, resolved
+constexpr int64_t kResolve = -104;          // a multisampled draw, resolved
 constexpr int64_t kFirstTreeNode = -10000;  // the nodes of a composition tree count down from here
-constexpr int64_t kFirstGroup = 0;    // the groups of a frame count up from here
-constexpr int64_t kFirstPass = 2000;  // the passes of configured effects count up from here
+constexpr int64_t kFirstGroup = 0;          // the groups of a frame count up from here
+constexpr int64_t kFirstPass = 2000;        // the passes of configured effects count up from here
 }  // namespace target_key
 
 // The targets of one render object, found by key, size and sample count. A target, and a pointer
