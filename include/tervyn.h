@@ -9,10 +9,15 @@
 #define TERVYN_H
 
 #include "tervyn/audio.h"
+#include "tervyn/caption.h"
+#include "tervyn/caption_blocks.h"
+#include "tervyn/caption_item.h"
+#include "tervyn/caption_measure.h"
 #include "tervyn/doodle.h"
 #include "tervyn/draw_element.h"
 #include "tervyn/effect_layer.h"
 #include "tervyn/export.h"
+#include "tervyn/image_caption.h"
 #include "tervyn/log.h"
 #include "tervyn/mask.h"
 #include "tervyn/media.h"

@@ -20,7 +20,7 @@ typedef struct QZMedia QZMedia;
 typedef struct QZAudioMedia QZAudioMedia;
 typedef struct QZCaption QZCaption;
 typedef struct QZCaptionItem QZCaptionItem;
-typedef struct QZCaptionMeasure QZCaptionMeasure;
+typedef struct QZCaption QZCaptionMeasure; /* a measure is a caption */
 
 /* An X11 Window on the display that $DISPLAY names; 0 is no window. */
 typedef unsigned long QZWindow;

@@ -1,0 +1,31 @@
+/* Image captions: a picture over the video for a stretch of the timeline, with fades and an entrance. */
+#ifndef TERVYN_IMAGE_CAPTION_H
+#define TERVYN_IMAGE_CAPTION_H
+
+#include "tervyn/types.h"
+
+QZ_BEGIN_DECLS
+
+/* An end of 0 is the project's end. */
+QZMedia* QZCreateImageCaption(QZProject* hProject, const char* szPath, int64_t nStart, int64_t nEnd,
+                              const QZRect* pShowRect);
+/* The project then owns the media. */
+int32_t QZAddImageCaption(QZProject* hProject, QZMedia* hMedia);
+int32_t QZDeleteImageCaption(QZProject* hProject, QZMedia* hMedia);
+int32_t QZClearImageCaptions(QZProject* hProject);
+
+int32_t QZSetImageCaptionTimeLine(QZProject* hProject, QZMedia* hMedia, int64_t nStart, int64_t nEnd);
+int32_t QZSetImageCaptionShowRect(QZProject* hProject, QZMedia* hMedia, const QZRect* pShowRect);
+int32_t QZSetImageCaptionFadeTime(QZProject* hProject, QZMedia* hMedia, int64_t nFadeIn, int64_t nFadeOut);
+/* One of the entrances of media_properties.h; it takes one second unless a time is set. */
+int32_t QZSetImageCaptionAnimation(QZProject* hProject, QZMedia* hMedia, int32_t nKind);
+int32_t QZSetImageCaptionAnimationTime(QZProject* hProject, QZMedia* hMedia, int64_t nTime);
+/* 1 hides a caption that has been built; any other value shows it. */
+int32_t QZSetImageCaptionStatus(QZProject* hProject, QZMedia* hMedia, int32_t nStatus);
+/* A larger version of the picture for the full-screen preview; NULL clears it. */
+int32_t QZSetImageCaptionBigSizePath(QZProject* hProject, QZMedia* hMedia, const char* szPath);
+int32_t QZSetImageCaptionSpeed(QZProject* hProject, QZMedia* hMedia, float fSpeed);
+
+QZ_END_DECLS
+
+#endif
