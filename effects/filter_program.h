@@ -32,6 +32,12 @@ struct ShaderMacro {
     bool operator==(const ShaderMacro&) const = default;
 };
 
+/// A uniform as the shader declares it.
+struct UniformShape {
+    GLenum type = GL_NONE;
+    GLint arraySize = 0;
+};
+
 /// One program: of a built-in filter, of a mask, or of one pass of an effect package. Attribute 0 is the position and
 /// 1 the texture coordinate.
 struct FilterProgram {
@@ -60,6 +66,7 @@ struct FilterProgram {
 
     GlProgram program;
     std::map<std::string, GLint, std::less<>> locations;
+    std::map<std::string, UniformShape, std::less<>> shapes;  ///< of the active uniforms, once asked for
 
     /// Builds the program if need be and makes it current. 1 or an error code.
     int32_t use();
@@ -67,6 +74,8 @@ struct FilterProgram {
     /// -1 when the program has no such uniform. GL is asked once for each name.
     GLint location(std::string_view name);
     bool has(std::string_view name) { return location(name) >= 0; }
+    /// GL_NONE when the program has no such uniform. An element of an array has the shape of the array.
+    UniformShape shapeOf(std::string_view name);
 
     // The setters need the program to be current, and skip a uniform that it does not have.
     void set(std::string_view name, int value);

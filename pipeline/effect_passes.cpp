@@ -84,14 +84,11 @@ int32_t sourceKey(const FrameElement& element) {
 const FrameBufferNode* animateWithOtherPart(const EffectChain& chain, const FrameBufferNode& input,
                                             const FilterNode& animation, const FilterNode& other,
                                             const FrameBufferNode& target, int32_t& code) {
-    AnimationTransform transform{};
-    const auto* uniforms =
-        QZAniamtionFilterRender2(chain.ctx, input, animation, target, sourceKey(chain.element), transform, code);
+    const AnimationResult result =
+        QZAniamtionFilterRender2(chain.ctx, input, animation, target, sourceKey(chain.element));
+    code = result.code;
     if (code < 0) return nullptr;
-    if (uniforms) {
-        target.bind();
-        QZAniamtionOtherFilterRender(chain.ctx, other, *uniforms, &transform);
-    }
+    if (result.uniforms) QZAniamtionOtherFilterRender(chain.ctx, other, result, target);
     return &target;
 }
 
@@ -100,11 +97,11 @@ bool actsOnWholePicture(const FilterNode* node) {
     return effect && effect->wholePicture == 1;
 }
 
-int32_t renderSpecialEffect(const EffectChain& chain, const FilterNode& node, float progress) {
-    const auto duration = static_cast<int64_t>((node.endTime - node.startTime) * kMicrosecondsPerSecond);
+int32_t renderSpecialEffect(const EffectChain& chain, const FilterNode& node, float progress,
+                            std::optional<int64_t> duration = {}) {
     return chain.replaceWith([&](const FrameBufferNode& input, int32_t& code) {
-        const FrameBufferNode* result = apiOpenGLRenderMultipleShader(chain.ctx, input.texture, 0, input.width,
-                                                                      input.height, &node, progress, duration);
+        const FrameBufferNode* result =
+            apiOpenGLRenderMultipleShader(chain.ctx, input, nullptr, &node, progress, duration);
         if (!result) code = invalidError();
         return result;
     });
@@ -181,8 +178,7 @@ int32_t ProcessAnimation(const EffectChain& chain) {
             return nullptr;
         }
         if (other) return animateWithOtherPart(chain, input, *animation, *other, *target, code);
-        code = QZAniamtionFilterRender(chain.ctx, input.texture, input.width, input.height,
-                                       static_cast<float>(chain.element.progress), *animation, *target);
+        code = QZAniamtionFilterRender(chain.ctx, input, *animation, *target);
         return code > 0 ? target : nullptr;
     });
 }
@@ -221,7 +217,9 @@ int32_t applyLayerSpecialEffect(const EffectChain& chain) {
     const FilterNode* node = chain.find(VFT_ID_SPECIAL_EFFECT);
     const auto* effect = nodeData<SpecialEffectData>(node);
     if (!effect || effect->wholePicture != 0) return 0;
-    return renderSpecialEffect(chain, *node, static_cast<float>(chain.element.progress));
+    // Only a layer tells its effect how long it lasts.
+    const int64_t duration = std::llround(double{node->endTime - node->startTime} * kMicrosecondsPerSecond);
+    return renderSpecialEffect(chain, *node, static_cast<float>(chain.element.progress), duration);
 }
 
 }  // namespace tervyn

@@ -58,8 +58,7 @@ int32_t layOver(OpenglCtx& ctx, const FrameBufferNode& source, Canvas& canvas, c
 const FrameBufferNode* renderTransition(OpenglCtx& ctx, const FilterNode* filters, const FrameBufferNode& from,
                                         const FrameBufferNode& to, float progress) {
     if (IsMultiPassTransition(ctx, filters)) {
-        return apiOpenGLRenderMultipleShader(ctx, from.texture, to.texture, from.width, from.height, filters, progress,
-                                             0);
+        return apiOpenGLRenderMultipleShader(ctx, from, &to, filters, progress);
     }
     const FrameBufferNode* target = apiOpenGLEnsureFrameBuffer(ctx, target_key::kSecond, from.width, from.height);
     return target && drawTransition(ctx, filters, from, to, progress, *target) > 0 ? target : nullptr;

@@ -4,6 +4,28 @@
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
+namespace {
+
+std::string_view withoutSubscript(std::string_view name) {
+    return name.ends_with(']') ? name.substr(0, name.rfind('[')) : name;
+}
+
+auto activeUniforms(GLuint program) {
+    GLint count = 0;
+    GLint longestName = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longestName);
+    decltype(FilterProgram::shapes) shapes;
+    std::string name(static_cast<size_t>(longestName), '\0');
+    for (GLint index = 0; index < count; ++index) {
+        UniformShape shape;
+        glGetActiveUniform(program, index, longestName, nullptr, &shape.arraySize, &shape.type, name.data());
+        shapes.emplace(withoutSubscript(name.c_str()), shape);
+    }
+    return shapes;
+}
+
+}  // namespace
 
 FilterProgram::FilterProgram(VideoFilterType programKind)
     : kind(programKind), vertex{.text = std::string(embedded::kGeneralVert)} {}
@@ -22,6 +44,12 @@ GLint FilterProgram::location(std::string_view name) {
         known = locations.emplace(terminated, glGetUniformLocation(program.id(), terminated.c_str())).first;
     }
     return known->second;
+}
+
+UniformShape FilterProgram::shapeOf(std::string_view name) {
+    if (program && shapes.empty()) shapes = activeUniforms(program.id());
+    const auto found = shapes.find(withoutSubscript(name));
+    return found != shapes.end() ? found->second : UniformShape{};
 }
 
 void FilterProgram::set(std::string_view name, int value) {

@@ -57,9 +57,8 @@ void bindAttributes(GLuint id, bool shadersForm) {
     if (shadersForm) {
         glBindAttribLocation(id, Quad::kPositionAttribute, "attPosition");
         glBindAttribLocation(id, Quad::kCoordinateAttribute, "attUV");
-        return;
     }
-    // Shaders know the position by either name.
+    // Shaders know the position by either name, and a pass of any form may have kept the general vertex text.
     glBindAttribLocation(id, Quad::kPositionAttribute, "vertexPosition");
     glBindAttribLocation(id, Quad::kPositionAttribute, "position");
     glBindAttribLocation(id, Quad::kCoordinateAttribute, "inputTextureCoordinate");
@@ -108,6 +107,7 @@ int32_t QZBuildFilterProgram(FilterProgram& program) {
     if (std::exchange(program.dirty, false)) {
         program.program.reset();
         program.locations.clear();
+        program.shapes.clear();
         program.failure = 0;
     }
     if (program.program) return kOk;

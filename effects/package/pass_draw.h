@@ -1,0 +1,28 @@
+#pragma once
+
+#include "effects/filter_program.h"
+#include "effects/package/effect_pass.h"
+#include "render/context/target_pool.h"
+
+namespace tervyn {
+
+/// What the passes of an effect share in one frame.
+struct EffectFrame {
+    GLuint from = 0;
+    GLuint to = 0;        ///< 0 outside transitions
+    double progress = 0;  ///< percent
+    double duration = kDefaultEffectSeconds;
+    /// A transition of one pass takes its images with straight alpha, spreads them over its whole length, and writes
+    /// what its shader gives.
+    bool isSinglePassTransition = false;
+
+    double fraction() const { return progress / 100; }
+    double seconds() const { return (duration > 0 ? duration : kDefaultEffectSeconds) * fraction(); }
+};
+
+/// Runs the pass's script and fills `target` with the pass. The passes that it reads must have been drawn into their
+/// targets, of the same size. 1 or the code of a failed build.
+int32_t eglRenderMultipleShader(OpenglCtx& ctx, FilterProgram& program, const EffectFrame& frame,
+                                const FrameBufferNode& target);
+
+}  // namespace tervyn
