@@ -1,0 +1,26 @@
+// An ellipse that fills `size`.
+precision highp float;
+uniform sampler2D inputImageTexture;
+uniform vec2 resolution;
+uniform float invert, featherStep, edgeSize;
+uniform vec4 edgeColor;
+uniform vec2 size;
+uniform float aspectRatio;
+varying vec2 textureCoordinate;
+varying vec2 local;
+
+// The distance from the outline in picture heights, negative inside.
+float outside() {
+    vec2 reach = max(0.5 * size * vec2(aspectRatio, 1.0), 0.0001);
+    vec2 unit = local / reach;
+    if (length(unit) < 0.0001) return -min(reach.x, reach.y);
+    return (length(unit) - 1.0) / length(normalize(unit) / reach);
+}
+
+void main() {
+    float depth = invert > 0.5 ? outside() : -outside();
+    float softness = 0.5 * max(featherStep, 1.0 / resolution.y);
+    float outline = edgeSize > 0.0 ? 1.0 - smoothstep(edgeSize - softness, edgeSize + softness, depth) : 0.0;
+    vec4 color = mix(texture2D(inputImageTexture, textureCoordinate), vec4(edgeColor.rgb, 1.0), outline * edgeColor.a);
+    gl_FragColor = color * smoothstep(-softness, softness, depth);
+}

@@ -1,0 +1,19 @@
+// Keeps what lies above a line through the centre.
+precision highp float;
+uniform sampler2D inputImageTexture;
+uniform vec2 resolution;
+uniform float invert, featherStep, edgeSize;
+uniform vec4 edgeColor;
+varying vec2 textureCoordinate;
+varying vec2 local;
+
+// The distance from the outline in picture heights, negative inside.
+float outside() { return local.y; }
+
+void main() {
+    float depth = invert > 0.5 ? outside() : -outside();
+    float softness = 0.5 * max(featherStep, 1.0 / resolution.y);
+    float outline = edgeSize > 0.0 ? 1.0 - smoothstep(edgeSize - softness, edgeSize + softness, depth) : 0.0;
+    vec4 color = mix(texture2D(inputImageTexture, textureCoordinate), vec4(edgeColor.rgb, 1.0), outline * edgeColor.a);
+    gl_FragColor = color * smoothstep(-softness, softness, depth);
+}
