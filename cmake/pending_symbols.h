@@ -21,3 +21,5 @@ asm(".weak apiStopEdit");
 asm(".weak apiEditProgress");
 asm(".weak apiGetSnapShot");
 asm(".weak apiSetVideoCodec");
+asm(".weak _ZN6tervyn13updateFiltersERNS_5MediaE");
+asm(".weak _ZN6tervyn15updatePlacementERNS_5MediaE");

@@ -24,8 +24,10 @@ TEST_F(FilterRendersTest, AWholeBlurKeepsItsWorkingSizeAndARegionTheInputSize) {
     for (const auto& [size, working] : cases) {
         const GLuint input = upload(Picture(size.width, size.height, kRed));
         int32_t code = 0;
-        EXPECT_EQ(QZGaussBlurFilterRender(ctx, input, size.width, size.height, 1, kWholePicture, "", code)->size(), working);
-        EXPECT_EQ(QZGaussBlurFilterRender(ctx, input, size.width, size.height, 1, {0, 0, 0.5f, 1}, "", code)->size(), size);
+        EXPECT_EQ(QZGaussBlurFilterRender(ctx, input, size.width, size.height, 1, kWholePicture, "", code)->size(),
+                  working);
+        EXPECT_EQ(QZGaussBlurFilterRender(ctx, input, size.width, size.height, 1, {0, 0, 0.5f, 1}, "", code)->size(),
+                  size);
         EXPECT_EQ(code, kOk);
     }
 }

@@ -13,7 +13,8 @@ TEST(CubeFile, TheFirstEntriesAreFoundInAnyLayout) {
     using Bytes = std::vector<uint8_t>;
     const std::pair<std::string, Bytes> cases[] = {
         {"LUT_3D_SIZE 2\n0.5 0.25 1\n" + kLastSeven, {127, 63, 255, 255, 255, 0, 0, 255}},
-        {"TITLE \"1 2 3\"\r\n# LUT_3D_SIZE 9\r\nLUT_3D_SIZE\t2\r\nDOMAIN_MIN 0 0 0\r\n\r\n1 1 1 # white\r\n# x\r\n0 0 +1e0",
+        {"TITLE \"1 2 3\"\r\n# LUT_3D_SIZE 9\r\nLUT_3D_SIZE\t2\r\nDOMAIN_MIN 0 0 0\r\n\r\n1 1 1 # white\r\n# x\r\n0 0 "
+         "+1e0",
          {255, 255, 255, 255, 0, 0, 255, 255}},
         {"LUT_3D_SIZE 2\n-0.1 7 nan\n" + kLastSeven, {0, 255, 0, 255, 255, 0, 0, 255}},
         {"LUT_3D_SIZE 2\n0 512 1023\n0 0 1\n" + kLastSeven, {0, 0, 255, 255, 255, 0, 0, 255}},

@@ -56,10 +56,10 @@ TEST_F(MediaFiltersTest, OnlyWhatIsSetGetsANodeInAFixedOrder) {
     media.adjustments.fade = 1;
     media.adjustments.bright = -5;
     const auto nodes = build();
-    ASSERT_THAT(nodes, ElementsAre(IsKind(VFT_ID_BRIGHT), IsKind(VFT_ID_FADE), IsKind(VFT_ID_SKIN_BEAUTY),
-                                   IsKind(VFT_ID_ZOOM), IsKind(VFT_ID_BLEND_MODE), IsKind(VFT_ID_CHROMA_KEY),
-                                   IsTimed(VFT_ID_KEYFRAME, 10, 10), IsKind(VFT_ID_SCENE_LEVEL),
-                                   IsKind(VFT_ID_SCENE_CAPTION)));
+    ASSERT_THAT(nodes,
+                ElementsAre(IsKind(VFT_ID_BRIGHT), IsKind(VFT_ID_FADE), IsKind(VFT_ID_SKIN_BEAUTY), IsKind(VFT_ID_ZOOM),
+                            IsKind(VFT_ID_BLEND_MODE), IsKind(VFT_ID_CHROMA_KEY), IsTimed(VFT_ID_KEYFRAME, 10, 10),
+                            IsKind(VFT_ID_SCENE_LEVEL), IsKind(VFT_ID_SCENE_CAPTION)));
     EXPECT_EQ(nodeText(*nodes[0]), "-5");
     EXPECT_EQ(nodeText(*nodes[2]), "660510");
 }

@@ -10,7 +10,8 @@ inline Picture colorSweep(int width, int height) {
     Picture picture(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            picture.at(x, y) = {static_cast<uint8_t>(x * 255 / (width - 1)), static_cast<uint8_t>(y * 255 / (height - 1)),
+            picture.at(x, y) = {static_cast<uint8_t>(x * 255 / (width - 1)),
+                                static_cast<uint8_t>(y * 255 / (height - 1)),
                                 static_cast<uint8_t>((x + 3 * y) % 6 * 51)};
         }
     }
