@@ -25,7 +25,7 @@ Edit::Edit(QZAudioMedia* handle) : audio_(findAudioMedia(handle)) {
 
 Edit::~Edit() {
     if (!lock_ || --project_->editDepth > 0) return;
-    if (std::exchange(project_->pausedForEdit, false) && project_->playing && !failed_) {
+    if (std::exchange(project_->pausedForEdit, false) && project_->playing && !project_->exiting && !failed_) {
         apiPrewConintue(project_->slide);
     }
 }

@@ -6,6 +6,7 @@
 // 0, and the code.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <new>
 #include <source_location>
 #include <type_traits>
+#include <utility>
 
 #include "core/error.h"
 #include "core/registry.h"
@@ -32,6 +34,12 @@ inline bool fits(const char* text, size_t size) {
 }
 inline const char* orEmpty(const char* text) {
     return text ? text : "";
+}
+
+// False for null too.
+inline bool isRect(const QZRect* rect) {
+    return rect && std::isfinite(rect->left) && std::isfinite(rect->top) && std::isfinite(rect->right) &&
+           std::isfinite(rect->bottom);
 }
 
 // For exports that return a handle: `return failWithNull(invalidError());`

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/numeric.h"
 #include "core/owner_link.h"
 #include "tervyn/playback_types.h"
 #include "tervyn_base/base.h"
@@ -21,6 +22,10 @@ struct TimeSpan {
     int64_t length() const { return end - start; }
     bool operator==(const TimeSpan&) const = default;
 };
+
+inline TimeSpan boundedSpan(int64_t start, int64_t end) {
+    return {boundedTime(start), boundedTime(end)};
+}
 
 // Lengths in microseconds.
 struct Fades {

@@ -8,6 +8,11 @@ void BigImageIndex::add(const std::shared_ptr<BigImage>& image) {
     images_.push_back(image);
 }
 
+void BigImageIndex::remove(const BigImage* image) {
+    const std::scoped_lock lock(mutex_);
+    std::erase_if(images_, [image](const auto& listed) { return listed.lock().get() == image; });
+}
+
 std::shared_ptr<BigImage> BigImageIndex::find(const std::string& captionPath) const {
     const std::scoped_lock lock(mutex_);
     for (const auto& listed : images_) {

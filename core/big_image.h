@@ -23,6 +23,7 @@ class BigImageIndex {
 public:
     // The image is listed for as long as it lives.
     void add(const std::shared_ptr<BigImage>& image);
+    void remove(const BigImage* image);
     std::shared_ptr<BigImage> find(const std::string& captionPath) const;
 
 private:

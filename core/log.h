@@ -17,4 +17,10 @@ void setSdkLogMode(SdkLogMode mode, std::optional<std::string_view> path);
 void QZLogWrite(SdkLogLevel level, const char* text);
 [[gnu::format(printf, 2, 3)]] void QZLogPrint(SdkLogLevel level, const char* format, ...);
 
+// A record as the argument of "%p".
+template <typename Record>
+const void* address(const Record& record) {
+    return &record;
+}
+
 }  // namespace tervyn

@@ -42,7 +42,15 @@ struct MediaHandles {
     PlacedSource colorBackground;
     PlacedSource fadeIn;  // the fades of an image caption
     PlacedSource fadeOut;
-    SlideNode* maskTree = nullptr;  // shows the media through its mask video, in place of `element`
+
+    // A media with a mask video, or one that is blended over the picture, has a tree in place of `element`.
+    SlideNode* tree = nullptr;
+    SlideGroup* treeGroup = nullptr;
+
+    // What the engine was last given.
+    TimeSpan span;
+    uint32_t backgroundColor = 0;
+    std::string videoFilterText;
 };
 
 // How a media enters: one of the QZ_ENTER_* kinds, and for how many microseconds.
@@ -89,7 +97,8 @@ struct Media {
     int32_t animationAngle = 0;
     int32_t flip = 0;
     double opacity = 1;
-    bool bottomMost = false;
+    bool hidden = false;
+    int32_t bottomMostRank = 0;  // above 0 once sent to the bottom of its scene; the highest lies lowest
     uint32_t backgroundColor = 0;  // 0xRRGGBB00
     float backgroundBlur = 0;
     Fades viewFades;

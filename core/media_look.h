@@ -132,7 +132,6 @@ struct DeLogoRegion {
 };
 
 struct ZoomRegion {
-    int64_t sceneStart = 0;
     int64_t time = 0;
     int64_t duration = 0;
     QZRect rect{};

@@ -45,7 +45,6 @@ struct VirtualVideoObj : std::enable_shared_from_this<VirtualVideoObj> {
     std::atomic<QZWindow> previewWindow = 0;
     std::atomic<int32_t> audioChannels = 2;
     std::atomic<int32_t> sampleRate = 44100;
-    bool virtualStudio = false;
     bool audioOnlyOutput = false;
 
     std::atomic<bool> previewBuilt = false;  // edits reach the engine at once

@@ -72,13 +72,14 @@ struct Scene {
 
     Transition transition;  // to the next scene, as the host set it
     Transition incoming;    // from the previous scene, as QZBuildTransition paired them
-    Transition outgoing;    // `transition`, once it has found a partner
+    Scene* transitionPartner = nullptr;  // the scene whose `incoming` is our `transition`
 
     SlideGroup* group = nullptr;
-    SlideNode* node = nullptr;  // the blend tree of an .mp4 overlay or sticker
     TransitionSide incomingSide;
     TransitionSide outgoingSide;
 
+    TimeSpan span() const { return {start, end}; }
+    Transition outgoing() const { return transitionPartner ? transition : Transition{}; }
     int64_t length() const { return end - start; }
     Media* firstMedia() const { return media.empty() ? nullptr : media.front().get(); }
 };

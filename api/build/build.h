@@ -11,13 +11,16 @@ namespace tervyn {
 // Pairs the scenes that transitions join. QZBuildScene then builds the transitions.
 int32_t QZBuildTransition(VirtualVideoObj& project);
 
-// Builds every scene but the image captions. Audio-only output gets their sound alone.
+// Builds every scene but the image captions.
 int32_t QZBuildScene(VirtualVideoObj& project);
+
+// In its place for an output without pictures: only the sound of the videos, and no group.
+int32_t buildSceneSounds(VirtualVideoObj& project);
 
 // Builds the music, the streams and the sound of the videos that QZBuildScene has seen.
 int32_t QZBuildAudio(VirtualVideoObj& project);
 
-// Builds the image captions that have no group yet.
+// Builds the image captions that are new or have changed.
 int32_t buildImageCaptions(VirtualVideoObj& project);
 
 // One normal, picture-in-picture or effect scene.
@@ -26,7 +29,7 @@ int32_t QZAddNormalGroup(VirtualVideoObj& project, Scene& scene);
 // One overlay or sticker scene.
 int32_t QZAddOverlayGroup(VirtualVideoObj& project, Scene& scene);
 
-// One scene of any kind.
+// One scene of any kind, with the transitions that it changes.
 int32_t buildOneScene(VirtualVideoObj& project, Scene& scene);
 
 // One image-caption scene, and the removal of its elements so that it can be built anew.
@@ -35,6 +38,13 @@ int32_t QZClearSceneGroupElements(VirtualVideoObj& project, Scene& scene);
 
 // One media of a scene that has its group, from `start` to `end` inside it; two zeros are all of it.
 int32_t QZBuildGroupElement(VirtualVideoObj& project, Scene& scene, Media& media, int64_t start, int64_t end);
+
+// The same for a media of any kind of scene, over the span that its timeline gives it.
+int32_t placeMedia(VirtualVideoObj& project, Scene& scene, Media& media);
+
+// Takes a media, or a scene with all its media, out of the engine's timeline.
+int32_t unbuildMedia(VirtualVideoObj& project, Scene& scene, Media& media);
+int32_t unbuildScene(VirtualVideoObj& project, Scene& scene);
 
 // Applies a normal scene's background to its media and builds them.
 int32_t QZBuildSceneBackground(VirtualVideoObj& project, Scene& scene);

@@ -5,6 +5,9 @@
 
 namespace tervyn {
 
+// The project whose preview shows the media and takes its changes at once, or null.
+VirtualVideoObj* previewOf(const Media& media);
+
 // Rebuilds the media's filter list and, if the media is built into a preview, hands it to the engine.
 int32_t updateFilters(Media& media);
 

@@ -1,11 +1,45 @@
+// What is known about media files. Any thread may ask.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "core/media.h"
+#include "platform/image_file.h"
 #include "tervyn_base/media.h"
 
 namespace tervyn {
 
-// Copies what the engine found into those of the host's blocks that are not null.
+struct MediaInfo {
+    int32_t result = 0;  // above 0 when the file could be probed; the rest is zero otherwise
+    int64_t duration = 0;
+    EngineAudioInfo audio{};
+    EngineVideoInfo video{};
+
+    bool hasVideo() const { return video.width > 0 && video.height > 0; }
+    bool hasAudio() const { return audio.channels > 0 && audio.sampleRate > 0; }
+};
+
+// Probes a file once in the life of the process; a failure is tried again.
+MediaInfo cachedMediaInfo(const std::string& path);
+
+// Writes the fields of the engine's blocks, and no other byte, into the host's. Either may be null.
 void fillHostInfo(const EngineAudioInfo& audio, const EngineVideoInfo& video, QZAudioInfo* hostAudio,
                   QZVideoInfo* hostVideo);
+
+// The clockwise turn that a picture file asks for; 0 without the EXIF module.
+int32_t exifAngle(const std::string& path);
+
+// A file as the source of a media.
+struct SourceDescription {
+    MediaKind kind = MediaKind::Image;
+    ImageSize size;  // upright
+    double aspectRatio = 0;
+    int64_t duration = 0;
+};
+
+// Nothing for a file with neither picture nor sound.
+std::optional<SourceDescription> describeSource(const std::string& path);
+void adoptSource(Media& media, const SourceDescription& source);
 
 }  // namespace tervyn

@@ -105,8 +105,8 @@ enum {
     QZ_ENTER_RISE_MIRRORED = 18
 };
 
-/* The entrance (QZ_ENTER_*) and its length, one second unless set. A media with an entrance fills
-   its rectangle as placed when the entrance was set. */
+/* The entrance (QZ_ENTER_*) and its length, one second unless set. A media with an entrance shows
+   its whole picture, without clip, angle, transparency or mask. */
 int32_t QZSetMediaCaptionAnimation(QZMedia* hMedia, int32_t nKind);
 int32_t QZSetMediaCaptionAnimationTime(QZMedia* hMedia, int64_t nTime);
 

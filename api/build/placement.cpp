@@ -1,0 +1,78 @@
+#include "api/build/placement.h"
+
+#include <cmath>
+
+#include "api/build/engine_calls.h"
+#include "platform/files.h"
+
+namespace tervyn {
+namespace {
+
+// A display aspect ratio this close to the picture's own is not applied to a part of the picture.
+constexpr double kAspectTolerance = 0.1;
+
+PixelRect movedTo(const PixelRect& rect, const PixelRect& origin) {
+    return {rect.left + origin.left, rect.top + origin.top, rect.right + origin.left, rect.bottom + origin.top};
+}
+
+PixelRect clipInPixels(const Media& media) {
+    QZRect clip = media.clipRect;
+    if (clip.right == 0) clip.right = 1;
+    if (clip.bottom == 0) clip.bottom = 1;
+    return inPixels(clip, uprightSize(media));
+}
+
+// How much wider than high a pixel of the upright picture is displayed.
+double pixelShape(const Media& media, bool clipped) {
+    const double stored = static_cast<double>(media.width) / media.height;
+    if (!(media.aspectRatio > 0) || (clipped && std::abs(media.aspectRatio - stored) <= kAspectTolerance)) return 1;
+    return media.isQuarterTurned() ? stored / media.aspectRatio : media.aspectRatio / stored;
+}
+
+PixelRect cropped(const Media& media, const PixelRect& clip, const PixelRect& box) {
+    const double shape = box.width() / box.height() / pixelShape(media, true);
+    return movedTo(apiGetClipRect2(clip.width(), clip.height(), shape), clip);
+}
+
+PixelRect fitted(const Media& media, const PixelRect& clip, const PixelRect& box) {
+    const bool clipped = clip != inPixels(kWholeRect, uprightSize(media));
+    const double shape = std::trunc(clip.width()) / std::trunc(clip.height()) * pixelShape(media, clipped);
+    return movedTo(apiGetClipRect2(box.width(), box.height(), shape), box);
+}
+
+// The show rectangle; one without a size stands for a frame's worth from its corner.
+PixelRect boxOf(const PixelRect& show, ImageSize frame) {
+    return show.width() > 0 && show.height() > 0 ? show : movedTo(inPixels(kWholeRect, frame), show);
+}
+
+}  // namespace
+
+PixelRect inPixels(const QZRect& rect, ImageSize size) {
+    const auto width = static_cast<float>(size.width);
+    const auto height = static_cast<float>(size.height);
+    return {rect.left * width, rect.top * height, rect.right * width, rect.bottom * height};
+}
+
+ImageSize uprightSize(const Media& media) {
+    return media.isQuarterTurned() ? ImageSize{media.height, media.width} : ImageSize{media.width, media.height};
+}
+
+std::optional<Placement> placementOf(const Media& media, ImageSize frame) {
+    const PixelRect show = inPixels(media.showRect, frame);
+    if (media.displayMode == DisplayMode::Stretch) return Placement{show, inPixels(media.clipRect, uprightSize(media))};
+
+    const PixelRect clip = clipInPixels(media);
+    if (!(clip.width() >= 1 && clip.height() >= 1)) return std::nullopt;
+    if (media.displayMode == DisplayMode::Crop) return Placement{show, cropped(media, clip, boxOf(show, frame))};
+    return Placement{fitted(media, clip, boxOf(show, frame)), clip};
+}
+
+PixelRect blurBackgroundClip(const Media& media, ImageSize frame) {
+    return cropped(media, clipInPixels(media), inPixels(kWholeRect, frame));
+}
+
+int32_t alphaModeOf(const Media& media) {
+    return fileExtension(media.path) == ".png" ? kAlphaModeTransparent : kAlphaModeOpaque;
+}
+
+}  // namespace tervyn

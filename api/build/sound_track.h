@@ -1,0 +1,17 @@
+// The sound of a scene's video, which plays as an audio media of the project.
+#pragma once
+
+#include "core/project.h"
+
+namespace tervyn {
+
+// Gives a video that is not muted its audio media, if it has none.
+int32_t ensureSoundTrack(VirtualVideoObj& project, Scene& scene, Media& media);
+
+// Has the media's sound, if it has one, follow the picture's span, cut, speed and repeat.
+int32_t updateSoundTiming(Media& media);
+
+// A sound fades for at least as long as the transitions of its scene last.
+int32_t updateSoundFades(Scene& scene);
+
+}  // namespace tervyn

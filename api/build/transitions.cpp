@@ -1,0 +1,223 @@
+#include "api/build/transitions.h"
+
+#include <algorithm>
+#include <set>
+
+#include "api/build/build.h"
+#include "api/build/engine_calls.h"
+#include "api/build/sound_track.h"
+#include "api/guard.h"
+#include "api/project/playback.h"
+#include "core/log.h"
+#include "platform/text.h"
+
+namespace tervyn {
+namespace {
+
+// The elements of a centred transition tell the renderer which half they are.
+constexpr int32_t kFirstHalf = 1;
+constexpr int32_t kSecondHalf = 2;
+
+std::vector<Scene*> normalScenes(const VirtualVideoObj& project) {
+    std::vector<Scene*> scenes;
+    for (const auto& scene : project.scenes) {
+        if (scene->kind == SceneKind::Normal) scenes.push_back(scene.get());
+    }
+    return scenes;
+}
+
+bool isSet(const Transition& transition) {
+    return transition.type != TransitionType::None && transition.duration > 0 &&
+           transition.mode >= TransitionMode::Overlap && transition.mode <= TransitionMode::AfterCut;
+}
+
+// One side without the other would not be drawn at all.
+bool hasPicture(const Scene* scene) {
+    return scene && !scene->media.empty() && !scene->hidden;
+}
+
+// The first scene with a mode decides whether scenes adjoin or overlap.
+bool scenesAdjoin(const std::vector<Scene*>& scenes) {
+    const auto first = std::ranges::find_if(
+        scenes, [](const Scene* scene) { return scene->transition.mode >= TransitionMode::Overlap; });
+    return first != scenes.end() && (*first)->transition.mode != TransitionMode::Overlap;
+}
+
+Scene* overlappingScene(const std::vector<Scene*>& scenes, const Scene& outgoing) {
+    const auto found = std::ranges::find_if(scenes, [&](const Scene* scene) {
+        const int64_t overlap = outgoing.end - scene->start;
+        return scene != &outgoing && overlap > 0 && overlap <= outgoing.transition.duration;
+    });
+    return found == scenes.end() ? nullptr : *found;
+}
+
+// While a host drags scenes about, two of them may share an edge for a moment.
+bool scenesCoincide(const std::vector<Scene*>& scenes) {
+    std::set<int64_t> starts;
+    std::set<int64_t> ends;
+    return std::ranges::any_of(scenes, [&](const Scene* scene) {
+        return !starts.insert(scene->start).second || !ends.insert(scene->end).second;
+    });
+}
+
+// How much of a transition lies on either side of the cut between two adjoining scenes.
+struct Split {
+    int64_t beforeCut;
+    int64_t afterCut;
+};
+
+Split splitOf(const Transition& transition) {
+    switch (transition.mode) {
+        case TransitionMode::BeforeCut: return {transition.duration, 0};
+        case TransitionMode::AfterCut: return {0, transition.duration};
+        default: return {transition.duration / 2, transition.duration / 2};
+    }
+}
+
+// Builds one side of one transition: an element over the scene's own edge, and one in a group that
+// holds the scene's first or last frame where the transition reaches beyond it.
+class SideBuilder {
+public:
+    SideBuilder(VirtualVideoObj& project, Scene& scene, Side side, const Transition& transition)
+        : project_(project),
+          scene_(scene),
+          incoming_(side == Side::Incoming),
+          built_(incoming_ ? scene.incomingSide : scene.outgoingSide),
+          transition_(transition) {}
+
+    int32_t build() {
+        const int32_t result = incoming_ ? buildIncoming() : buildOutgoing();
+        if (result < 0) return result;
+        built_.transition = transition_;
+        built_.sceneSpan = scene_.span();
+        return kOk;
+    }
+
+private:
+    bool overlaps() const { return transition_.mode == TransitionMode::Overlap; }
+
+    int32_t buildIncoming() {
+        const auto [before, after] = overlaps() ? Split{0, transition_.duration} : splitOf(transition_);
+        return firstFailure({addReplay({scene_.start - before, scene_.start}, HeldFrame::First, kFirstHalf),
+                             addElement(scene_.group, built_.inScene, {0, after}, kSecondHalf)});
+    }
+
+    int32_t buildOutgoing() {
+        const auto [before, after] = overlaps() ? Split{transition_.duration, 0} : splitOf(transition_);
+        return firstFailure(
+            {addElement(scene_.group, built_.inScene, {scene_.length() - before, scene_.length()}, kFirstHalf),
+             addReplay({scene_.end, scene_.end + after}, HeldFrame::Last, kSecondHalf)});
+    }
+
+    int32_t addReplay(TimeSpan span, HeldFrame frame, const int32_t& half) {
+        if (span.length() <= 0) return kOk;
+        Slide* slide = project_.slide;
+        SlideGroup* next = incoming_ ? nullptr : scene_.transitionPartner->group;
+        built_.replay = next ? apiCreateSlideBeforeGroup(slide, next, span.start, span.end, nullptr)
+                             : apiCreateSlideGroup2(slide, scene_.group, span.start, span.end, nullptr);
+        if (!built_.replay) return engineFailure();
+        return firstFailure({apiSetGroupSource(slide, built_.replay, scene_.group, frame),
+                             addElement(built_.replay, built_.inReplay, {0, span.length()}, half)});
+    }
+
+    int32_t addElement(SlideGroup* group, PlacedSource& placed, TimeSpan span, const int32_t& half) {
+        if (span.length() <= 0) return kOk;
+        ElementMoveParam placement{};
+        GrayImageParam grayImage{};
+        if (incoming_ && transition_.type == TransitionType::GrayImage) {
+            setFieldText(grayImage.path, transition_.path);
+            placement.grayImage = &grayImage;
+        }
+        // Either side may be the one that completes the pair for the renderer, so both carry the half.
+        if (transition_.mode == TransitionMode::Centered) placement.extra = &half;
+        return GroupEditor(project_, group).addGroupPicture(placed, span, placement, shaderFilter().get());
+    }
+
+    FilterList shaderFilter() const {
+        if (transition_.type != TransitionType::Shader) return nullptr;
+        if (!incoming_) return makeFilterNode(VFT_ID_TRANSITION_OUT);
+        char path[kPathSize];
+        setFieldText(path, transition_.path);
+        return makeFilterNode(VFT_ID_TRANSITION_IN, path, sizeof(path));
+    }
+
+    VirtualVideoObj& project_;
+    Scene& scene_;
+    bool incoming_;
+    TransitionSide& built_;
+    const Transition& transition_;
+};
+
+int32_t wireSide(VirtualVideoObj& project, Scene& scene, Side side, bool overlapsOnly) {
+    Transition wanted = side == Side::Incoming ? scene.incoming : scene.outgoing();
+    if (overlapsOnly && wanted.mode != TransitionMode::Overlap) wanted = {};
+
+    const TransitionSide& built = side == Side::Incoming ? scene.incomingSide : scene.outgoingSide;
+    if (built.transition == wanted && (!isSet(wanted) || built.sceneSpan == scene.span())) return kOk;
+
+    int32_t result = QZClearSceneTransition(project, scene, side);
+    if (result > 0 && isSet(wanted)) result = SideBuilder(project, scene, side, wanted).build();
+    if (result < 0) QZClearSceneTransition(project, scene, side);
+    return firstFailure({result, updateSoundFades(scene)});
+}
+
+// A gray image uncovers the incoming picture, which therefore has to lie over the outgoing one.
+void stackIncomingOnTop(VirtualVideoObj& project, std::vector<Scene*> scenes) {
+    std::ranges::stable_sort(scenes, {}, &Scene::start);
+    for (const Scene* scene : scenes) {
+        const Scene* next = scene->transitionPartner;
+        if (!next || !scene->group) continue;
+        SlideGroup* over = scene->transition.mode == TransitionMode::Overlap ? next->group : next->incomingSide.replay;
+        if (over) apiChangeGroupOrderAfterGroup(project.slide, over, scene->group);
+    }
+}
+
+}  // namespace
+
+int32_t QZBuildTransition(VirtualVideoObj& project) {
+    if (project.scenes.empty()) return kOk;
+    QZLogPrint(SdkLogLevel::Info, "%s(%p)\n", __func__, address(project));
+
+    const std::vector<Scene*> scenes = normalScenes(project);
+    for (Scene* scene : scenes) {
+        scene->incoming = {};
+        scene->transitionPartner = nullptr;
+    }
+    const bool adjoin = scenesAdjoin(scenes);
+    for (Scene* scene : scenes) {
+        if (!isSet(scene->transition) || !hasPicture(scene)) continue;
+        Scene* next = adjoin ? QZFindNextScene(&project, scene) : overlappingScene(scenes, *scene);
+        if (!hasPicture(next) || isSet(next->incoming)) continue;
+        scene->transitionPartner = next;
+        next->incoming = scene->transition;
+    }
+    return kOk;
+}
+
+int32_t wireTransitions(VirtualVideoObj& project) {
+    const std::vector<Scene*> scenes = normalScenes(project);
+    const bool overlapsOnly = !hasExportRenderThread(project) && scenesCoincide(scenes);
+    for (Scene* scene : scenes) {
+        if (!scene->group) continue;
+        const int32_t result = firstFailure({wireSide(project, *scene, Side::Incoming, overlapsOnly),
+                                             wireSide(project, *scene, Side::Outgoing, overlapsOnly)});
+        if (result < 0) return result;
+    }
+    stackIncomingOnTop(project, scenes);
+    return kOk;
+}
+
+int32_t updateTransitions(VirtualVideoObj& project) {
+    QZBuildTransition(project);
+    return wireTransitions(project);
+}
+
+int32_t QZClearSceneTransition(VirtualVideoObj& project, Scene& scene, Side side) {
+    TransitionSide& built = side == Side::Incoming ? scene.incomingSide : scene.outgoingSide;
+    built.transition = {};
+    return firstFailure({GroupEditor(project, scene.group).removeWithSource(built.inScene),
+                         GroupEditor(project, built.replay).removeWithSource(built.inReplay),
+                         removeGroup(project, built.replay)});
+}
+
+}  // namespace tervyn

@@ -1,0 +1,130 @@
+#include "api/media/media_info.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/files.h"
+#include "platform/module.h"
+#include "tervyn_base/error_code.h"
+#include "tervyn_base/image.h"
+#include "tervyn_base/modules.h"
+
+namespace tervyn {
+namespace {
+
+constexpr int64_t kStillDuration = 10'000;
+// Anything shorter is a still picture.
+constexpr int64_t kMinVideoDuration = 50'000;
+
+class MediaInfoCache {
+public:
+    // Never destroyed: engine threads may still ask while the process exits.
+    static MediaInfoCache& instance() {
+        static auto* const cache = new MediaInfoCache;
+        return *cache;
+    }
+
+    std::optional<MediaInfo> find(const std::string& path) const {
+        const std::scoped_lock lock(mutex_);
+        const auto found = records_.find(path);
+        return found == records_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    void add(const std::string& path, const MediaInfo& info) {
+        const std::scoped_lock lock(mutex_);
+        records_.emplace(path, info);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, MediaInfo> records_;
+};
+
+bool isNamedAsStill(const std::string& path) {
+    const std::string extension = fileExtension(path);
+    return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".bmp";
+}
+
+std::optional<MediaInfo> probeStill(const std::string& path) {
+    const auto size = GDIPlusReadImageAttr(path);
+    if (!size) return std::nullopt;
+    return MediaInfo{.result = kOk, .duration = kStillDuration, .video = {.width = size->width, .height = size->height}};
+}
+
+MediaInfo probe(const std::string& path) {
+    if (path.find('.') == std::string::npos) return {};
+    if (const auto still = isNamedAsStill(path) ? probeStill(path) : std::nullopt) return *still;
+
+    MediaInfo info;
+    info.result = apiGetMediaInfo(path.c_str(), &info.duration, &info.audio, &info.video);
+    if (info.result <= 0) return probeStill(path).value_or(MediaInfo{.result = info.result});
+    if (info.duration <= 0) info.duration = kStillDuration;
+    return info;
+}
+
+SourceDescription describeImage(const std::string& path, ImageSize stored) {
+    const bool quarterTurned = exifAngle(path) % 180 != 0;
+    return {.kind = MediaKind::Image, .size = quarterTurned ? ImageSize{stored.height, stored.width} : stored};
+}
+
+}  // namespace
+
+MediaInfo cachedMediaInfo(const std::string& path) {
+    if (const auto cached = MediaInfoCache::instance().find(path)) return *cached;
+    const MediaInfo info = probe(path);
+    if (info.result > 0) MediaInfoCache::instance().add(path, info);
+    return info;
+}
+
+void fillHostInfo(const EngineAudioInfo& audio, const EngineVideoInfo& video, QZAudioInfo* hostAudio,
+                  QZVideoInfo* hostVideo) {
+    if (hostAudio) {
+        std::memcpy(hostAudio->codecName, audio.codecName, sizeof(hostAudio->codecName));
+        hostAudio->channels = audio.channels;
+        hostAudio->sampleRate = audio.sampleRate;
+        hostAudio->bitRate = audio.bitRate;
+    }
+    if (hostVideo) {
+        std::memcpy(hostVideo->codecName, video.codecName, sizeof(hostVideo->codecName));
+        hostVideo->width = video.width;
+        hostVideo->height = video.height;
+        hostVideo->bitRate = video.bitRate;
+        hostVideo->frameRate = video.frameRate;
+        hostVideo->aspectRatio = video.aspectRatio;
+        hostVideo->rotation = video.rotation;
+    }
+}
+
+int32_t exifAngle(const std::string& path) {
+    const Module exif = Module::loadBesideLibrary("QZExif.dll");
+    const auto originalAngle = exif.find<decltype(apiGetImageOriginalAngle)>("apiGetImageOriginalAngle");
+    if (originalAngle) return originalAngle(path.c_str());
+    std::fputs(exif ? "Error getting function pointer\n" : "Error loading DLL\n", stdout);
+    return 0;
+}
+
+std::optional<SourceDescription> describeSource(const std::string& path) {
+    if (const ImageCacheEntry* cached = QZImageCacheSearch(path.c_str())) {
+        return describeImage(path, {cached->sourceWidth, cached->sourceHeight});
+    }
+    const MediaInfo info = cachedMediaInfo(path);
+    if (!info.hasVideo()) {
+        return info.hasAudio() ? std::optional(SourceDescription{.kind = MediaKind::Audio}) : std::nullopt;
+    }
+    const ImageSize size{info.video.width, info.video.height};
+    if (info.duration < kMinVideoDuration) return describeImage(path, size);
+    return SourceDescription{MediaKind::Video, size, info.video.aspectRatio, info.duration};
+}
+
+void adoptSource(Media& media, const SourceDescription& source) {
+    media.kind = source.kind;
+    media.width = source.size.width;
+    media.height = source.size.height;
+    media.aspectRatio = source.aspectRatio;
+    media.duration = source.duration;
+    media.repeat = true;
+}
+
+}  // namespace tervyn
