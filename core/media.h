@@ -98,7 +98,7 @@ struct Media {
     int32_t flip = 0;
     double opacity = 1;
     bool hidden = false;
-    int32_t bottomMostRank = 0;  // above 0 once sent to the bottom of its scene; the highest lies lowest
+    int32_t bottomMostRank = 0;    // above 0 once sent to the bottom of its scene; the highest lies lowest
     uint32_t backgroundColor = 0;  // 0xRRGGBB00
     float backgroundBlur = 0;
     Fades viewFades;

@@ -70,8 +70,8 @@ struct Scene {
     int32_t layerOrder = 0;
     bool captionsBound = false;
 
-    Transition transition;  // to the next scene, as the host set it
-    Transition incoming;    // from the previous scene, as QZBuildTransition paired them
+    Transition transition;               // to the next scene, as the host set it
+    Transition incoming;                 // from the previous scene, as QZBuildTransition paired them
     Scene* transitionPartner = nullptr;  // the scene whose `incoming` is our `transition`
 
     SlideGroup* group = nullptr;

@@ -30,8 +30,8 @@ int32_t changeAudio(QZAudioMedia* handle, int32_t (*send)(AudioMedia&), Change c
 }
 
 int32_t pushFailure(const QZAudioMedia* handle, std::source_location where = std::source_location::current()) {
-    QZLogPrint(SdkLogLevel::Debug, "%s(%p) failed! line:%d\n", "QZPushAudioStreamData", static_cast<const void*>(handle),
-               static_cast<int>(where.line()));
+    QZLogPrint(SdkLogLevel::Debug, "%s(%p) failed! line:%d\n", "QZPushAudioStreamData",
+               static_cast<const void*>(handle), static_cast<int>(where.line()));
     return invalidError(where);
 }
 
@@ -90,7 +90,8 @@ int32_t QZSetAudioMediaFadeTime(QZAudioMedia* hAudio, int64_t nFadeIn, int64_t n
 
 int32_t QZSetAudioMediaVolFactor(QZAudioMedia* hAudio, double fFactor) {
     if (!isFiniteFloat(fFactor)) return invalidError();
-    return changeAudio(hAudio, sendVolume, [&](AudioMedia& audio) { audio.settings.volume = static_cast<float>(fFactor); });
+    return changeAudio(hAudio, sendVolume,
+                       [&](AudioMedia& audio) { audio.settings.volume = static_cast<float>(fFactor); });
 }
 
 int32_t QZSetAudioMediaPlaySpeed(QZAudioMedia* hAudio, double fSpeed) {
@@ -103,12 +104,14 @@ int32_t QZSetAudioMediaEffect(QZAudioMedia* hAudio, int32_t nEffect) {
 }
 
 int32_t QZSetAudioMediaNsLevel(QZAudioMedia* hAudio, int32_t nLevel) {
-    return changeAudio(hAudio, sendNoiseSuppression, [&](AudioMedia& audio) { audio.settings.noiseSuppression = nLevel; });
+    return changeAudio(hAudio, sendNoiseSuppression,
+                       [&](AudioMedia& audio) { audio.settings.noiseSuppression = nLevel; });
 }
 
 int32_t QZSetAudioMediaFFmpegFilter(QZAudioMedia* hAudio, const char* szFilter) {
     if (!fits(szFilter, kTextSize)) return invalidError();
-    return changeAudio(hAudio, sendFilterText, [&](AudioMedia& audio) { audio.settings.filterText = orEmpty(szFilter); });
+    return changeAudio(hAudio, sendFilterText,
+                       [&](AudioMedia& audio) { audio.settings.filterText = orEmpty(szFilter); });
 }
 
 int32_t QZSetAudioMediaEQ(QZAudioMedia* hAudio, const float* pFrequencies, const float* pGains) {

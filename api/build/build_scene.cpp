@@ -75,7 +75,8 @@ int32_t QZBuildScene(VirtualVideoObj& project) {
     using enum SceneKind;
     for (const SceneKind kind : {Normal, PictureInPicture, Effect, Overlay, Sticker}) {
         for (const auto& scene : project.scenes) {
-            if (const int32_t result = scene->kind == kind ? buildGroup(project, *scene) : kOk; result < 0) return result;
+            if (const int32_t result = scene->kind == kind ? buildGroup(project, *scene) : kOk; result < 0)
+                return result;
         }
     }
     return wireTransitions(project);

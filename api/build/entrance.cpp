@@ -138,7 +138,10 @@ int32_t QZBuildAnimationElements(VirtualVideoObj& project, Scene& scene, Media& 
         .target = target,
         .mirrorDrop = target.display.height() / 2,
         .entranceTimeline = {.sourceEnd = length, .start = span.start, .end = span.start + length},
-        .mainTimeline = {.sourceStart = length, .sourceEnd = sourceLength, .start = span.start + length, .end = span.end},
+        .mainTimeline = {.sourceStart = length,
+                         .sourceEnd = sourceLength,
+                         .start = span.start + length,
+                         .end = span.end},
         .fades = media.viewFades,
         .alphaMode = alphaModeOf(media),
     };

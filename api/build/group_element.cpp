@@ -87,9 +87,9 @@ int32_t QZBuildGroupElement(VirtualVideoObj& project, Scene& scene, Media& media
     if (!placement) return invalidError();
     logPlacement(project, media, *placement);
 
-    const int32_t result = firstFailure({buildMediaBackground(project, scene, media, span),
-                                         buildPicture(project, scene, media, *placement, span),
-                                         stackElements(project, scene)});
+    const int32_t result =
+        firstFailure({buildMediaBackground(project, scene, media, span),
+                      buildPicture(project, scene, media, *placement, span), stackElements(project, scene)});
     applyVisibility(project, scene, media);
     if (result < 0) return result;
 

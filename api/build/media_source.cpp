@@ -72,7 +72,8 @@ int32_t buildMediaSource(VirtualVideoObj& project, Media& media) {
 
 int32_t sendVideoFilterText(VirtualVideoObj& project, Media& media) {
     if (media.videoFilterText == media.built.videoFilterText) return kOk;
-    const int32_t result = apiSetMediaVideoFFmpegFilter(project.slide, media.built.source, media.videoFilterText.c_str());
+    const int32_t result =
+        apiSetMediaVideoFFmpegFilter(project.slide, media.built.source, media.videoFilterText.c_str());
     if (result < 0) return result;
     media.built.videoFilterText = media.videoFilterText;
     return kOk;

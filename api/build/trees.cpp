@@ -32,8 +32,9 @@ PixelRect maskClip(const Media& media, const PixelRect& clip) {
     const auto mask = describeSource(media.maskVideo);
     if (!mask) return {};
     const PixelRect whole = inPixels(kWholeRect, uprightSize(media));
-    return inPixels({clip.left / whole.right, clip.top / whole.bottom, clip.right / whole.right, clip.bottom / whole.bottom},
-                    mask->size);
+    return inPixels(
+        {clip.left / whole.right, clip.top / whole.bottom, clip.right / whole.right, clip.bottom / whole.bottom},
+        mask->size);
 }
 
 Leaves maskLeaves(Slide* slide, const Media& media, const Placement& placement, TimeSpan time) {

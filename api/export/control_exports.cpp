@@ -23,10 +23,14 @@ struct BuildStep {
     bool picturesOnly;
 };
 
+int32_t buildScenes(VirtualVideoObj& project) {
+    return project.audioOnlyOutput ? buildSceneSounds(project) : QZBuildScene(project);
+}
+
 constexpr BuildStep kBuildSteps[] = {
     {"ThreadOpenglEditRender", startExportRenderer, true},
     {"QZBuildTransition", QZBuildTransition, true},
-    {"QZBuildScene", QZBuildScene, false},
+    {"QZBuildScene", buildScenes, false},
     {"pCaptionList", buildImageCaptions, true},
     {"QZBuildAudio", QZBuildAudio, false},
 };

@@ -13,8 +13,8 @@ void logAdjustment(const QZMedia* handle, const QZFilterAdjustment& block) {
                block.highLightShadow.lightMode);
     if (block.hsl) {
         const QZHslBand blue = block.hsl->blue;
-        QZLogPrint(SdkLogLevel::Debug, "%s obj:%p pHSL blue(%.3f %.3f %.3f) \n", kName, media, blue.hue, blue.saturation,
-                   blue.lightness);
+        QZLogPrint(SdkLogLevel::Debug, "%s obj:%p pHSL blue(%.3f %.3f %.3f) \n", kName, media, blue.hue,
+                   blue.saturation, blue.lightness);
     }
 }
 

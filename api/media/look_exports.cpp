@@ -127,9 +127,11 @@ int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter) {
 int32_t QZSetMediaUserDraw(QZMedia* hMedia, QZUserDrawCallback cbUserDraw, void* pUser) {
     return withMedia(hMedia, [&, name = __func__](Media& media) {
         const void* callback = reinterpret_cast<void*>(cbUserDraw);
-        QZLogPrint(SdkLogLevel::Debug, "%s IN hMedia:%p cbUserDraw:%p pUser:%p\n", name, address(media), callback, pUser);
+        QZLogPrint(SdkLogLevel::Debug, "%s IN hMedia:%p cbUserDraw:%p pUser:%p\n", name, address(media), callback,
+                   pUser);
         media.userDraw = cbUserDraw;
         media.userDrawValue = pUser;
-        QZLogPrint(SdkLogLevel::Debug, "%s OUT hMedia:%p cbUserDraw:%p pUser:%p\n", name, address(media), callback, pUser);
+        QZLogPrint(SdkLogLevel::Debug, "%s OUT hMedia:%p cbUserDraw:%p pUser:%p\n", name, address(media), callback,
+                   pUser);
     });
 }

@@ -34,7 +34,8 @@ QZMedia* addToScene(Scene& scene, const std::shared_ptr<Media>& media) {
 
 // A scene that has lost its last media takes no part in transitions.
 int32_t afterRemoval(Scene& scene) {
-    return scene.project && scene.project->previewBuilt && scene.media.empty() ? updateTransitions(*scene.project) : kOk;
+    return scene.project && scene.project->previewBuilt && scene.media.empty() ? updateTransitions(*scene.project)
+                                                                               : kOk;
 }
 
 }  // namespace
@@ -97,7 +98,8 @@ int32_t QZPushMediaStreamData(QZMedia* hMedia, int32_t nWidth, int32_t nHeight, 
     if (!format) return invalidError();
     return withMedia(hMedia, [&](Media& media) {
         if (!media.isBuilt()) return kOk;
-        return apiPushMediaStreamData(projectOf(media)->slide, media.built.source, nWidth, nHeight, *format, pData, nSize);
+        return apiPushMediaStreamData(projectOf(media)->slide, media.built.source, nWidth, nHeight, *format, pData,
+                                      nSize);
     });
 }
 

@@ -50,7 +50,8 @@ bool isNamedAsStill(const std::string& path) {
 std::optional<MediaInfo> probeStill(const std::string& path) {
     const auto size = GDIPlusReadImageAttr(path);
     if (!size) return std::nullopt;
-    return MediaInfo{.result = kOk, .duration = kStillDuration, .video = {.width = size->width, .height = size->height}};
+    return MediaInfo{
+        .result = kOk, .duration = kStillDuration, .video = {.width = size->width, .height = size->height}};
 }
 
 MediaInfo probe(const std::string& path) {

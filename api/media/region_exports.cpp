@@ -51,7 +51,9 @@ int32_t setRegionRect(QZMedia* hMedia, RegionList<Region> list, const void* hand
 template <typename Region>
 int32_t deleteRegion(QZMedia* hMedia, RegionList<Region> list, const void* handle) {
     return changeFilters(hMedia, [&](Media& media) {
-        return (media.regions.*list).remove_if([&](const Region& listed) { return &listed == handle; }) ? kOk : invalidError();
+        return (media.regions.*list).remove_if([&](const Region& listed) { return &listed == handle; })
+                   ? kOk
+                   : invalidError();
     });
 }
 
@@ -63,7 +65,8 @@ ZoomRegion zoomRegion(int64_t time, int64_t duration, const QZRect& rect) {
 
 QZMosaic* QZMediaAddMosaic(QZMedia* hMedia, const QZRect* pRect) {
     if (!isRect(pRect)) return failWithNull(invalidError());
-    return withMedia(hMedia, [&](Media& media) { return addRegion<QZMosaic>(media, &Regions::mosaics, {.rect = *pRect}); });
+    return withMedia(hMedia,
+                     [&](Media& media) { return addRegion<QZMosaic>(media, &Regions::mosaics, {.rect = *pRect}); });
 }
 
 int32_t QZMediaUpdateMosaicTime(QZMedia* hMedia, QZMosaic* hMosaic, int64_t nStart, int64_t nEnd) {
@@ -84,7 +87,8 @@ int32_t QZMediaClearMosaic(QZMedia* hMedia) {
 
 QZDeLogo* QZMediaAddDeLogo(QZMedia* hMedia, const QZRect* pRect) {
     if (!isRect(pRect)) return failWithNull(invalidError());
-    return withMedia(hMedia, [&](Media& media) { return addRegion<QZDeLogo>(media, &Regions::deLogos, {.rect = *pRect}); });
+    return withMedia(hMedia,
+                     [&](Media& media) { return addRegion<QZDeLogo>(media, &Regions::deLogos, {.rect = *pRect}); });
 }
 
 int32_t QZMediaUpdateDeLogoTime(QZMedia* hMedia, QZDeLogo* hDeLogo, int64_t nStart, int64_t nEnd) {

@@ -56,5 +56,6 @@ int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const
 
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter) {
     if (!fits(szFilter, kTextSize)) return invalidError();
-    return guarded([&] { return changeSound(hMedia, &SoundSettings::filterText, {orEmpty(szFilter)}, sendFilterText); });
+    return guarded(
+        [&] { return changeSound(hMedia, &SoundSettings::filterText, {orEmpty(szFilter)}, sendFilterText); });
 }

@@ -71,7 +71,8 @@ int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed) {
         const void* project = projectOf(media);
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) hMedia:%p fSpeed:%.3f\n", name, project, address(media), fSpeed);
         media.speed = fSpeed;
-        if (const int32_t result = firstFailure({updateTiming(media), fitSpanToSpeed(media)}); result < 0) return result;
+        if (const int32_t result = firstFailure({updateTiming(media), fitSpanToSpeed(media)}); result < 0)
+            return result;
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) OUT hMedia:%p\n", name, project, address(media));
         return kOk;
     });

@@ -35,7 +35,9 @@ bool isRtmpAddress(std::string_view path) {
 ImageSize limitedSize(ImageSize source) {
     const int64_t longer = std::max(source.width, source.height);
     if (longer <= kMaxImageSide) return source;
-    const auto scaled = [&](int64_t side) { return static_cast<int>(std::max<int64_t>(side * kMaxImageSide / longer, 1)); };
+    const auto scaled = [&](int64_t side) {
+        return static_cast<int>(std::max<int64_t>(side * kMaxImageSide / longer, 1));
+    };
     return {scaled(source.width), scaled(source.height)};
 }
 
@@ -50,7 +52,8 @@ int32_t describeSize(const char* path, ImageDescription& description) {
         source = {info.video.width, info.video.height};
     }
     const ImageSize limited = limitedSize(source);
-    description = {.sourceWidth = source.width, .sourceHeight = source.height, .width = limited.width, .height = limited.height};
+    description = {
+        .sourceWidth = source.width, .sourceHeight = source.height, .width = limited.width, .height = limited.height};
     return kOk;
 }
 

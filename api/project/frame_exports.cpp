@@ -69,7 +69,9 @@ int32_t rebuildPreview(VirtualVideoObj& project) {
 // The rectangle keeps its centre, its share of the height and its shape in pixels.
 QZRect refitted(const QZRect& rect, ImageSize from, ImageSize to) {
     constexpr double kSmallestShare = 0.01;
-    const auto pixels = [](double share, int32_t side) { return std::trunc((share > 0 ? share : kSmallestShare) * side + 0.5); };
+    const auto pixels = [](double share, int32_t side) {
+        return std::trunc((share > 0 ? share : kSmallestShare) * side + 0.5);
+    };
     const double height = pixels(rect.bottom - rect.top, to.height);
     const double width = std::trunc(pixels(rect.right - rect.left, from.width) * height /
                                     std::max(pixels(rect.bottom - rect.top, from.height), 1.0));
@@ -142,8 +144,8 @@ int32_t QZSetFrameSize(QZProject* hVirtualVideo, int32_t nWidth, int32_t nHeight
     return withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         if (const auto preview = previewRenderObject(project)) return resizePreview(project, *preview, size);
         const int32_t result = adoptFrameSizeAndRatio(project, size);
-        QZLogPrint(SdkLogLevel::Debug, "%s(%p) OUT hSlide:%p width:%d height:%d ret:%d \n", kSetFrameSize, address(project),
-                   static_cast<void*>(project.slide), size.width, size.height, result);
+        QZLogPrint(SdkLogLevel::Debug, "%s(%p) OUT hSlide:%p width:%d height:%d ret:%d \n", kSetFrameSize,
+                   address(project), static_cast<void*>(project.slide), size.width, size.height, result);
         return result;
     });
 }
@@ -174,8 +176,9 @@ int32_t QZGetValidShowRect(QZProject* hVirtualVideo, QZRect* rtShow) {
             area = evenDown(window->width, window->height);
         }
         *rtShow = centeredPicture(area, project.displayRatio, frame);
-        QZLogPrint(SdkLogLevel::Debug, "QZGetValidShowRect rtShow->left:%g rtShow->right:%g rtShow->top:%g rtShow->bottom:%g",
-                   rtShow->left, rtShow->right, rtShow->top, rtShow->bottom);
+        QZLogPrint(SdkLogLevel::Debug,
+                   "QZGetValidShowRect rtShow->left:%g rtShow->right:%g rtShow->top:%g rtShow->bottom:%g", rtShow->left,
+                   rtShow->right, rtShow->top, rtShow->bottom);
         return kOk;
     });
 }

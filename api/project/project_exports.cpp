@@ -88,7 +88,8 @@ void QZTest(const QZTestBlock* pBlock) {
     if (!pBlock) return;
     const int32_t* t1 = pBlock->t1;
     QZLogPrint(SdkLogLevel::Debug, "QZTest t2.t1:%p t2:%d\n", static_cast<const void*>(t1), pBlock->t2);
-    QZLogPrint(SdkLogLevel::Debug, "QZTest t2.t1:%p t2:%d t1:%d\n", static_cast<const void*>(t1), pBlock->t2, t1 ? *t1 : -1);
+    QZLogPrint(SdkLogLevel::Debug, "QZTest t2.t1:%p t2:%d t1:%d\n", static_cast<const void*>(t1), pBlock->t2,
+               t1 ? *t1 : -1);
 }
 
 int32_t QZSetMediaGrayPng(QZMedia*, const char*) {
@@ -105,11 +106,12 @@ int32_t QZSetCaptionNormalAniamtionParam(QZCaption*, const void*) {
 
 int32_t QZARGBScale(const uint8_t* pSrc, int32_t nSrcStride, int32_t nSrcWidth, int32_t nSrcHeight, uint8_t* pDst,
                     int32_t nDstStride, int32_t nDstWidth, int32_t nDstHeight, int32_t nFilter) {
-    const auto filter = static_cast<libyuv::FilterMode>(std::clamp<int32_t>(nFilter, libyuv::kFilterNone, libyuv::kFilterBox));
+    const auto filter =
+        static_cast<libyuv::FilterMode>(std::clamp<int32_t>(nFilter, libyuv::kFilterNone, libyuv::kFilterBox));
     return libyuv::ARGBScale(pSrc, nSrcStride, nSrcWidth, nSrcHeight, pDst, nDstStride, nDstWidth, nDstHeight, filter);
 }
 
-int32_t QZStretchRGB32(int32_t nSrcWidth, int32_t nSrcHeight, const uint8_t* pSrc, int32_t nSrcStride, int32_t nDstWidth,
-                       int32_t nDstHeight, uint8_t* pDst, int32_t nDstStride) {
+int32_t QZStretchRGB32(int32_t nSrcWidth, int32_t nSrcHeight, const uint8_t* pSrc, int32_t nSrcStride,
+                       int32_t nDstWidth, int32_t nDstHeight, uint8_t* pDst, int32_t nDstStride) {
     return apiStretchRGB32(nSrcWidth, nSrcHeight, pSrc, nSrcStride, nDstWidth, nDstHeight, pDst, nDstStride);
 }

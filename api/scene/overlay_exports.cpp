@@ -23,7 +23,8 @@ QZScene* addLayer(QZProject* handle, SceneKind kind, const char* path, TimeSpan 
 int32_t clearLayers(QZProject* handle, SceneKind kind) {
     return withProject(handle, [kind](VirtualVideoObj& project) {
         for (const auto& scene : std::vector(project.scenes)) {
-            if (const int32_t result = scene->kind == kind ? QZDeleteScene(handleOf(*scene)) : kOk; result < 0) return result;
+            if (const int32_t result = scene->kind == kind ? QZDeleteScene(handleOf(*scene)) : kOk; result < 0)
+                return result;
         }
         return kOk;
     });
@@ -51,5 +52,6 @@ int32_t QZClearSticker(QZProject* hVirtualVideo) {
 }
 
 QZMedia* QZGetStickerMedia(QZScene* hScene) {
-    return withScene(hScene, [](Scene& scene) { return scene.media.empty() ? nullptr : handleOf(*scene.firstMedia()); });
+    return withScene(hScene,
+                     [](Scene& scene) { return scene.media.empty() ? nullptr : handleOf(*scene.firstMedia()); });
 }

@@ -28,9 +28,10 @@ int32_t setBackground(QZScene* handle, BackgroundType type, Store store) {
 
 QZScene* QZCreateScene(int64_t nStart, int64_t nEnd) {
     const bool valid = nStart >= 0 && nEnd > 0 && nEnd >= nStart;
-    QZLogPrint(SdkLogLevel::Debug,
-               valid ? "%s timeline_start:%lld timeline_end:%lld\n" : "%s Failed! timeline_start:%lld timeline_end:%lld\n",
-               __func__, static_cast<long long>(nStart), static_cast<long long>(nEnd));
+    QZLogPrint(
+        SdkLogLevel::Debug,
+        valid ? "%s timeline_start:%lld timeline_end:%lld\n" : "%s Failed! timeline_start:%lld timeline_end:%lld\n",
+        __func__, static_cast<long long>(nStart), static_cast<long long>(nEnd));
     if (!valid) return failWithNull(invalidError());
     return guarded([&] { return handleOf(*newScene(SceneKind::Normal, nStart, nEnd)); });
 }
@@ -63,8 +64,8 @@ int32_t QZDeleteScene(QZScene* hScene) {
         const void* slide = project ? scene.project->slide : nullptr;
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) IN hSlide:%p hScene:%p\n", name, project, slide, address(scene));
         if (const int32_t result = deleteScene(scene); result < 0) {
-            QZLogPrint(SdkLogLevel::Debug, "%s(%p) OUT hSlide:%p hScene:%p ret:%d\n", name, project, slide, address(scene),
-                       result);
+            QZLogPrint(SdkLogLevel::Debug, "%s(%p) OUT hSlide:%p hScene:%p ret:%d\n", name, project, slide,
+                       address(scene), result);
             return result;
         }
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) OUT hScene:%p \n", name, project, address(scene));
@@ -96,7 +97,8 @@ int32_t QZSetPIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nL
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) hScene:%p nLevel:%d\n", __func__, static_cast<void*>(hVirtualVideo),
                static_cast<void*>(hScene), nLevel);
     if (!hVirtualVideo || !hScene || nLevel < 0) return kOk;
-    return withScene(hScene, [&](Scene& scene) { return nLevel == scene.level ? kOk : changeSceneLevel(scene, nLevel); });
+    return withScene(hScene,
+                     [&](Scene& scene) { return nLevel == scene.level ? kOk : changeSceneLevel(scene, nLevel); });
 }
 
 int32_t QZUpdatePIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nLevel) {
@@ -105,19 +107,22 @@ int32_t QZUpdatePIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t
 
 int32_t QZSetSceneBackGroundColor(QZScene* hScene, const QZColor* pColor) {
     if (!pColor) return invalidError();
-    return setBackground(hScene, BackgroundType::Color, [&](SceneBackground& background) { background.color = *pColor; });
+    return setBackground(hScene, BackgroundType::Color,
+                         [&](SceneBackground& background) { background.color = *pColor; });
 }
 
 int32_t QZSetSceneBackGroundImage(QZScene* hScene, const char* szPath) {
     if (!hScene || !szPath) return kOk;
     if (!fits(szPath, kPathSize)) return invalidError();
-    return setBackground(hScene, BackgroundType::Image, [&](SceneBackground& background) { background.imagePath = szPath; });
+    return setBackground(hScene, BackgroundType::Image,
+                         [&](SceneBackground& background) { background.imagePath = szPath; });
 }
 
 int32_t QZSetSceneBackGroundGaussBlur(QZScene* hScene, float fStrength) {
     if (!hScene) return kOk;
     if (!std::isfinite(fStrength)) return invalidError();
-    return setBackground(hScene, BackgroundType::Blur, [&](SceneBackground& background) { background.blur = fStrength; });
+    return setBackground(hScene, BackgroundType::Blur,
+                         [&](SceneBackground& background) { background.blur = fStrength; });
 }
 
 int32_t QZClearSceneBackGround(QZScene* hScene) {

@@ -55,7 +55,8 @@ QZScene* addOwnScene(VirtualVideoObj& project, std::shared_ptr<Scene> scene) {
 
 int32_t deleteScene(Scene& scene) {
     const auto keptAlive = findScene(&scene);
-    if (const int32_t result = scene.project ? removeFromProject(*scene.project, scene) : kOk; result < 0) return result;
+    if (const int32_t result = scene.project ? removeFromProject(*scene.project, scene) : kOk; result < 0)
+        return result;
     releaseScene(scene);
     return kOk;
 }

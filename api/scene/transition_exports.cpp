@@ -17,13 +17,15 @@ int32_t setTransition(QZScene* handle, TransitionType type, const char* path, in
     if (!fits(path, kPathSize)) return invalidError();
     return withScene(handle, [&](Scene& scene) {
         if (!apiIsFileExist(path)) {
-            QZLogPrint(SdkLogLevel::Warning, "%s(%p) no file!\n",
-                       type == TransitionType::Shader ? "QZSetSceneTransitionWithShader" : "QZSetSceneTransitionWithGrayImage",
-                       static_cast<void*>(scene.project.get()));
+            QZLogPrint(
+                SdkLogLevel::Warning, "%s(%p) no file!\n",
+                type == TransitionType::Shader ? "QZSetSceneTransitionWithShader" : "QZSetSceneTransitionWithGrayImage",
+                static_cast<void*>(scene.project.get()));
             return errorCode(ErrorKind::CannotOpen);
         }
         const TransitionMode mode = scene.transition.mode;
-        scene.transition = {mode == TransitionMode::None ? TransitionMode::Centered : mode, type, boundedTime(duration), path};
+        scene.transition = {mode == TransitionMode::None ? TransitionMode::Centered : mode, type, boundedTime(duration),
+                            path};
         return applyTransitions(scene);
     });
 }
@@ -68,8 +70,8 @@ int32_t QZSetSceneTransition(QZProject* hVirtualVideo, QZScene* hScene, const ch
     return guarded([&, name = __func__] {
         const auto project = findProject(hVirtualVideo);
         if (!project) return invalidError();
-        QZLogPrint(SdkLogLevel::Info, "%s(%p) hScene:%p nPlaying:%d nPause:%d szPath:%s\n", name, address(*project), scene,
-                   project->playing.load(), project->paused.load(), szPath ? szPath : "null");
+        QZLogPrint(SdkLogLevel::Info, "%s(%p) hScene:%p nPlaying:%d nPause:%d szPath:%s\n", name, address(*project),
+                   scene, project->playing.load(), project->paused.load(), szPath ? szPath : "null");
 
         const auto set = isGrayImage(szPath) ? QZSetSceneTransitionWithGrayImage : QZSetSceneTransitionWithShader;
         const int32_t result = set(hVirtualVideo, hScene, szPath, nDuration);
