@@ -1,0 +1,50 @@
+#include "text/glyph/glyph_image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/font/font_library.h"
+#include "text/glyph/distance_field.h"
+#include "text/paragraph/rect_math.h"
+
+namespace tervyn {
+namespace {
+
+void drawOutlines(Bitmap& coverage, const GlyphSubRun& subRun, float scale) {
+    Path path = subRun.outline();
+    path.transform(Matrix3::scaling(scale, scale));
+    fillPath(coverage, path);
+}
+
+void drawPictures(Bitmap& image, const GlyphSubRun& subRun, float scale) {
+    for (const PositionedGlyph& glyph : subRun.glyphs) {
+        const Rect area = scaled(moved(subRun.typeface->shape(glyph.id).bounds, glyph.position), subRun.font.size);
+        drawScaled(image, subRun.typeface->colorPicture(glyph.id), scaled(moved(area, -subRun.glyphBounds.origin()), scale));
+    }
+}
+
+}  // namespace
+
+GlyphImage rasterizeGlyph(const GlyphSubRun& subRun, int maxSide) {
+    const float border = std::ceil(subRun.padding);
+    const float room = static_cast<float>(maxSide) - 2 * border;
+    const Size size = subRun.glyphBounds.size();
+    const float scale = std::min(1.0f, room / std::max(size.width, size.height));
+    const auto side = [&](float extent) { return static_cast<int>(std::clamp(std::ceil(extent * scale), 1.0f, room)); };
+
+    GlyphImage image;
+    if (subRun.maskFormat == MaskFormat::Color) {
+        image.bitmap = Bitmap(side(size.width), side(size.height), Bitmap::kColorChannels);
+        drawPictures(image.bitmap, subRun, scale);
+    } else {
+        Bitmap coverage(side(size.width), side(size.height), Bitmap::kAlphaChannels);
+        drawOutlines(coverage, subRun, scale);
+        image.bitmap = PadAndDistanceField(coverage, static_cast<int>(border));
+    }
+    // The border is whole pixels and the padding is not. Showing the whole image would shrink each letter a little.
+    const float padding = subRun.padding * scale;
+    image.content = grown({border, border, size.width * scale, size.height * scale}, padding, padding);
+    return image;
+}
+
+}  // namespace tervyn

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "text/font/bitmap.h"
+#include "text/glyph/glyph_sub_run.h"
+
+namespace tervyn {
+
+struct GlyphImage {
+    Bitmap bitmap;
+    Rect content;  ///< The pixels that belong on the sub-run's draw bounds.
+};
+
+/// The sub-run as a distance field or a colour picture, scaled down where a side would exceed `maxSide`.
+GlyphImage rasterizeGlyph(const GlyphSubRun& subRun, int maxSide);
+
+}  // namespace tervyn

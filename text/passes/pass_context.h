@@ -1,0 +1,55 @@
+#pragma once
+
+#include "render/base/mat4.h"
+#include "render/base/text_style_records.h"
+#include "render/gl/sdf_programs.h"
+#include "text/passes/label_texture_atlas.h"
+
+namespace tervyn {
+
+class LabelTextStyleImpl;
+class SDFRenderer;
+
+using GlyphProgram = QuadShaderProgramBase<V3F_C4B_T2F_Quad>;
+
+/// What the passes of one label draw share.
+struct PassContext {
+    SDFRenderer& renderer;
+    Mat4 matrix;  ///< From label space to clip space.
+    BlendFunc blend;
+    const TextBaseConfig* karaoke = nullptr;  ///< Null while karaoke is off.
+    bool vertical = false;
+    float labelScale = 1;
+    size_t nextTextureCell = 0;
+};
+
+/// The quads that one style draws from one atlas page.
+struct StyleDraw {
+    PassContext& context;
+    const LabelTextStyleImpl& style;
+    LabelTextureAtlas& atlas;
+
+    /// The program, given these quads; null when it cannot be built.
+    GlyphProgram* program(QuadProgramKind kind, uint32_t flags = 0) const;
+    /// The texture of an overlay image, with the quads numbered for it; null without one or when it cannot be read.
+    Texture2D* overlayTexture(const TextDiffConfig& image) const;
+    /// Draws the quads. `overlay` is what `overlayTexture` gave for `image`.
+    void run(GlyphProgram& program, const TextDiffConfig& image = {}, const Texture2D* overlay = nullptr) const;
+};
+
+/// A shadow as the programs take it.
+struct ShadowGeometry {
+    float smoothing = 0;
+    Vec2 offset;
+
+    static ShadowGeometry of(float radius, float distance, float degrees, float fontSize);
+    static ShadowGeometry of(const FontShadow& shadow, float fontSize) {
+        return of(shadow.radius, shadow.distance, shadow.angle, fontSize);
+    }
+    void applyTo(GlyphProgram& program) const;
+};
+
+/// An outline width as the programs take it: just short of the field's whole reach at most.
+float usableOutlineWidth(float width);
+
+}  // namespace tervyn

@@ -1,0 +1,62 @@
+#include "text/renderer/image_texture_cache.h"
+
+#include <algorithm>
+
+#include "platform/image_file.h"
+
+namespace tervyn {
+namespace {
+
+/// Some packages ship premultiplied pictures, which can be told only by no colour exceeding its alpha.
+bool looksPremultiplied(const Image& image) {
+    for (size_t i = 0; i < image.pixels.size(); i += Image::kBytesPerPixel) {
+        const uint8_t* pixel = &image.pixels[i];
+        if (std::max({pixel[0], pixel[1], pixel[2]}) > pixel[3]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+AutoPtr<Texture2D> createTextureFromBitmap(Image image, int side) {
+    const bool premultiplied = looksPremultiplied(image);
+    if (const int64_t longer = std::max(image.width, image.height); longer > side) {
+        const auto reduced = [&](int64_t extent) { return static_cast<int>(std::max<int64_t>(1, extent * side / longer)); };
+        image = scaledImage(image, reduced(image.width), reduced(image.height));
+    }
+    if (!premultiplied) {
+        premultiplyAlpha(image);
+    }
+    swapRedAndBlue(image);
+    auto texture = makeRef<Texture2D>(image.width, image.height, GL_RGBA);
+    return texture->UploadTexturePixels(image.pixels.data(), image.pixels.size()) ? texture : nullptr;
+}
+
+}  // namespace
+
+Texture2D* ImageTextureCache::get(const std::string& path, int side) {
+    if (side < 1) {
+        return nullptr;
+    }
+    ImageTextureEntry& entry = entries_[path];
+    const auto known = entry.bySide.find(std::min(side, entry.naturalSide.value_or(side)));
+    return known != entry.bySide.end() ? known->second.get() : addImageTexture(entry, path, side);
+}
+
+Texture2D* ImageTextureCache::addImageTexture(ImageTextureEntry& entry, const std::string& path, int side) {
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    if (!stamp || stamp == entry.failedStamp) {
+        return nullptr;
+    }
+    std::optional<Image> image = readImageFile(path);
+    if (!image) {
+        entry.failedStamp = stamp;
+        return nullptr;
+    }
+    entry.naturalSide = std::max(image->width, image->height);
+    AutoPtr<Texture2D>& texture = entry.bySide[std::min(side, *entry.naturalSide)];
+    texture = createTextureFromBitmap(std::move(*image), side);
+    return texture.get();
+}
+
+}  // namespace tervyn
