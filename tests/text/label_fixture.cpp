@@ -33,7 +33,8 @@ testing::Matcher<Box> IsNear(Box expected, int tolerance) {
     using testing::Field;
     const auto near = [&](int value) { return AllOf(testing::Ge(value - tolerance), testing::Le(value + tolerance)); };
     return AllOf(Field("left", &Box::left, near(expected.left)), Field("top", &Box::top, near(expected.top)),
-                 Field("right", &Box::right, near(expected.right)), Field("bottom", &Box::bottom, near(expected.bottom)));
+                 Field("right", &Box::right, near(expected.right)),
+                 Field("bottom", &Box::bottom, near(expected.bottom)));
 }
 
 Picture LabelDrawing::capture(int width, int height, const std::function<void(const Mat4&)>& paint) {

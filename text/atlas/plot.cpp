@@ -73,7 +73,8 @@ std::optional<Plot::Upload> Plot::prepareForUpload() {
     const int step = kUploadAlignment / bytesPerPixel_;
     const int left = dirty->x / step * step;
     const int right = std::min(area_.width, (dirty->x + dirty->width + step - 1) / step * step);
-    return Upload{pixels_.row(dirty->y) + left * bytesPerPixel_, pixels_.rowBytes(),
+    return Upload{pixels_.row(dirty->y) + left * bytesPerPixel_,
+                  pixels_.rowBytes(),
                   {area_.x + left, area_.y + dirty->y, right - left, dirty->height}};
 }
 

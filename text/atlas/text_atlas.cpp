@@ -45,15 +45,18 @@ void TextAtlas::markUsed(const PlotLocator& locator, DrawToken draw) {
 
 bool TextAtlas::activatePage() {
     Page page;
-    page.texture = makeRef<Texture2D>(layout_.pageWidth, layout_.pageHeight, layout_.bytesPerPixel == 1 ? GL_RED : GL_RGBA);
+    page.texture =
+        makeRef<Texture2D>(layout_.pageWidth, layout_.pageHeight, layout_.bytesPerPixel == 1 ? GL_RED : GL_RGBA);
     const Bitmap blank(layout_.pageWidth, layout_.pageHeight, layout_.bytesPerPixel);
     if (!page.texture->UploadTexturePixels(blank.pixels.data(), blank.pixels.size())) {
         return false;
     }
     for (int row = layout_.pageHeight / layout_.plotHeight - 1; row >= 0; --row) {
         for (int column = layout_.pageWidth / layout_.plotWidth - 1; column >= 0; --column) {
-            const TexelRect area{column * layout_.plotWidth, row * layout_.plotHeight, layout_.plotWidth, layout_.plotHeight};
-            page.byRecency.push_front(std::make_shared<Plot>(pages_.size(), page.byIndex.size(), area, layout_.bytesPerPixel));
+            const TexelRect area{column * layout_.plotWidth, row * layout_.plotHeight, layout_.plotWidth,
+                                 layout_.plotHeight};
+            page.byRecency.push_front(
+                std::make_shared<Plot>(pages_.size(), page.byIndex.size(), area, layout_.bytesPerPixel));
             page.byIndex.push_back(page.byRecency.begin());
         }
     }
@@ -78,7 +81,8 @@ DeferredUpload TextAtlas::uploadOf(const Plot& plot) const {
     return [texture = page.texture, source = *page.byIndex[plot.locator().plot]] {
         if (const std::optional<Plot::Upload> upload = source->prepareForUpload()) {
             const TexelRect& area = upload->area;
-            texture->updateSubData(upload->pixels, area.x, area.y, area.width, area.height, static_cast<int>(upload->rowBytes));
+            texture->updateSubData(upload->pixels, area.x, area.y, area.width, area.height,
+                                   static_cast<int>(upload->rowBytes));
         }
     };
 }

@@ -44,7 +44,8 @@ std::vector<Taps> tapsFor(int targetCount, int sourceCount, float start, float e
 void blendOver(uint8_t* target, const Pixel& source) {
     const float kept = 1 - source[kAlpha] / 255;
     for (size_t channel = 0; channel < source.size(); ++channel) {
-        target[channel] = static_cast<uint8_t>(std::clamp(source[channel] + target[channel] * kept + 0.5f, 0.0f, 255.0f));
+        target[channel] =
+            static_cast<uint8_t>(std::clamp(source[channel] + target[channel] * kept + 0.5f, 0.0f, 255.0f));
     }
 }
 

@@ -18,7 +18,8 @@ constexpr char32_t kTextPresentationSelector = 0xFE0E;
 std::vector<fs::path> sortedEntries(const fs::path& folder) {
     std::vector<fs::path> entries;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
         entries.push_back(entry->path());
     }
     std::ranges::sort(entries);
@@ -48,8 +49,6 @@ FontCollection::FontCollection(std::vector<fs::path> fontFolders) : fontFolders_
 }
 
 std::optional<fs::path> FontCollection::findFile(const std::string& name) const {
-
-
     const fs::path path(withForwardSlashes(name));
     std::error_code error;
     if (path.is_absolute()) {

@@ -115,7 +115,8 @@ void Typeface::readMetrics() {
     hb_font_get_extents_for_direction(shapingFont_, HB_DIRECTION_LTR, &extents);
     hb_position_t thickness = 0;
     hb_ot_metrics_get_position(shapingFont_, HB_OT_METRICS_TAG_UNDERLINE_SIZE, &thickness);
-    metrics_ = {static_cast<float>(extents.ascender) / unitsPerEm_, static_cast<float>(-extents.descender) / unitsPerEm_,
+    metrics_ = {static_cast<float>(extents.ascender) / unitsPerEm_,
+                static_cast<float>(-extents.descender) / unitsPerEm_,
                 static_cast<float>(std::max(thickness, 0)) / unitsPerEm_};
 }
 
@@ -136,7 +137,8 @@ bool Typeface::hasGlyph(char32_t codePoint) const {
 }
 
 bool Typeface::covers(std::u32string_view cluster) const {
-    return std::ranges::all_of(cluster, [&](char32_t codePoint) { return isIgnorable(codePoint) || hasGlyph(codePoint); });
+    return std::ranges::all_of(cluster,
+                               [&](char32_t codePoint) { return isIgnorable(codePoint) || hasGlyph(codePoint); });
 }
 
 const GlyphShape& Typeface::shape(GlyphId glyph) const {

@@ -19,7 +19,8 @@ void drawOutlines(Bitmap& coverage, const GlyphSubRun& subRun, float scale) {
 void drawPictures(Bitmap& image, const GlyphSubRun& subRun, float scale) {
     for (const PositionedGlyph& glyph : subRun.glyphs) {
         const Rect area = scaled(moved(subRun.typeface->shape(glyph.id).bounds, glyph.position), subRun.font.size);
-        drawScaled(image, subRun.typeface->colorPicture(glyph.id), scaled(moved(area, -subRun.glyphBounds.origin()), scale));
+        drawScaled(image, subRun.typeface->colorPicture(glyph.id),
+                   scaled(moved(area, -subRun.glyphBounds.origin()), scale));
     }
 }
 

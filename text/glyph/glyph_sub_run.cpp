@@ -43,7 +43,8 @@ DistanceFieldFont ChooseDistanceFieldFont(float fontSize, float drawScale) {
     if (!(drawnSize > 0) || visuallyEqual(drawnSize, fontSize)) {
         drawnSize = fontSize;
     }
-    const auto tier = std::ranges::find_if(kSmallTiers, [&](const Tier& each) { return drawnSize <= each.largestText; });
+    const auto tier =
+        std::ranges::find_if(kSmallTiers, [&](const Tier& each) { return drawnSize <= each.largestText; });
     const float size = tier == kSmallTiers.end() ? kLargestTierSize : tier->size;
     return {size, fontSize / size};
 }

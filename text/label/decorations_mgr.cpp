@@ -11,8 +11,8 @@ constexpr float kDefaultThickness = 2;
 
 }  // namespace
 
-std::vector<DecorationsMgr::Underline> DecorationsMgr::stretchesOf(const ParagraphLine& line,
-                                                                   std::span<const std::optional<Rect>> inkBoxes) const {
+std::vector<DecorationsMgr::Underline> DecorationsMgr::stretchesOf(
+    const ParagraphLine& line, std::span<const std::optional<Rect>> inkBoxes) const {
     std::vector<Underline> stretches;
     std::optional<uint32_t> openStyle;
     for (size_t i = 0; i < inkBoxes.size(); ++i) {

@@ -13,9 +13,9 @@ struct LabelGlyphEntry {
     char32_t character = 0;
     size_t lineIndex = 0;
     LetterOrdinals ordinals;
-    bool rotated = false;  ///< The image lies on its side, as in vertical text.
-    bool upright = false;  ///< A rotated image that is turned back about its centre.
-    float rotation = 0;    ///< Degrees about the centre, as a node takes them.
+    bool rotated = false;     ///< The image lies on its side, as in vertical text.
+    bool upright = false;     ///< A rotated image that is turned back about its centre.
+    float rotation = 0;       ///< Degrees about the centre, as a node takes them.
     std::vector<Rect> rects;  ///< In label space. A letter has exactly one.
     AutoPtr<LabelTextStyleImpl> style;
     GlyphSubRun subRun;

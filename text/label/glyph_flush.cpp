@@ -84,9 +84,11 @@ GlyphFlush::Batch& GlyphFlush::batchFor(const LabelGlyphEntry& entry, const Auto
             atlas->setTexture(page);
         }
         const size_t first = atlas->getTotalQuads();
-        record.batches.push_back({entry.style.get(), atlas.get(),
-                                  format == MaskFormat::Color ? std::vector{RenderPass::ColorGlyphs} : entry.style->passes(),
-                                  {first, first}});
+        record.batches.push_back(
+            {entry.style.get(),
+             atlas.get(),
+             format == MaskFormat::Color ? std::vector{RenderPass::ColorGlyphs} : entry.style->passes(),
+             {first, first}});
     }
     return record.batches[index->second];
 }

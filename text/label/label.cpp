@@ -51,7 +51,8 @@ bool Label::setBackground(bool enabled, const LabelBackgroundParams* params) {
     std::optional<LabelBackgroundParams> background;
     if (enabled) {
         background = params ? *params : settings_.background.value_or(LabelBackgroundParams{});
-        for (float* value : {&background->radiusFactor, &background->padX, &background->padY, &background->marginX, &background->marginY}) {
+        for (float* value : {&background->radiusFactor, &background->padX, &background->padY, &background->marginX,
+                             &background->marginY}) {
             *value = finiteOrZero(*value);
         }
         settings_.arcAngle.reset();

@@ -95,7 +95,9 @@ public:
     /// Gives whether anything changed.
     bool setBackground(bool enabled, const LabelBackgroundParams* params);
     /// Null without a background.
-    const LabelBackgroundParams* getBackgroundParams() const { return settings_.background ? &*settings_.background : nullptr; }
+    const LabelBackgroundParams* getBackgroundParams() const {
+        return settings_.background ? &*settings_.background : nullptr;
+    }
 
     /// Bends the text, as one unbounded line without underlines, along an arc of up to a full turn: over the top of
     /// a circle when positive, under its bottom when negative. NaN straightens it again.

@@ -24,7 +24,9 @@ void sizeEmptyLine(LineInfo& line, const LabelLayoutSettings& settings) {
     line.size = std::max(line.box.width, line.box.height);
     const float length = line.size / 2;
     (vertical ? line.box.height : line.box.width) = length;
-    (vertical ? line.box.y : line.box.x) -= alignment == TextAlignment::Center ? length / 2 : alignment == TextAlignment::End ? length : 0;
+    (vertical ? line.box.y : line.box.x) -= alignment == TextAlignment::Center ? length / 2
+                                            : alignment == TextAlignment::End  ? length
+                                                                               : 0;
 }
 
 /// Sizes the empty lines, and gives the font size that the whole background's padding goes by.
@@ -62,7 +64,8 @@ Rect LabelBackground::layoutBoxes(Size contentSize, const LabelLayoutSettings& s
         length = std::ranges::max(lines, {}, &LineInfo::size).size / 2;
     }
     const Vec2 pad{fontSize * params.padX, fontSize * params.padY};
-    const Vec2 margin{kMarginGain * (bounds.width + 2 * pad.x) * params.marginX, kMarginGain * (bounds.height + 2 * pad.y) * params.marginY};
+    const Vec2 margin{kMarginGain * (bounds.width + 2 * pad.x) * params.marginX,
+                      kMarginGain * (bounds.height + 2 * pad.y) * params.marginY};
     const Vec2 inset{pad.x + std::abs(margin.x) / 2, pad.y + std::abs(margin.y) / 2};
 
     // The label grows by the margin on both sides, and the background moves to one of them.

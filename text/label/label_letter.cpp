@@ -97,7 +97,8 @@ Mat4 LabelLetter::matrixOf(const TransformSet& set) const {
     const auto [x, y, z] = set.position;
     const Vec3 position = upright_ ? Vec3{-y, x, z} : turned_ ? Vec3{y, x, z} : set.position;
     const Size size = getContentSize();
-    const Quaternion rotation = quaternionFromEulerDegrees(set.rotation.x, set.rotation.y, set.rotation.z, set.rotation.z);
+    const Quaternion rotation =
+        quaternionFromEulerDegrees(set.rotation.x, set.rotation.y, set.rotation.z, set.rotation.z);
     return ComputeNodeTransform(position, rotation, set.scale, {size.width * set.anchor.x, size.height * set.anchor.y});
 }
 

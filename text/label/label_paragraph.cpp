@@ -45,12 +45,14 @@ void LabelParagraph::build(std::string text, std::span<const StyleRange> ranges,
 
     const bool vertical = settings.isVertical();
     const Size limits = limitsOf(settings);
-    const ParagraphStyle style{limits.width, vertical ? settings.verticalAlignment : settings.horizontalAlignment, vertical};
+    const ParagraphStyle style{limits.width, vertical ? settings.verticalAlignment : settings.horizontalAlignment,
+                               vertical};
     Size size = limits;
     float offset = 0;
     if (std::isfinite(limits.width) && std::isfinite(limits.height)) {
         fitInto(style, limits.height);
-        offset = alignedOffset(limits.height - paragraph_.height, vertical ? settings.horizontalAlignment : settings.verticalAlignment);
+        offset = alignedOffset(limits.height - paragraph_.height,
+                               vertical ? settings.horizontalAlignment : settings.verticalAlignment);
     } else {
         paragraph_ = layOutParagraph(shaped_, metrics_, style);
         size = {roundToPixel(paragraph_.width), roundToPixel(paragraph_.height)};
@@ -149,7 +151,8 @@ bool LabelParagraph::hasDirtyStyle() const {
 
 bool LabelParagraph::sharesGlyphImages(float scale, float otherScale) const {
     return std::ranges::all_of(metrics_, [&](const SpanMetrics& span) {
-        return ChooseDistanceFieldFont(span.fontSize, scale).size == ChooseDistanceFieldFont(span.fontSize, otherScale).size;
+        return ChooseDistanceFieldFont(span.fontSize, scale).size ==
+               ChooseDistanceFieldFont(span.fontSize, otherScale).size;
     });
 }
 

@@ -30,7 +30,8 @@ public:
     float fontSizeOf(const ShapedCluster& cluster) const { return metrics_[cluster.span].fontSize; }
     /// Of the font that the style names, even where the cluster comes from a fallback.
     const FontMetrics& fontMetricsOf(const ShapedCluster& cluster) const {
- return shaped_.input.spans[cluster.span].typeface->metrics(); }
+        return shaped_.input.spans[cluster.span].typeface->metrics();
+    }
     bool hasDirtyStyle() const;
     /// Whether the glyph images that suit one drawing scale also suit the other.
     bool sharesGlyphImages(float scale, float otherScale) const;

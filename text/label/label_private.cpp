@@ -65,13 +65,16 @@ bool LabelSkia::Private::addRange(const StyleRange& range) {
         LogPrint(Severity::Warning, kLabelLogTag, "Invalid range:%zu,%zu", range.start, range.end);
         return false;
     }
-    if (std::ranges::any_of(pendingRanges_, [&](const StyleRange& other) { return extent.overlaps({other.start, other.end}); })) {
-        LogPrint(Severity::Warning, kLabelLogTag, "Invalid range:append:%zu,%zu,encoding:%d", range.start, range.end, encoding);
+    if (std::ranges::any_of(pendingRanges_, [&](const StyleRange& other) {
+            return extent.overlaps({other.start, other.end});
+        })) {
+        LogPrint(Severity::Warning, kLabelLogTag, "Invalid range:append:%zu,%zu,encoding:%d", range.start, range.end,
+                 encoding);
         return false;
     }
     if (const std::optional<size_t> length = textLength(text_, range.encoding); length && *length < range.end) {
-        LogPrint(Severity::Warning, kLabelLogTag, "Invalid range:append:%zu,%zu, text length:%zu,encoding:%d", range.start,
-                 range.end, *length, encoding);
+        LogPrint(Severity::Warning, kLabelLogTag, "Invalid range:append:%zu,%zu, text length:%zu,encoding:%d",
+                 range.start, range.end, *length, encoding);
         return false;
     }
     pendingRanges_.push_back(range);
@@ -124,7 +127,8 @@ bool LabelSkia::Private::buildLabel(bool commitPendingStyles) {
     LogPrint(Severity::Debug, kLabelLogTag, "Label build begin.");
     std::string text = text_;
     if (owner_.layoutSettings().arcAngle) {
-        std::ranges::replace_if(text, [](char byte) { return byte == '\n' || byte == '\r'; }, ' ');
+        std::ranges::replace_if(
+            text, [](char byte) { return byte == '\n' || byte == '\r'; }, ' ');
     }
     paragraph_.build(std::move(text), normalizeRanges(currentRanges_, text_), *defaultStyle_, owner_.layoutSettings());
     builtSettings_ = owner_.layoutSettings();
@@ -194,7 +198,8 @@ void LabelSkia::Private::loadLetter(LabelLetter& letter, size_t index) const {
 }
 
 const LabelGlyphEntry* LabelSkia::Private::entryAt(int32_t index) const {
-    return index >= 0 && std::cmp_less(index, glyphs_.letters.size()) ? &glyphs_.letters[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && std::cmp_less(index, glyphs_.letters.size()) ? &glyphs_.letters[static_cast<size_t>(index)]
+                                                                      : nullptr;
 }
 
 LabelLetter* LabelSkia::Private::obtainLetter(int32_t index) {
@@ -241,8 +246,9 @@ void LabelSkia::Private::drawGlyphs(SDFRenderer& renderer, const Mat4& transform
         return;
     }
     const Look& look = owner_.look_;
-    PassContext context{renderer, transform, look.blend, look.karaoke ? &look.karaokeStyle : nullptr, owner_.isVertical(),
-                        owner_.getScale()};
+    PassContext context{
+        renderer,         transform, look.blend, look.karaoke ? &look.karaokeStyle : nullptr, owner_.isVertical(),
+        owner_.getScale()};
     scratchLetter_->setOpacityModifyRGB(look.opacityModifyRGB);
     GlyphFlush(context, *scratchLetter_, owner_.getDisplayedOpacity()).drawGlyphs(glyphs_, letters_);
 }
@@ -255,7 +261,8 @@ std::optional<Vec2> LabelSkia::Private::writingTouchPoint(int32_t index, float p
     if (!writingPoints_) {
         return entry->rects.front().origin();
     }
-    return letters_.contains(static_cast<size_t>(index)) ? letterPenPosition(*entry, progress, *writingPoints_) : std::nullopt;
+    return letters_.contains(static_cast<size_t>(index)) ? letterPenPosition(*entry, progress, *writingPoints_)
+                                                         : std::nullopt;
 }
 
 }  // namespace tervyn

@@ -21,7 +21,9 @@ void LabelSelection::drawSelection(const LabelParagraph& source, Vec2 textOffset
         return;
     }
     clear();
-    const auto isSelected = [&](const PlacedCluster& cluster) { return !range_.isEmpty() && cluster.shaped->range.overlaps(range_); };
+    const auto isSelected = [&](const PlacedCluster& cluster) {
+        return !range_.isEmpty() && cluster.shaped->range.overlaps(range_);
+    };
     for (const ParagraphLine& line : source.paragraph().lines) {
         // Where directions mix, one range is several stretches of a line.
         const auto end = line.clusters.end();
@@ -30,7 +32,8 @@ void LabelSelection::drawSelection(const LabelParagraph& source, Vec2 textOffset
             const float right = std::prev(past)->left + std::prev(past)->width;
             const Rect stretch = Rect::fromEdges(first->left, line.box.y, right, line.box.bottom());
             const Rect rect = moved(source.toLabelSpace().mapRect(stretch), textOffset);
-            const std::array<Vec2, 4> corners{{rect.origin(), {rect.right(), rect.y}, {rect.right(), rect.bottom()}, {rect.x, rect.bottom()}}};
+            const std::array<Vec2, 4> corners{
+                {rect.origin(), {rect.right(), rect.y}, {rect.right(), rect.bottom()}, {rect.x, rect.bottom()}}};
             drawPolygon(corners, Color4BToColor4F(color_));
             first = std::find_if(past, end, isSelected);
         }

@@ -141,9 +141,9 @@ Mat4 LabelSkia::computeTransform() const {
     if (!(transformFlags_ & kStickerTransform)) {
         return Node::computeTransform() * extraMatrix_.toMat4();
     }
-    const Matrix3 placement = Matrix3::translation(getPositionX(), getPositionY()) * Matrix3::rotation(-getRotation(), pivot()) *
-                              Matrix3::scaling(getScaleX(), getScaleY(), pivot()) *
-                              Matrix3::skewing(getSkewX(), getSkewY(), pivot());
+    const Matrix3 placement =
+        Matrix3::translation(getPositionX(), getPositionY()) * Matrix3::rotation(-getRotation(), pivot()) *
+        Matrix3::scaling(getScaleX(), getScaleY(), pivot()) * Matrix3::skewing(getSkewX(), getSkewY(), pivot());
     return (extraMatrix_ * placement).toMat4();
 }
 

@@ -33,7 +33,8 @@ TextRange RangeConverter::toBytes(size_t start, size_t end, RangeEncoding encodi
         case RangeEncoding::Utf16Units: return through(utf16Offsets_, utf16Offsets);
         case RangeEncoding::CodePoints: return through(codePointOffsets_, codePointOffsets);
         default:
-            return end <= text_.size() ? TextRange{characterStart(text_, start), characterStart(text_, end)} : TextRange{};
+            return end <= text_.size() ? TextRange{characterStart(text_, start), characterStart(text_, end)}
+                                       : TextRange{};
     }
 }
 

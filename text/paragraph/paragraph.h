@@ -24,7 +24,7 @@ struct ParagraphStyle {
 
 struct PlacedCluster {
     const ShapedCluster* shaped = nullptr;
-    float left = 0;    ///< Of the room the cluster takes, spacing included.
+    float left = 0;  ///< Of the room the cluster takes, spacing included.
     float width = 0;
     float origin = 0;  ///< Where its glyphs start.
 };

@@ -53,7 +53,9 @@ public:
         unsigned count = 0;
         const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-        const auto toEms = [&](hb_position_t units) { return static_cast<float>(units) / cluster.typeface->unitsPerEm(); };
+        const auto toEms = [&](hb_position_t units) {
+            return static_cast<float>(units) / cluster.typeface->unitsPerEm();
+        };
         for (unsigned i = 0; i < count; ++i) {
             cluster.glyphs.push_back(
                 {glyphs[i].codepoint, {cluster.advance + toEms(positions[i].x_offset), -toEms(positions[i].y_offset)}});

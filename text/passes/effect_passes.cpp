@@ -57,7 +57,8 @@ std::vector<const TextGradient*> visibleStrokes(std::span<const TextGradient> st
 uint32_t rampFlags(const TextGradient& ramp) {
     const bool smooth = ramp.mode == TextGradientMode::Gradient;
     return (ramp.stops.size() >= 2 ? EffectProgram::kColor2 : 0) |
-           (ramp.stops.size() >= (smooth ? 4 : 3) ? EffectProgram::kColor3 : 0) | (smooth ? EffectProgram::kGradient : 0);
+           (ramp.stops.size() >= (smooth ? 4 : 3) ? EffectProgram::kColor3 : 0) |
+           (smooth ? EffectProgram::kGradient : 0);
 }
 
 /// A gradient has five stops at most: three colours with a midway colour between each two. Bands have three.
@@ -91,7 +92,8 @@ void setRamp(GlyphProgram& program, const RampNames& names, const TextGradient& 
 }
 
 /// With `karaoke`, the first colours of the fill and of the first stroke are those of the karaoke style.
-GlyphProgram* setupEffectProgram(const StyleDraw& draw, const Layers& layers, bool hasOverlay, const TextBaseConfig* karaoke) {
+GlyphProgram* setupEffectProgram(const StyleDraw& draw, const Layers& layers, bool hasOverlay,
+                                 const TextBaseConfig* karaoke) {
     const std::vector<const TextGradient*> strokes = visibleStrokes(layers.strokes);
     uint32_t flags = rampFlags(layers.fill) | (hasOverlay ? EffectProgram::overlayFlag(1) : 0);
     for (int number = 1; const TextGradient* stroke : strokes) {
@@ -107,7 +109,8 @@ GlyphProgram* setupEffectProgram(const StyleDraw& draw, const Layers& layers, bo
     layers.shadow.applyTo(*program);
 
     const Color4B fillColor = layers.fill.stops.empty() ? draw.style.color() : layers.fill.stops.front().color;
-    setRamp(*program, {"textColor", "angleVec", "colorFactor", "ctlFactor"}, layers.fill, karaoke ? karaoke->color : fillColor);
+    setRamp(*program, {"textColor", "angleVec", "colorFactor", "ctlFactor"}, layers.fill,
+            karaoke ? karaoke->color : fillColor);
     for (int number = 1; const TextGradient* stroke : strokes) {
         const std::string name = "outline" + std::to_string(number++);
         const bool recolored = karaoke && stroke == &layers.strokes.front();

@@ -17,7 +17,8 @@ constexpr float kSoftestShadow = 0.5f;
 GlyphProgram* StyleDraw::program(QuadProgramKind kind, uint32_t flags) const {
     GlyphProgram* program = context.renderer.getQuadProgram(kind, flags);
     if (program) {
-        program->setDrawData(context.blend, atlas.quads().data(), atlas.getIndices(), atlas.quadCount(), context.matrix);
+        program->setDrawData(context.blend, atlas.quads().data(), atlas.getIndices(), atlas.quadCount(),
+                             context.matrix);
     }
     return program;
 }

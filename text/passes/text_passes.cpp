@@ -90,11 +90,13 @@ void drawShadow(const StyleDraw& draw, const FontShadow& shadow) {
     const float fontSize = draw.style.fontDesc().size;
     const float width = usableOutlineWidth(draw.style.outlineWidth());
     const ShadowGeometry geometry = ShadowGeometry::of(shadow, fontSize);
-    paint(draw, QuadProgramKind::SdfShadow, {.shadow = shadow.color, .outlineWidth = width, .shadowGeometry = geometry});
+    paint(draw, QuadProgramKind::SdfShadow,
+          {.shadow = shadow.color, .outlineWidth = width, .shadowGeometry = geometry});
     drawKaraoke(draw, QuadProgramKind::SdfShadow, width, geometry, fontSize);
 }
 
-void drawKaraoke(const StyleDraw& draw, QuadProgramKind kind, float outlineWidth, ShadowGeometry shadow, float fontSize) {
+void drawKaraoke(const StyleDraw& draw, QuadProgramKind kind, float outlineWidth, ShadowGeometry shadow,
+                 float fontSize) {
     const TextBaseConfig* config = draw.context.karaoke;
     if (!config) {
         return;

@@ -32,8 +32,8 @@ struct CellGrid {
     size_t rows = 1;
 
     Rect cellAt(size_t index) const {
-        return {static_cast<float>(index % columns) * cell.width, static_cast<float>(index / columns % rows) * cell.height,
-                cell.width, cell.height};
+        return {static_cast<float>(index % columns) * cell.width,
+                static_cast<float>(index / columns % rows) * cell.height, cell.width, cell.height};
     }
 };
 
@@ -61,7 +61,8 @@ float evened(float extent, float largest) {
 
 /// The smallest size of the aspect that covers `size`.
 Size covering(Size size, float aspect) {
-    return aspect * size.height > size.width ? Size{aspect * size.height, size.height} : Size{size.width, size.width / aspect};
+    return aspect * size.height > size.width ? Size{aspect * size.height, size.height}
+                                             : Size{size.width, size.width / aspect};
 }
 
 std::array<Vec2, 4> cornersOf(const Rect& rect) {
@@ -75,14 +76,17 @@ V3F_C4B_T2F_Quad cellQuad(const LetterBox& box, const Rect& cell, float alpha) {
     V3F_C4B_T2F_Quad quad;
     for (size_t i = 0; i < quad.size(); ++i) {
         const Vec2 position = turn.mapPoint(corners[i]);
-        quad[i] = {.position = {position.x, position.y, 0}, .color = {level, level, level, level}, .texCoord = cornersOf(cell)[i]};
+        quad[i] = {.position = {position.x, position.y, 0},
+                   .color = {level, level, level, level},
+                   .texCoord = cornersOf(cell)[i]};
     }
     return quad;
 }
 
 /// Rounded up to a power of two, or a letter that grows would leave a texture behind at every size.
 int textureSideFor(float pixels) {
-    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(pixels > 1 ? std::min(pixels, kLargestTextureSide) : 1)));
+    return static_cast<int>(
+        std::bit_ceil(static_cast<unsigned>(pixels > 1 ? std::min(pixels, kLargestTextureSide) : 1)));
 }
 
 }  // namespace

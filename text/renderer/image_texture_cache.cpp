@@ -21,7 +21,9 @@ bool looksPremultiplied(const Image& image) {
 AutoPtr<Texture2D> createTextureFromBitmap(Image image, int side) {
     const bool premultiplied = looksPremultiplied(image);
     if (const int64_t longer = std::max(image.width, image.height); longer > side) {
-        const auto reduced = [&](int64_t extent) { return static_cast<int>(std::max<int64_t>(1, extent * side / longer)); };
+        const auto reduced = [&](int64_t extent) {
+            return static_cast<int>(std::max<int64_t>(1, extent * side / longer));
+        };
         image = scaledImage(image, reduced(image.width), reduced(image.height));
     }
     if (!premultiplied) {

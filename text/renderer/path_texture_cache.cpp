@@ -47,7 +47,8 @@ AutoPtr<PathTexture> buildTexture(const Path& path) {
                  Bitmap::kAlphaChannels);
     auto result = makeRef<PathTexture>();
     result->texture = makeRef<Texture2D>(field.width, field.height, GL_RED);
-    if (!GenerateMsdfFromPath(field, fitted) || !result->texture->UploadTexturePixels(field.pixels.data(), field.pixels.size())) {
+    if (!GenerateMsdfFromPath(field, fitted) ||
+        !result->texture->UploadTexturePixels(field.pixels.data(), field.pixels.size())) {
         return nullptr;
     }
     // The quad's margin is in path units, the field's in texels.

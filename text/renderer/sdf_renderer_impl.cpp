@@ -28,7 +28,8 @@ AutoPtr<SDFRendererImpl> SDFRendererImpl::create(int viewWidth, int viewHeight) 
 }
 
 SDFRendererImpl::SDFRendererImpl(int viewWidth, int viewHeight)
-    : maxTextureSize_(queryGlInteger(GL_MAX_TEXTURE_SIZE)), resources_(std::make_unique<RendererResources>(maxTextureSize_)) {
+    : maxTextureSize_(queryGlInteger(GL_MAX_TEXTURE_SIZE)),
+      resources_(std::make_unique<RendererResources>(maxTextureSize_)) {
     setViewSize(viewWidth, viewHeight);
     releasePool_.reserve();
     LogPrint(Severity::Information, kRendererLogTag, "SDFRendererImpl::SDFRendererImpl");

@@ -54,7 +54,8 @@ private:
     ImageTextureCache imageTextures_;
     WritingPointsCache writingPoints_;
     std::map<ProgramKind, std::unique_ptr<ShaderProgram>> programs_;
-    std::map<std::pair<QuadProgramKind, uint32_t>, std::unique_ptr<QuadShaderProgramBase<V3F_C4B_T2F_Quad>>> quadPrograms_;
+    std::map<std::pair<QuadProgramKind, uint32_t>, std::unique_ptr<QuadShaderProgramBase<V3F_C4B_T2F_Quad>>>
+        quadPrograms_;
     AutoPtr<Texture2D> scratch_;
     ReleasePool releasePool_;
     std::unique_ptr<LabelCacheInernal> labels_;

@@ -19,7 +19,8 @@ constexpr float kUnderlineRoom = 0.3f;
 std::atomic<int> liveStyles{0};
 
 bool sameFace(const LabelFontDesc& a, const LabelFontDesc& b) {
-    return a.name == b.name && a.file == b.file && a.italic == b.italic && a.bold == b.bold && a.underline == b.underline;
+    return a.name == b.name && a.file == b.file && a.italic == b.italic && a.bold == b.bold &&
+           a.underline == b.underline;
 }
 
 }  // namespace
@@ -159,7 +160,8 @@ void LabelTextStyleImpl::setFittedSize(float size) {
 
 const LabelSubTextStyleBase* LabelTextStyleImpl::findSubStyle(SubStyleKind kind, bool byPass) const {
     const auto own = subStyles_.find(kind);
-    const auto standIn = std::ranges::find_if(subStyles_, [&](const auto& each) { return each.second->handlesPass(kind); });
+    const auto standIn =
+        std::ranges::find_if(subStyles_, [&](const auto& each) { return each.second->handlesPass(kind); });
     if (standIn != subStyles_.end() && (byPass || own == subStyles_.end())) {
         return standIn->second.get();
     }

@@ -53,16 +53,12 @@ bool isControl(UGraphemeClusterBreak kind) {
 
 bool continuesHangulSyllable(UGraphemeClusterBreak before, UGraphemeClusterBreak after) {
     switch (before) {
-        case U_GCB_L:
-            return after == U_GCB_L || after == U_GCB_V || after == U_GCB_LV || after == U_GCB_LVT;
+        case U_GCB_L: return after == U_GCB_L || after == U_GCB_V || after == U_GCB_LV || after == U_GCB_LVT;
         case U_GCB_LV:
-        case U_GCB_V:
-            return after == U_GCB_V || after == U_GCB_T;
+        case U_GCB_V: return after == U_GCB_V || after == U_GCB_T;
         case U_GCB_LVT:
-        case U_GCB_T:
-            return after == U_GCB_T;
-        default:
-            return false;
+        case U_GCB_T: return after == U_GCB_T;
+        default: return false;
     }
 }
 

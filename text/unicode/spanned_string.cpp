@@ -106,8 +106,9 @@ public:
             LogPrint(Severity::Warning, kSpannedLogTag, "Bidi get line runs count error:%d", error);
             return false;
         }
-        const std::span<const TextRun> lineFeed =
-            string_.text()[static_cast<size_t>(end) - 1] == u'\n' ? runsWithin(end - 1, end, true) : std::span<const TextRun>{};
+        const std::span<const TextRun> lineFeed = string_.text()[static_cast<size_t>(end) - 1] == u'\n'
+                                                      ? runsWithin(end - 1, end, true)
+                                                      : std::span<const TextRun>{};
         const int32_t visibleEnd = lineFeed.empty() ? end : lineFeed.front().start;
         for (int32_t i = 0; i < count; ++i) {
             int32_t from = 0;

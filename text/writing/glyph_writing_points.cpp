@@ -29,11 +29,12 @@ AutoPtr<WritingPointsCacheObj> getWritingPoints(const GlyphSubRun& subRun, Writi
         return known;
     }
     const Rect& bounds = subRun.glyphBounds;
-    LogPrint(Severity::Debug, kLogTag, "getWritingPoints TextBounds(%f,%f,%f,%f）", bounds.x, bounds.y, bounds.width, bounds.height);
+    LogPrint(Severity::Debug, kLogTag, "getWritingPoints TextBounds(%f,%f,%f,%f）", bounds.x, bounds.y, bounds.width,
+             bounds.height);
 
     const Path outline = subRun.maskFormat == MaskFormat::SignedDistance ? subRun.outline() : Path{};
-    WritingPointChain chain =
-        outline.isEmpty() ? sampleStrokes(zigZagOver(bounds.size()), false, false) : sampleStrokes(outline, true, false);
+    WritingPointChain chain = outline.isEmpty() ? sampleStrokes(zigZagOver(bounds.size()), false, false)
+                                                : sampleStrokes(outline, true, false);
     chain.insert(chain.begin(), WritingPointsNode(1));
     return cache.put(key, bounds.size(), std::move(chain));
 }

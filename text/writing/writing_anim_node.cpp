@@ -105,8 +105,9 @@ bool WritingAnimNode::buildDrawNode(float progress, Vec2& touchPoint) {
         return false;
     }
     const Flips flips = flips_.value_or(Flips{});
-    const WritingPointsTransform mirror{.translate = {flips.x ? rect_.width / scale_ : 0, flips.y ? rect_.height / scale_ : 0},
-                                        .scale = {flips.x ? -1.0f : 1.0f, flips.y ? -1.0f : 1.0f}};
+    const WritingPointsTransform mirror{
+        .translate = {flips.x ? rect_.width / scale_ : 0, flips.y ? rect_.height / scale_ : 0},
+        .scale = {flips.x ? -1.0f : 1.0f, flips.y ? -1.0f : 1.0f}};
     const WritingProgress written = writeUpTo(strokes_->chain, progress);
     drawNode_->setLineWidth(writingLineWidth(kStrokeWidthFactor));
     for (const std::span<const Vec2> stroke : written.strokes) {
@@ -179,7 +180,8 @@ void WritingAnimNode::show(SDFRenderer& renderer, const GLTextureHandle* picture
         blend = {GL_CONSTANT_ALPHA, blend.destination, BlendFactors{GL_ONE, blend.destination}};
     }
     program->setBlendFunc(blend);
-    program->setTargetTransform({.rect = rect_, .angle = rotation_, .pivot = pivot(), .flipX = flips.x, .flipY = flips.y});
+    program->setTargetTransform(
+        {.rect = rect_, .angle = rotation_, .pivot = pivot(), .flipX = flips.x, .flipY = flips.y});
     program->processInput(picture);
 }
 

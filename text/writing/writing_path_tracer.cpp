@@ -94,7 +94,8 @@ void appendCurve(Path& path, const potrace_curve_t& curve, int height) {
 }
 
 std::optional<Path> trace(const Bitmap& grey, int threshold) {
-    const std::unique_ptr<potrace_param_t, decltype(&potrace_param_free)> parameters(potrace_param_default(), potrace_param_free);
+    const std::unique_ptr<potrace_param_t, decltype(&potrace_param_free)> parameters(potrace_param_default(),
+                                                                                     potrace_param_free);
     std::unique_ptr<potrace_state_t, decltype(&potrace_state_free)> state(nullptr, potrace_state_free);
     if (parameters && !grey.pixels.empty()) {
         parameters->turdsize = kLargestSpeckle;

@@ -19,7 +19,8 @@ WritingPointChain sampleStrokes(const Path& path, bool closed, bool reachEnd) {
     WritingPointChain chain;
     for (const ContourMeasure& contour : ContourMeasure::measure(path, closed)) {
         const float step = std::max(1.0f, contour.length() / kMostSteps);
-        WritingPointsNode& points = chain.emplace_back(static_cast<size_t>(contour.length() / step) + (reachEnd ? 2 : 1));
+        WritingPointsNode& points =
+            chain.emplace_back(static_cast<size_t>(contour.length() / step) + (reachEnd ? 2 : 1));
         for (size_t i = 0; i < points.size(); ++i) {
             points[i] = contour.positionAt(static_cast<float>(i) * step);
         }

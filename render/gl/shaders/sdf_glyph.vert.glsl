@@ -6,7 +6,7 @@ attribute vec2 a_kokOffset;
 attribute vec4 a_other;
 
 uniform mat4 u_matrix;
-uniform vec2 shadowOffset;
+uniform vec2 shadowOffset;  // in the units of the positions
 
 varying vec4 v_color;
 varying vec2 v_texCoord;
@@ -33,10 +33,11 @@ vec2 karaoke(vec2 glyphCoord) {
 }
 
 void main() {
-    gl_Position = u_matrix * a_position;
+    vec4 position = a_position;
 #ifdef SHADOW_ENABLED
-    gl_Position.xy += shadowOffset;
+    position.xy += shadowOffset;
 #endif
+    gl_Position = u_matrix * position;
     v_color = a_color;
     v_texCoord = a_texCoord;
     v_glyphCoord = (a_texCoord - a_texRect.xy) / a_texRect.zw;

@@ -57,7 +57,7 @@ TEST_F(SdfPrograms, TheOutlineSurroundsTheText) {
 TEST_F(SdfPrograms, TheShadowIsMovedAndSoft) {
     use(QuadProgramKind::SdfShadow, 0);
     set("shadowColor", kGreenF);
-    set("shadowOffset", Vec2{0, 0.5f});
+    set("shadowOffset", Vec2{0, kHeight / 4.0f});
     set("shadowSmooth", 0.25f);
     const Picture drawn = draw();
     EXPECT_EQ(drawn.at(90, 15), kClear);
