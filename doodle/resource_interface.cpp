@@ -1,0 +1,88 @@
+#include "doodle/resource_interface.h"
+
+#include <stb_image_resize.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/image_file.h"
+
+namespace tervyn {
+namespace {
+
+constexpr int kNoticeRepeats = 50;
+// The numbers that tell the printed lines apart.
+constexpr int kDataSite = 85;
+constexpr int kBitmapSite = 93;
+constexpr int kTextureSite = 297;
+constexpr int kImageSite = 385;
+
+void printLoadFailure(const char* operation, int site) {
+    std::printf("error : %s 加载位图失败，无效参数 %d ------ \n", operation, site);
+}
+
+void printUnsupported(const char* operation, int site) {
+    for (int i = 0; i < kNoticeRepeats; ++i) std::printf("error : %s need todo %d \n", operation, site);
+}
+
+std::optional<Bitmap> shrunk(Bitmap bitmap, int maxSize) {
+    const int longerSide = std::max(bitmap.width, bitmap.height);
+    const auto fitted = [&](int side) {
+        return std::max(static_cast<int>(int64_t{side} * std::min(maxSize, longerSide) / longerSide) & ~1, 1);
+    };
+    Bitmap result{fitted(bitmap.width), fitted(bitmap.height), bitmap.type, {}};
+    if (result.width == bitmap.width && result.height == bitmap.height) return bitmap;
+    result.pixels.resize(bytesPerPixel(result.type) * result.width * result.height);
+    if (!stbir_resize_uint8(bitmap.pixels.data(), bitmap.width, bitmap.height, 0, result.pixels.data(), result.width,
+                            result.height, 0, Image::kBytesPerPixel)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::optional<Bitmap> QZLoadResourceImage(const std::string& path, int maxSize) {
+    std::optional<Image> image = readImageFile(path);
+    if (!image) return std::nullopt;
+    premultiplyAlpha(*image);
+    swapRedAndBlue(*image);
+    Bitmap bitmap{image->width, image->height, ColorType::PremultipliedRgba, std::move(image->pixels)};
+    if (maxSize <= 0) return bitmap;
+    return shrunk(std::move(bitmap), maxSize);
+}
+
+AutoPtr<CoreImage> CoreResourceInterfaceImpl::loadOrPutResource(const std::string& path, int maxSize) {
+    if (path.empty()) return nullptr;
+    if (const auto cached = images_.find(path); cached != images_.end()) return cached->second;
+    std::optional<Bitmap> bitmap = QZLoadResourceImage(path, maxSize);
+    if (!bitmap) {
+        printLoadFailure("CoreResourceInterfaceImpl::loadOrPutResourceImpl", kImageSite);
+        return nullptr;
+    }
+    return images_[path] = makeRef<CoreImageImpl>(std::move(*bitmap));
+}
+
+AutoPtr<Texture2D> CoreResourceInterfaceImpl::loadResourceTexture(const std::string& path, int maxSize) {
+    if (path.empty()) return nullptr;
+    if (const auto cached = textures_.find(path); cached != textures_.end()) return cached->second;
+    const AutoPtr<Texture2D> texture = textureOf(QZLoadResourceImage(path, maxSize).value_or(Bitmap{}));
+    if (!texture) {
+        printLoadFailure("CoreResourceInterfaceImpl::loadResourceTextureImpl", kTextureSite);
+        return nullptr;
+    }
+    return textures_[path] = texture;
+}
+
+std::optional<std::vector<uint8_t>> CoreResourceInterfaceImpl::loadResourceData(const std::string&) {
+    printUnsupported("CoreResourceInterfaceImpl::loadResourceData", kDataSite);
+    return std::nullopt;
+}
+
+AutoPtr<CoreImage> CoreResourceInterfaceImpl::bitmapToCoreImage(Bitmap bitmap) {
+    printUnsupported("CoreResourceInterfaceImpl::bitmapToCoreImage", kBitmapSite);
+    if (!bitmap.isValid()) return nullptr;
+    return makeRef<CoreImageImpl>(std::move(bitmap));
+}
+
+}  // namespace tervyn
