@@ -13,6 +13,8 @@
 
 namespace tervyn {
 
+class DoodleMosaicUse;
+
 struct LutTable;
 
 struct Lut {
@@ -64,6 +66,7 @@ struct MediaEffects {
     std::optional<MediaMask> mask;
     std::optional<FlowEffectData> flow;
     const DoodleParam* doodleMosaic = nullptr;  // the host's
+    std::shared_ptr<const DoodleMosaicUse> doodleMosaicUse;
     std::list<BlurItem> blurs;
     std::vector<DynamicClip> dynamicClips;
 };

@@ -159,7 +159,8 @@ ValueMap buildBrushSettings(const OperationStyle& style, const BrushPreset& pres
     if (preset.brushDefinition) settings.emplace("brushDefinition", *preset.brushDefinition);
     if (preset.grain) settings.emplace("grainTexture", *preset.grain);
     if (style.isShape()) {
-        settings.insert({{"paintOp", Value(kShapeOpId)}, {"paintOpSub", Value(style.shape)}, {"paintOpSub1", Value(0)}});
+        settings.insert(
+            {{"paintOp", Value(kShapeOpId)}, {"paintOpSub", Value(style.shape)}, {"paintOpSub1", Value(0)}});
     }
     return settings;
 }

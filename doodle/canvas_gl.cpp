@@ -8,9 +8,13 @@ namespace {
 
 constexpr float kFarthestEdge = 1 << 15;
 
-GLint toEdge(float coordinate) { return static_cast<GLint>(brush_math::limit(coordinate, 0, kFarthestEdge)); }
+GLint toEdge(float coordinate) {
+    return static_cast<GLint>(brush_math::limit(coordinate, 0, kFarthestEdge));
+}
 
-void setClipping(bool clipping) { clipping ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST); }
+void setClipping(bool clipping) {
+    clipping ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+}
 
 }  // namespace
 

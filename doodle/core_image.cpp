@@ -50,7 +50,8 @@ Color4B CoreImageImpl::getPixel(int x, int y) const {
     if (bitmap_.type == ColorType::Alpha) return {0, 0, 0, *pixel};
     if (bitmap_.type == ColorType::Gray) return {*pixel, *pixel, *pixel, kOpaque};
     const uint8_t alpha = pixel[3];
-    return {unpremultiplied(pixel[0], alpha), unpremultiplied(pixel[1], alpha), unpremultiplied(pixel[2], alpha), alpha};
+    return {unpremultiplied(pixel[0], alpha), unpremultiplied(pixel[1], alpha), unpremultiplied(pixel[2], alpha),
+            alpha};
 }
 
 AutoPtr<Texture2D> CoreImageImpl::texture() {

@@ -10,7 +10,9 @@ namespace tervyn {
 
 enum class ColorType { Alpha = 1, PremultipliedRgba = 6, Gray = 13 };
 
-constexpr size_t bytesPerPixel(ColorType type) { return type == ColorType::PremultipliedRgba ? 4 : 1; }
+constexpr size_t bytesPerPixel(ColorType type) {
+    return type == ColorType::PremultipliedRgba ? 4 : 1;
+}
 
 // Packed pixels, top row first.
 struct Bitmap {

@@ -55,9 +55,10 @@ std::vector<DoodleNotice> DoodleList::draw(OpenglCtx& ctx, const FrameBufferNode
     target.bind();
     std::vector<DoodleNotice> notices;
     for (const DoodleItem& item : items_) {
-        QZGetDoodleMosaicPainter(ctx, target.size(), item.block).render(**item.block, [&](const DoodleFillReport& report) {
-            if (item.callback) notices.push_back(noticeOf(item, report));
-        });
+        QZGetDoodleMosaicPainter(ctx, target.size(), item.block)
+            .render(**item.block, [&](const DoodleFillReport& report) {
+                if (item.callback) notices.push_back(noticeOf(item, report));
+            });
     }
     return notices;
 }

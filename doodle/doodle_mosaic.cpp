@@ -66,7 +66,9 @@ void paintNode(OpenglCtx& ctx, const FilterNode& node, const FrameBufferNode& pi
 
 }  // namespace
 
-DoodleMosaicUse::DoodleMosaicUse(const DoodleParam* block) : block_(block) { MosaicRegistry::instance().addUse(block); }
+DoodleMosaicUse::DoodleMosaicUse(const DoodleParam* block) : block_(block) {
+    MosaicRegistry::instance().addUse(block);
+}
 
 DoodleMosaicUse::~DoodleMosaicUse() {
     if (const std::shared_ptr<MosaicDrawing> drawing = MosaicRegistry::instance().removeUse(block_)) {
@@ -86,7 +88,8 @@ FrameBufferNode* QZDoodleMosaicFilterRender(OpenglCtx& ctx, const FrameBufferNod
     if (code != kOk) return nullptr;
     blit(input, *picture);
     blit(input, *result);
-    for (; node; node = findFilterNode(node->next, VFT_ID_DOODLE_MOSAIC)) paintNode(ctx, *node, *picture, {showRect, angle});
+    for (; node; node = findFilterNode(node->next, VFT_ID_DOODLE_MOSAIC))
+        paintNode(ctx, *node, *picture, {showRect, angle});
     return result;
 }
 

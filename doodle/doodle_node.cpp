@@ -110,7 +110,8 @@ void DoodleNode::setBatch(std::span<const DoodleBatchOp> operations) {
     for (const DoodleBatchOp& operation : operations) {
         using enum DoodleBatchOp::Type;
         if (operation.type != Stroke && operation.type != Clear && operation.type != Fill) continue;
-        const PainterPtr painter = operation.type == Fill ? PainterPtr(newPainter<KisFillPainter>()) : newPainter<KisPainter>();
+        const PainterPtr painter =
+            operation.type == Fill ? PainterPtr(newPainter<KisFillPainter>()) : newPainter<KisPainter>();
         if (painter->paintOperation(operation, settings_->usePressure)) batchPainters_.push_back(painter);
     }
 }

@@ -28,7 +28,9 @@ Color4B colorOf(const DoodleOperation& operation) {
 }
 
 Rect rectOf(float left, float top, float right, float bottom) {
-    const auto edge = [](float value) { return std::isnan(value) ? 0 : std::clamp(value, -kFarthestEdge, kFarthestEdge); };
+    const auto edge = [](float value) {
+        return std::isnan(value) ? 0 : std::clamp(value, -kFarthestEdge, kFarthestEdge);
+    };
     return Rect::fromEdges(edge(left), edge(top), edge(right), edge(bottom));
 }
 

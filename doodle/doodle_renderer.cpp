@@ -30,7 +30,9 @@ uint32_t textureKey(const std::string& name, int width, int height) {
 
 }  // namespace
 
-DoodleRenderer::DoodleRenderer() { textures_.setOnEntryRemovedListener(this); }
+DoodleRenderer::DoodleRenderer() {
+    textures_.setOnEntryRemovedListener(this);
+}
 
 DoodleRenderer::~DoodleRenderer() = default;
 
@@ -78,7 +80,9 @@ AutoPtr<Texture2D> DoodleRenderer::drawAside(const std::string& name, const std:
     return texture;
 }
 
-void DoodleRenderer::operator()(const uint32_t&, AutoPtr<Texture2D>& texture) { cachedBytes_ -= texture->byteSize(); }
+void DoodleRenderer::operator()(const uint32_t&, AutoPtr<Texture2D>& texture) {
+    cachedBytes_ -= texture->byteSize();
+}
 
 bool DoodleRenderer::drawOverView(const Texture2D& texture, const BlendFunc& blend) {
     ShaderProgram* copy = getProgram(ProgramKind::AlphaTexture, {.blend = blend});

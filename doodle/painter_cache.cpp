@@ -11,7 +11,8 @@ using Painters = std::map<std::weak_ptr<const void>, doodlePaintingOps, std::own
 
 }  // namespace
 
-doodlePaintingOps& QZGetDoodleMosaicPainter(OpenglCtx& ctx, PixelSize size, const std::shared_ptr<const void>& drawing) {
+doodlePaintingOps& QZGetDoodleMosaicPainter(OpenglCtx& ctx, PixelSize size,
+                                            const std::shared_ptr<const void>& drawing) {
     return ctx.state<Painters>().try_emplace(drawing, ctx, size.width, size.height).first->second;
 }
 

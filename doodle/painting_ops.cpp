@@ -21,7 +21,9 @@ bool continues(const OperationRecord& before, const OperationRecord& now) {
     return std::abs(shift.x) <= kSameStartTolerance && std::abs(shift.y) <= kSameStartTolerance;
 }
 
-float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+float finiteOr(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
 
 }  // namespace
 
@@ -49,10 +51,10 @@ doodlePaintingOps::Result doodlePaintingOps::render(const DoodleParam& block, co
     if (hasOperations) placeLayer(block);
 
     if (!batch_.empty() || hasLivePaint_) {
-        renderer_->setHostCallback([&](DoodleEvent, const DoodleParam*, const DoodleOperation* operation,
-                                       const DoodleFillReport& report) {
-            if (onFill && operation && operation == block.pLiveOps) onFill(report);
-        });
+        renderer_->setHostCallback(
+            [&](DoodleEvent, const DoodleParam*, const DoodleOperation* operation, const DoodleFillReport& report) {
+                if (onFill && operation && operation == block.pLiveOps) onFill(report);
+            });
         node_->visit(renderer_.get(), Mat4::orthographic(canvas_.width, canvas_.height), 0);
         renderer_->setHostCallback({});
         renderer_->endFrame();

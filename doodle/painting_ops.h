@@ -26,7 +26,13 @@ struct SourcePlacement {
 class doodlePaintingOps {
 public:
     // What `render` gives. The negative ones stand for a canvas without a size.
-    enum class Result : int32_t { Painted = 1, Plain = 0, NoBatchCanvas = -1060, NoLiveCanvas = -1373, NoPlainCanvas = -1886 };
+    enum class Result : int32_t {
+        Painted = 1,
+        Plain = 0,
+        NoBatchCanvas = -1060,
+        NoLiveCanvas = -1373,
+        NoPlainCanvas = -1886
+    };
     using FillListener = std::function<void(const DoodleFillReport&)>;
 
     // The canvas keeps this size, and is stretched over a target of another.

@@ -4,7 +4,9 @@
 namespace tervyn {
 namespace {
 
-uint32_t toArgb(Color4B color) { return uint32_t{color.a} << 24 | color.r << 16 | color.g << 8 | color.b; }
+uint32_t toArgb(Color4B color) {
+    return uint32_t{color.a} << 24 | color.r << 16 | color.g << 8 | color.b;
+}
 
 Size sizeOf(const Texture2D* texture) {
     if (!texture) return {};
@@ -44,7 +46,8 @@ bool doodlePaintingOps::readsFrame(const OperationStyle& style) {
 
 ValueMap doodlePaintingOps::brushSettingsOf(const OperationStyle& style) {
     ValueMap settings = buildBrushSettings(style, presets_.loadBrushPreset(style.presetPath));
-    if (readsFrame(style)) settings.emplace("maskSource", addressValue(static_cast<FillTextureResource*>(fillTexture_.get())));
+    if (readsFrame(style))
+        settings.emplace("maskSource", addressValue(static_cast<FillTextureResource*>(fillTexture_.get())));
     return settings;
 }
 
@@ -73,7 +76,8 @@ DoodleBatchOp doodlePaintingOps::fillOf(const OperationRecord& operation) {
         if (operation.points.empty()) return fill;
         // The canvas takes a seed's y from its bottom.
         const Vec2 seed = operation.points.front().position;
-        fill.points.push_back({{std::trunc(seed.x * canvas_.width), canvas_.height - std::trunc(seed.y * canvas_.height)}});
+        fill.points.push_back(
+            {{std::trunc(seed.x * canvas_.width), canvas_.height - std::trunc(seed.y * canvas_.height)}});
         return fill;
     }
 

@@ -43,6 +43,7 @@ constexpr Step kStepsAfterClip[] = {
     ApplyCubeLutFilter,
     ApplyMosaicFilter,
     ApplyDeLogoFilter,
+    applyDoodleMosaic,
 };
 
 constexpr Step kEffectLayerSteps[] = {

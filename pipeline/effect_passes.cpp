@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "doodle/doodle_mosaic.h"
 #include "effects/animation_render.h"
 #include "effects/configured_effect_render.h"
 #include "effects/key_frames.h"
@@ -199,6 +200,20 @@ int32_t ApplyMosaicFilter(const EffectChain& chain) {
 
 int32_t ApplyDeLogoFilter(const EffectChain& chain) {
     return applyRegions(chain, VFT_ID_DELOGO, QZDeLogoFilterRender);
+}
+
+int32_t applyDoodleMosaic(const EffectChain& chain) {
+    const FilterNode* node = chain.find(VFT_ID_DOODLE_MOSAIC);
+    if (!node) return 0;
+    const Placement placement = enginePlacement(chain.ctx, chain.element);
+    const auto width = static_cast<float>(chain.ctx.outputSize.width);
+    const auto height = static_cast<float>(chain.ctx.outputSize.height);
+    const PixelRect& show = placement.show;
+    const Rect fractions =
+        Rect::fromEdges(show.left / width, show.top / height, show.right / width, show.bottom / height);
+    return chain.replaceWith([&](const FrameBufferNode& input, int32_t& code) {
+        return QZDoodleMosaicFilterRender(chain.ctx, input, fractions, placement.rotation, node, code);
+    });
 }
 
 int32_t ApplySpecialEffects(const EffectChain& chain) {

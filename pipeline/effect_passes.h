@@ -44,6 +44,7 @@ int32_t ApplyCubeLutFilter(const EffectChain& chain);
 int32_t ApplyPngLut(const EffectChain& chain);
 int32_t ApplyMosaicFilter(const EffectChain& chain);
 int32_t ApplyDeLogoFilter(const EffectChain& chain);
+int32_t applyDoodleMosaic(const EffectChain& chain);
 
 // The element's own special effect and, when it is the main picture, the whole-picture effects of the elements above.
 int32_t ApplySpecialEffects(const EffectChain& chain);

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "core/log.h"
+#include "doodle/doodle_list.h"
 #include "effects/filter_nodes.h"
 #include "effects/filter_program.h"
 #include "pipeline/caption_layers.h"
 #include "pipeline/frame_groups.h"
+#include "pipeline/render_loop.h"
 #include "pipeline/source_textures.h"
 #include "render/context/gl_errors.h"
 #include "render/context/opengl_ctx.h"
@@ -62,6 +64,15 @@ const void* dueCaptionScene(const FrameElement* elements, const FrameGroups& gro
     return groups.holdsCaptionsOf(scene) ? nullptr : scene;
 }
 
+void drawDoodles(OpenglCtx& ctx, const FrameBufferNode& picture) {
+    if (!ctx.doodles) return;
+    for (const DoodleNotice& notice : ctx.doodles->draw(ctx, picture)) {
+        ctx.loop->setCallingHost(true);
+        notice();
+        ctx.loop->setCallingHost(false);
+    }
+}
+
 int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOptions& options,
                    const FrameBufferNode& picture) {
     FrameGroups groups(ctx, elements);
@@ -83,6 +94,7 @@ int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOpti
         }
         if (layer.hasCaptions) drawCaptionLayer(ctx, key, captionScene, canvas.touch());
     }
+    if (options.highestOrder >= 0) drawDoodles(ctx, canvas.touch());
     return kOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include "api/effects/checks.h"
 #include "core/numeric.h"
+#include "doodle/doodle_mosaic.h"
 
 using namespace tervyn;
 
@@ -20,6 +21,7 @@ int32_t setMode(QZMedia* handle, int32_t MediaEffects::*field, int32_t mode, int
 int32_t setDoodleMosaic(QZMedia* handle, const DoodleParam* param, int32_t mediaSite, int32_t paramSite) {
     const auto change = [&](Media& media) {
         if (!param) return invalidAt(paramSite);
+        media.effects.doodleMosaicUse = std::make_shared<DoodleMosaicUse>(param);
         media.effects.doodleMosaic = param;
         return kOk;
     };
@@ -72,6 +74,7 @@ int32_t QZUpdateMediaDoodleExMosaicParam(QZMedia* hMedia, const DoodleParam* pPa
 
 int32_t QZClearMediaDoodleExMosaic(QZMedia* hMedia) {
     const auto body = [](Media& media) {
+        media.effects.doodleMosaicUse.reset();
         return std::exchange(media.effects.doodleMosaic, nullptr) ? updateFilters(media) : kOk;
     };
     return withMedia(hMedia, body, invalidAt(12515));

@@ -4,6 +4,7 @@
 #include "api/project/playback_state.h"
 #include "core/log.h"
 #include "pipeline/render_object.h"
+#include "render/context/opengl_ctx.h"
 #include "tervyn_base/export.h"
 #include "tervyn_base/preview.h"
 #include "tervyn_base/slide.h"
@@ -48,6 +49,7 @@ void setPlaying(VirtualVideoObj& project, bool playing) {
 }
 
 void attachRenderObject(VirtualVideoObj& project, OpenglCtx& object) {
+    object.doodles = playbackOf(project).doodles;
     apiOpenGLSetLevelLookup(object, [&levels = project.levels](int32_t level) { return levels.nextUsedLevel(level); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "api/preview/preview_state.h"
 #include "core/project.h"
+#include "doodle/doodle_list.h"
 
 namespace tervyn {
 
@@ -21,7 +22,8 @@ struct ExportState {
 struct PlaybackState {
     PreviewState preview;
     ExportState exporting;
-    std::mutex snapshotLock;  // one snapshot at a time
+    const std::shared_ptr<DoodleList> doodles = std::make_shared<DoodleList>();  // every render object draws it
+    std::mutex snapshotLock;                                                     // one snapshot at a time
     std::shared_mutex slideUsers;
 };
 

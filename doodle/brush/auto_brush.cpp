@@ -11,7 +11,9 @@ Vec3 rgbOf(Color4B color) {
     return {fractions.r, fractions.g, fractions.b};
 }
 
-float wholeSide(float pixels) { return std::trunc(std::max(1.0f, pixels)); }
+float wholeSide(float pixels) {
+    return std::trunc(std::max(1.0f, pixels));
+}
 
 }  // namespace
 

@@ -33,7 +33,8 @@ Size KisBrush::dabSize(const DabGeometry& geometry) const {
 
 Size KisBrush::dabBoundingSize(const DabGeometry& geometry) const {
     const float angle = geometry.rotationSuppressed ? 0 : brush_math::normalizeAngle(angle_ + geometry.rotation);
-    const Matrix3 matrix = buildDabMatrix({imageScale() * geometry.scale, geometry.ratio, angle}, {}, sourceRect_.size());
+    const Matrix3 matrix =
+        buildDabMatrix({imageScale() * geometry.scale, geometry.ratio, angle}, {}, sourceRect_.size());
     const Rect bounds = matrix.mapRect({0, 0, width(), height()});
     return {bounds.right(), bounds.bottom()};
 }

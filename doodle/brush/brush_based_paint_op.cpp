@@ -58,7 +58,9 @@ KisBrushBasedPaintOp::KisBrushBasedPaintOp(const KisBrushPaintOpSettings& settin
     if (blend < kStrokeBlends.size()) blend_ = kStrokeBlends[blend];
 }
 
-bool KisBrushBasedPaintOp::isEraser() const { return blend_ == kErase; }
+bool KisBrushBasedPaintOp::isEraser() const {
+    return blend_ == kErase;
+}
 
 void KisBrushBasedPaintOp::queueDab(Color4B color, Vec2 position, const DabGeometry& geometry,
                                     const PaintingInfo& info) {
@@ -153,7 +155,8 @@ void KisBrushBasedPaintOp::drawStroke(DoodleRenderer& renderer, const Mat4& proj
 
 void KisBrushBasedPaintOp::drawQuads(DoodleRenderer& renderer, const DabPass& pass, KisDabTextureAtlas::Mode mode,
                                      const Mat4& projection) {
-    const auto atlas = KisDabTextureAtlas::create(pass.tip, std::min(dabs_.size(), kDabsPerBatch), renderer.getViewSize());
+    const auto atlas =
+        KisDabTextureAtlas::create(pass.tip, std::min(dabs_.size(), kDabsPerBatch), renderer.getViewSize());
     if (!atlas) return;
     ShaderProgram::Inputs inputs;
     for (const AutoPtr<Texture2D>& texture : pass.inputs) inputs.push_back(texture.get());

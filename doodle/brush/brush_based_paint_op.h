@@ -41,7 +41,8 @@ private:
     DabRequest computeDabPlacement(Vec2 position, const DabGeometry& geometry, const PaintingInfo& info) const;
     DabPass prepareDabPass(DoodleRenderer& renderer);
     void drawStroke(DoodleRenderer& renderer, const Mat4& projection);
-    void drawQuads(DoodleRenderer& renderer, const DabPass& pass, KisDabTextureAtlas::Mode mode, const Mat4& projection);
+    void drawQuads(DoodleRenderer& renderer, const DabPass& pass, KisDabTextureAtlas::Mode mode,
+                   const Mat4& projection);
     void limitOpacity(DoodleRenderer& renderer, const DabPass& pass, const Mat4& projection);
 
     KisPressureFlowOption flowOption_;

@@ -13,8 +13,12 @@ namespace tervyn::brush_math {
 inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kFullTurn = 2 * kPi;
 
-constexpr float toRadians(float degrees) { return degrees * kPi / 180; }
-constexpr float toDegrees(float radians) { return radians * 180 / kPi; }
+constexpr float toRadians(float degrees) {
+    return degrees * kPi / 180;
+}
+constexpr float toDegrees(float radians) {
+    return radians * 180 / kPi;
+}
 
 // `value` brought into [0, period).
 inline float wrap(float value, float period) {
@@ -22,7 +26,9 @@ inline float wrap(float value, float period) {
     return rest < 0 ? rest + period : rest;
 }
 
-inline float normalizeAngle(float radians) { return wrap(radians, kFullTurn); }
+inline float normalizeAngle(float radians) {
+    return wrap(radians, kFullTurn);
+}
 
 inline float shorterArc(float a, float b) {
     const float arc = std::fmod(std::abs(a - b), kFullTurn);
@@ -36,7 +42,9 @@ inline float turnTowards(float angle, float step, float target) {
 }
 
 // A sine or cosine with the rounding noise of quarter turns removed.
-inline float snapToZero(float value) { return std::abs(value) <= 0x1p-12f ? 0.0f : value; }
+inline float snapToZero(float value) {
+    return std::abs(value) <= 0x1p-12f ? 0.0f : value;
+}
 
 // Like std::clamp, but NaN gives `low`.
 inline float limit(float value, float low, float high) {
@@ -58,10 +66,18 @@ constexpr Color4B colorFromArgb(uint32_t argb) {
     return {byte(16), byte(8), byte(0), byte(24)};
 }
 
-inline float mix(float a, float b, float t) { return (1 - t) * a + t * b; }
-inline Vec2 mix(Vec2 a, Vec2 b, float t) { return {mix(a.x, b.x, t), mix(a.y, b.y, t)}; }
-inline float distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-inline bool isFinite(Vec2 point) { return std::isfinite(point.x) && std::isfinite(point.y); }
+inline float mix(float a, float b, float t) {
+    return (1 - t) * a + t * b;
+}
+inline Vec2 mix(Vec2 a, Vec2 b, float t) {
+    return {mix(a.x, b.x, t), mix(a.y, b.y, t)};
+}
+inline float distance(Vec2 a, Vec2 b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+inline bool isFinite(Vec2 point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
 
 // The direction from one point to another in radians, or `fallback` when they coincide.
 inline float direction(Vec2 from, Vec2 to, float fallback) {

@@ -13,10 +13,9 @@ constexpr Color4B kWhite{255, 255, 255, 255};
 }  // namespace
 
 KisBrushOp::KisBrushOp(const KisBrushPaintOpSettings& settings) : KisBrushBasedPaintOp(settings) {
-    for (KisCurveOption* option :
-         std::initializer_list<KisCurveOption*>{&sizeOption_, &ratioOption_, &spacingOption_, &rateOption_,
-                                                &softnessOption_, &rotationOption_, &scatterOption_,
-                                                &lightnessStrengthOption_}) {
+    for (KisCurveOption* option : std::initializer_list<KisCurveOption*>{
+             &sizeOption_, &ratioOption_, &spacingOption_, &rateOption_, &softnessOption_, &rotationOption_,
+             &scatterOption_, &lightnessStrengthOption_}) {
         option->readFromSettings(settings);
     }
     const auto* sensor =

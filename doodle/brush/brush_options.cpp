@@ -95,6 +95,8 @@ void KisFlowOpacityOption::readOptionSetting(const KisValueMap& option) {
     paintOpAction_ = option.intValue("PaintOpAction", 1);
 }
 
-void KisFlowOpacityOption::writeExtraSettings(KisValueMap& option) const { option.setValue("FlowValue", Value(flow_)); }
+void KisFlowOpacityOption::writeExtraSettings(KisValueMap& option) const {
+    option.setValue("FlowValue", Value(flow_));
+}
 
 }  // namespace tervyn

@@ -36,8 +36,8 @@ void KisImageBrushesPipe::layOutCells(int32_t count, int32_t columns, Size cell)
     currentIndex_ = 0;
     for (int32_t i = 0; i < count; ++i) {
         const auto [row, column] = std::div(i, columns);
-        cells_.emplace_back(
-            Rect{static_cast<float>(column) * cell.width, static_cast<float>(row) * cell.height, cell.width, cell.height});
+        cells_.emplace_back(Rect{static_cast<float>(column) * cell.width, static_cast<float>(row) * cell.height,
+                                 cell.width, cell.height});
     }
 }
 
@@ -49,7 +49,8 @@ int32_t KisImageBrushesPipe::chooseCell(const PaintingInfo& info) {
     uint32_t sum = 0;
     for (int32_t i = 0; i < parameters_.dimensionCount; ++i) {
         const PipeDimension& dimension = parameters_.dimensions[i];
-        sum += static_cast<uint32_t>(selectedIndex(dimension, info, indices_[i])) * static_cast<uint32_t>(dimension.stride);
+        sum += static_cast<uint32_t>(selectedIndex(dimension, info, indices_[i])) *
+               static_cast<uint32_t>(dimension.stride);
     }
     currentIndex_ = static_cast<int32_t>(cells_.empty() ? sum : sum % cells_.size());
     return currentIndex_;

@@ -20,7 +20,9 @@ std::optional<float> meanLevel(const CoreImage& image) {
     return static_cast<float>(static_cast<double>(levels) * kWhite / static_cast<double>(alphas));
 }
 
-float slope(float rise, float run) { return run > 0 ? rise / run : 0; }
+float slope(float rise, float run) {
+    return run > 0 ? rise / run : 0;
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ LightnessAdjustment KisColorfulBrush::computeAdjustment() const {
     const float mid = autoMidPoint_ ? meanLevel(*tipImage()).value_or(midPoint_) : midPoint_;
     if (std::abs(mid - kNeutralMidPoint) <= kMidPointTolerance && brightness_ == 0 && contrast_ == 0) return {};
 
-    const float target = kNeutralMidPoint + brightness_ * (brightness_ > 0 ? kWhite - kNeutralMidPoint : kNeutralMidPoint);
+    const float target =
+        kNeutralMidPoint + brightness_ * (brightness_ > 0 ? kWhite - kNeutralMidPoint : kNeutralMidPoint);
     LightnessAdjustment result{true, {0, 0}, {0, kWhite}, mid, target};
     if (contrast_ == 1) return result;
     const float gain = contrast_ > 0 ? 1 / (1 - contrast_) : contrast_ + 1;

@@ -79,8 +79,8 @@ void CubicCurve::buildSpline() const {
     for (size_t i = 0; i + 1 < points_.size(); ++i) {
         const float width = points_[i + 1].x - points_[i].x;
         const float jerk = (curvature[i + 1] - curvature[i]) / width;
-        const float slope = (points_[i + 1].y - points_[i].y) / width -
-                            curvature[i] * width / 2 - width * width * jerk / 6;
+        const float slope =
+            (points_[i + 1].y - points_[i].y) / width - curvature[i] * width / 2 - width * width * jerk / 6;
         intervals_.push_back({slope, curvature[i], jerk});
     }
 }
@@ -105,8 +105,7 @@ float CubicCurve::value(float x) const {
     while (i + 1 < intervals_.size() && x >= points_[i + 1].x) ++i;
     const Interval& interval = intervals_[i];
     const double t = x - points_[i].x;
-    const double y =
-        points_[i].y + t * (interval.slope + t * (interval.curvature / 2 + t * interval.jerk / 6));
+    const double y = points_[i].y + t * (interval.slope + t * (interval.curvature / 2 + t * interval.jerk / 6));
     return brush_math::limit(static_cast<float>(y), 0, 1);
 }
 

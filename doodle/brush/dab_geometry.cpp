@@ -7,7 +7,9 @@ namespace {
 
 constexpr float kMinOffset = 1e-6f;
 
-float sideOf(float start, float end) { return std::max(1.0f, end + (start >= kMinOffset ? start : 0)); }
+float sideOf(float start, float end) {
+    return std::max(1.0f, end + (start >= kMinOffset ? start : 0));
+}
 
 }  // namespace
 

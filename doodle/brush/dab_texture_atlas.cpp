@@ -26,7 +26,9 @@ void KisDabTextureAtlas::appendDab(const DabRequest& dab, Mode mode) {
     const Matrix3 turn = Matrix3::rotation(-brush_math::toDegrees(dab.rotation), center);
     const Rect source = textureRect(dab.sourceRect);
     const auto vertex = [&](float across, float down) {
-        const auto pointOf = [&](const Rect& rect) { return rect.origin() + Vec2{rect.width * across, rect.height * down}; };
+        const auto pointOf = [&](const Rect& rect) {
+            return rect.origin() + Vec2{rect.width * across, rect.height * down};
+        };
         return V2F_C4B_T2F{.position = turn.mapPoint(pointOf(dab.rect)),
                            .color = mode == Mode::Color ? dab.color : Color4B{0, 0, 0, dab.opacity},
                            .texCoord = pointOf(source),

@@ -39,17 +39,16 @@ SensorRange rangeOf(SensorType type) {
     }
 }
 
-float addHalfTurn(float turns) { return brush_math::wrap(turns + 0.5f, 1); }
+float addHalfTurn(float turns) {
+    return brush_math::wrap(turns + 0.5f, 1);
+}
 
 }  // namespace
 
-float KisDynamicSensor::parameter(const PaintingInfo& info, const CubicCurve& curve,
-                                  bool useCurve) const {
+float KisDynamicSensor::parameter(const PaintingInfo& info, const CubicCurve& curve, bool useCurve) const {
     const float reading = value(info);
     if (!useCurve) return reading;
-    const auto through = [&](float x) {
-        return CubicCurve::interpolateLinear(x, curve.floatTransfer(kTransferSize));
-    };
+    const auto through = [&](float x) { return CubicCurve::interpolateLinear(x, curve.floatTransfer(kTransferSize)); };
     if (isAdditive()) return 2 * through((reading + 1) / 2) - 1;
     if (isAbsoluteRotation()) return addHalfTurn(through(addHalfTurn(reading)));
     return through(reading);
@@ -60,7 +59,9 @@ void KisDynamicSensor::readSettings(const KisValueMap& settings) {
     curve_ = settings.curveValue("curve", curve_);
 }
 
-std::string KisDynamicSensor::minimumLabel(SensorType type) { return rangeOf(type).minimumLabel; }
+std::string KisDynamicSensor::minimumLabel(SensorType type) {
+    return rangeOf(type).minimumLabel;
+}
 
 std::string KisDynamicSensor::maximumLabel(SensorType type, int32_t maximum) {
     const SensorRange range = rangeOf(type);
@@ -68,13 +69,17 @@ std::string KisDynamicSensor::maximumLabel(SensorType type, int32_t maximum) {
     return range.maximumLabel;
 }
 
-int32_t KisDynamicSensor::minimumValue(SensorType type) { return rangeOf(type).minimum; }
+int32_t KisDynamicSensor::minimumValue(SensorType type) {
+    return rangeOf(type).minimum;
+}
 
 int32_t KisDynamicSensor::maximumValue(SensorType type, int32_t maximum) {
     const SensorRange range = rangeOf(type);
     return range.lengthUnit && maximum >= 0 ? maximum : range.maximum;
 }
 
-std::string KisDynamicSensor::valueSuffix(SensorType type) { return rangeOf(type).suffix; }
+std::string KisDynamicSensor::valueSuffix(SensorType type) {
+    return rangeOf(type).suffix;
+}
 
 }  // namespace tervyn

@@ -51,7 +51,8 @@ bool KisFillPainter::paintOperation(const DoodleBatchOp& operation, bool) {
         case FillMode::Image: config_.imagePath = settings.lookup("imagePath").asString(); break;
         case FillMode::Texture:
             config_.flipY = settings.boolValue("flipY", false);
-            if (auto* source = objectAt<FillTextureResource>(settings, "fillTexture")) config_.fillTexture = AutoPtr(source);
+            if (auto* source = objectAt<FillTextureResource>(settings, "fillTexture"))
+                config_.fillTexture = AutoPtr(source);
             break;
         default: return false;
     }
@@ -84,7 +85,8 @@ bool KisFillPainter::drawSelection(KisPixelSelection& selection, DoodleRenderer&
     DoodleShaderProgram* program = renderer.getDoodleProgram(DoodleProgramKind::Fill);
     if (!program || !selection.uploadTexture()) return false;
     const auto corner = [&](float across, float down) {
-        const Vec2 position{across * static_cast<float>(selection.width()), down * static_cast<float>(selection.height())};
+        const Vec2 position{across * static_cast<float>(selection.width()),
+                            down * static_cast<float>(selection.height())};
         return V2F_C4B_T2F{position, config_.color, {across, down}, {}};
     };
     const V2F_C4B_T2F_Quad quad{corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1)};
@@ -112,10 +114,11 @@ bool KisFillPainter::drawTextureInRegion(const Texture2D& texture, DoodleRendere
     const auto width = static_cast<float>(texture.getWidth());
     const auto height = static_cast<float>(texture.getHeight());
     const Rect clip = config_.clip.isEmpty() ? Rect{0, 0, width, height} : config_.clip;
-    copy->setSourceRect({clip.x / width, clip.y / height, clip.width / width, clip.height / height}, texture.orientation());
+    copy->setSourceRect({clip.x / width, clip.y / height, clip.width / width, clip.height / height},
+                        texture.orientation());
     const Size view = renderer.getViewSize();
-    copy->setTargetTransform(
-        {.rect = config_.region.isEmpty() ? Rect{0, 0, view.width, view.height} : config_.region, .flipY = !config_.flipY});
+    copy->setTargetTransform({.rect = config_.region.isEmpty() ? Rect{0, 0, view.width, view.height} : config_.region,
+                              .flipY = !config_.flipY});
     return copy->processInput(&texture);
 }
 

@@ -131,7 +131,8 @@ void KisPainter::paintFreehand(const std::vector<DoodleBatchOp::Point>& points) 
     if (points.size() == 1) return paintDot(last);
     StrokeDistance distance(first.position, 0);
     for (const DoodleBatchOp::Point& point : std::span(points).subspan(1)) {
-        const PaintingInfo info = infoAt(point.position, point.pressure, static_cast<int32_t>(int64_t{point.time} - first.time));
+        const PaintingInfo info =
+            infoAt(point.position, point.pressure, static_cast<int32_t>(int64_t{point.time} - first.time));
         paintSegment(last, info, distance);
         last = info;
     }

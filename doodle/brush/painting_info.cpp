@@ -17,13 +17,11 @@ float mixRotation(float fromDegrees, float toDegrees, float t) {
 
 }  // namespace
 
-PaintingInfo PaintingInfo::mix(Vec2 position, float t, const PaintingInfo& start,
-                               const PaintingInfo& end) {
+PaintingInfo PaintingInfo::mix(Vec2 position, float t, const PaintingInfo& start, const PaintingInfo& end) {
     PaintingInfo result = end;
     for (const auto field :
-         {&PaintingInfo::pressure, &PaintingInfo::xTilt, &PaintingInfo::yTilt,
-          &PaintingInfo::tangentialPressure, &PaintingInfo::perspective, &PaintingInfo::time,
-          &PaintingInfo::speed}) {
+         {&PaintingInfo::pressure, &PaintingInfo::xTilt, &PaintingInfo::yTilt, &PaintingInfo::tangentialPressure,
+          &PaintingInfo::perspective, &PaintingInfo::time, &PaintingInfo::speed}) {
         result.*field = brush_math::mix(start.*field, end.*field, t);
     }
     result.rotation = mixRotation(start.rotation, end.rotation, t);
@@ -60,6 +58,8 @@ float drawingAngleSafe(const PaintingInfo& info) {
     return brush_math::direction(history.lastPosition, info.position, history.lastAngle);
 }
 
-float detailScale(int32_t detailLevel) { return std::ldexp(1.0f, std::max(detailLevel, 0)); }
+float detailScale(int32_t detailLevel) {
+    return std::ldexp(1.0f, std::max(detailLevel, 0));
+}
 
 }  // namespace tervyn

@@ -23,8 +23,7 @@ struct PaintingInfo {
     explicit PaintingInfo(Vec2 at) : position(at) {}
 
     // The sample at fraction `t` between two others.
-    static PaintingInfo mix(Vec2 position, float t, const PaintingInfo& start,
-                            const PaintingInfo& end);
+    static PaintingInfo mix(Vec2 position, float t, const PaintingInfo& start, const PaintingInfo& end);
 
     // Radians; 0 when neither an override nor a history says otherwise.
     float drawingAngle() const;

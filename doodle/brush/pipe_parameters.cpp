@@ -8,9 +8,8 @@ namespace {
 CellSelection selectionNamed(std::string_view name) {
     using enum CellSelection;
     static constexpr std::pair<std::string_view, CellSelection> kNames[] = {
-        {"incremental", Incremental}, {"angular", Angular}, {"velocity", Velocity},
-        {"random", Random},           {"pressure", Pressure}, {"xtilt", XTilt},
-        {"ytilt", YTilt}};
+        {"incremental", Incremental}, {"angular", Angular}, {"velocity", Velocity}, {"random", Random},
+        {"pressure", Pressure},       {"xtilt", XTilt},     {"ytilt", YTilt}};
     for (const auto& [text, selection] : kNames) {
         if (text == name) return selection;
     }

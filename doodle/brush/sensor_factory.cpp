@@ -33,8 +33,7 @@ SensorPtr createSensorFromId(std::string_view id, const std::string& optionName)
     return createSensorFromType(sensorTypeFromId(id), optionName);
 }
 
-SensorPtr createSensorFromSettings(SensorType type, const KisValueMap& settings,
-                                   const std::string& optionName) {
+SensorPtr createSensorFromSettings(SensorType type, const KisValueMap& settings, const std::string& optionName) {
     SensorPtr sensor = createSensorFromType(type, optionName);
     if (sensor && !settings.empty()) sensor->readSettings(settings);
     return sensor;
@@ -53,19 +52,17 @@ std::string_view sensorIdFromType(SensorType type) {
 
 std::span<const SensorType> sensorTypeList() {
     using enum SensorType;
-    static constexpr std::array kTypes{Pressure,      PressureIn, XTilt,        YTilt,
-                                       TiltDirection, TiltElevation, Speed,     DrawingAngle,
-                                       Rotation,      Time,       Fuzzy,        FuzzyStroke,
-                                       Fade,          Perspective, TangentialPressure};
+    static constexpr std::array kTypes{Pressure,      PressureIn,  XTilt,        YTilt,       TiltDirection,
+                                       TiltElevation, Speed,       DrawingAngle, Rotation,    Time,
+                                       Fuzzy,         FuzzyStroke, Fade,         Perspective, TangentialPressure};
     return kTypes;
 }
 
 std::vector<KisIdentifier> sensorIdList() {
     using enum SensorType;
     std::vector<KisIdentifier> identifiers;
-    for (const SensorType type :
-         {Pressure, XTilt, YTilt, TiltDirection, TiltElevation, Speed, DrawingAngle, Rotation,
-          Distance, Time, Fuzzy, FuzzyStroke, Fade, Perspective, TangentialPressure}) {
+    for (const SensorType type : {Pressure, XTilt, YTilt, TiltDirection, TiltElevation, Speed, DrawingAngle, Rotation,
+                                  Distance, Time, Fuzzy, FuzzyStroke, Fade, Perspective, TangentialPressure}) {
         identifiers.push_back(kSensorIdentifiers[static_cast<size_t>(type)]);
     }
     return identifiers;

@@ -12,8 +12,7 @@ using SensorPtr = KisSharedPtr<KisDynamicSensor>;
 // Each gives null when no sensor has that type or id.
 SensorPtr createSensorFromType(SensorType type, const std::string& optionName);
 SensorPtr createSensorFromId(std::string_view id, const std::string& optionName);
-SensorPtr createSensorFromSettings(SensorType type, const KisValueMap& settings,
-                                   const std::string& optionName);
+SensorPtr createSensorFromSettings(SensorType type, const KisValueMap& settings, const std::string& optionName);
 
 SensorType sensorTypeFromId(std::string_view id);
 std::string_view sensorIdFromType(SensorType type);

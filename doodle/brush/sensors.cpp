@@ -21,8 +21,7 @@ float tiltElevation(const PaintingInfo& info) {
 
 float peakPressure(const PaintingInfo& info) {
     if (info.hovering) return 0;
-    return info.strokeHistory ? std::max(info.pressure, info.strokeHistory->peakPressure)
-                              : info.pressure;
+    return info.strokeHistory ? std::max(info.pressure, info.strokeHistory->peakPressure) : info.pressure;
 }
 
 }  // namespace
@@ -44,8 +43,7 @@ float readPlainSensor(SensorType type, const PaintingInfo& info) {
 }
 
 KisDynamicSensorFuzzy::KisDynamicSensorFuzzy(bool perStroke, const std::string& optionName)
-    : KisDynamicSensor(perStroke ? SensorType::FuzzyStroke : SensorType::Fuzzy),
-      seedKey_(optionName + "FuzzyStroke") {}
+    : KisDynamicSensor(perStroke ? SensorType::FuzzyStroke : SensorType::Fuzzy), seedKey_(optionName + "FuzzyStroke") {}
 
 float KisDynamicSensorFuzzy::value(const PaintingInfo& info) const {
     if (info.hovering) return 0;
@@ -62,15 +60,13 @@ float KisProgressSensor::value(const PaintingInfo& info) const {
     return (periodic_ ? std::fmod(done, length) : std::min(done, length)) / length;
 }
 
-void KisProgressSensor::readProgressSettings(const KisValueMap& settings, const char* lengthKey,
-                                             int32_t fallback) {
+void KisProgressSensor::readProgressSettings(const KisValueMap& settings, const char* lengthKey, int32_t fallback) {
     KisDynamicSensor::readSettings(settings);
     periodic_ = settings.boolValue("periodic", false);
     length_ = settings.intValue(lengthKey, fallback);
 }
 
-KisDynamicSensorFade::KisDynamicSensorFade()
-    : KisProgressSensor(SensorType::Fade, false, kFadeDabs) {}
+KisDynamicSensorFade::KisDynamicSensorFade() : KisProgressSensor(SensorType::Fade, false, kFadeDabs) {}
 
 void KisDynamicSensorFade::readSettings(const KisValueMap& settings) {
     readProgressSettings(settings, "length", kFadeDabs);
@@ -80,8 +76,7 @@ float KisDynamicSensorFade::progress(const PaintingInfo& info) const {
     return info.strokeHistory ? static_cast<float>(info.strokeHistory->dabIndex) : 0;
 }
 
-KisDynamicSensorDistance::KisDynamicSensorDistance()
-    : KisProgressSensor(SensorType::Distance, true, kDistancePixels) {}
+KisDynamicSensorDistance::KisDynamicSensorDistance() : KisProgressSensor(SensorType::Distance, true, kDistancePixels) {}
 
 void KisDynamicSensorDistance::readSettings(const KisValueMap& settings) {
     readProgressSettings(settings, "length", kDistancePixels);
@@ -91,8 +86,7 @@ float KisDynamicSensorDistance::progress(const PaintingInfo& info) const {
     return info.strokeHistory ? info.strokeHistory->strokeLength : 0;
 }
 
-KisDynamicSensorTime::KisDynamicSensorTime()
-    : KisProgressSensor(SensorType::Time, true, kTimeMilliseconds) {}
+KisDynamicSensorTime::KisDynamicSensorTime() : KisProgressSensor(SensorType::Time, true, kTimeMilliseconds) {}
 
 void KisDynamicSensorTime::readSettings(const KisValueMap& settings) {
     readProgressSettings(settings, "duration", kStoredTimeMilliseconds);

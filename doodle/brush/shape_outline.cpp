@@ -21,7 +21,8 @@ Path hexagon(Vec2 center, float radius) {
     const Vec2 side{radius, 0};
     const Vec2 falling{radius / 2, radius * kSineOfSixty};
     const Vec2 rising{radius / 2, -radius * kSineOfSixty};
-    return polygon({center - side, center - rising, center + falling, center + side, center + rising, center - falling});
+    return polygon(
+        {center - side, center - rising, center + falling, center + side, center + rising, center - falling});
 }
 
 Path stretched(const Path& path, const Rect& span) {

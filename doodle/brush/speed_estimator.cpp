@@ -52,8 +52,7 @@ void SpeedEstimator::restart() {
 }
 
 int32_t SpeedEstimator::elapsedMilliseconds() const {
-    const std::chrono::duration<double, std::milli> elapsed =
-        std::chrono::steady_clock::now() - start_;
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start_;
     return brush_math::truncate(elapsed.count());
 }
 

@@ -13,7 +13,9 @@ constexpr float kMinRotation = 0.002f;
 constexpr float kLockedAngleDabs = 20;
 constexpr float kLockedAngleReach = brush_math::kPi / 6;
 
-float square(float value) { return value * value; }
+float square(float value) {
+    return value * value;
+}
 
 }  // namespace
 
@@ -59,8 +61,7 @@ float StrokeDistance::anisotropicPart(Vec2 start, Vec2 end) {
     if (constant >= 0) return dabAt(0);
 
     Vec2 step = end - start;
-    const float rotation =
-        spacing_.flipRotation ? brush_math::kFullTurn - spacing_.rotation : spacing_.rotation;
+    const float rotation = spacing_.flipRotation ? brush_math::kFullTurn - spacing_.rotation : spacing_.rotation;
     if (rotation > kMinRotation) {
         const float sine = brush_math::snapToZero(std::sin(rotation));
         const float cosine = brush_math::snapToZero(std::cos(rotation));
@@ -95,14 +96,12 @@ void StrokeDistance::followLockedAngle(float angle) {
     }
     const float step = spacing_.x == spacing_.y ? spacing_.x : std::hypot(spacing_.x, spacing_.y);
     const float settled = kLockedAngleDabs * step;
-    if (history_.strokeLength < settled &&
-        brush_math::shorterArc(*locked, angle) < kLockedAngleReach) {
+    if (history_.strokeLength < settled && brush_math::shorterArc(*locked, angle) < kLockedAngleReach) {
         locked = brush_math::mix(*locked, angle, (settled - history_.strokeLength) / settled);
     }
 }
 
-void StrokeDistance::registerDab(const PaintingInfo& info, const DabSpacing& spacing,
-                                 const DabTiming& timing) {
+void StrokeDistance::registerDab(const PaintingInfo& info, const DabSpacing& spacing, const DabTiming& timing) {
     const float angle = info.drawingAngle();
     if (!info.hovering) followLockedAngle(angle);
     if (hasLastDab_) history_.strokeLength += info.drawingDistance();

@@ -12,8 +12,8 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 }  // namespace
 
-UtfStatus convertUtf32ToUtf16(const char32_t*& source, const char32_t* sourceEnd,
-                              char16_t*& destination, char16_t* destinationEnd, bool lenient) {
+UtfStatus convertUtf32ToUtf16(const char32_t*& source, const char32_t* sourceEnd, char16_t*& destination,
+                              char16_t* destinationEnd, bool lenient) {
     UtfStatus status = UtfStatus::Done;
     for (; source < sourceEnd; ++source) {
         if (destination >= destinationEnd) return UtfStatus::DestinationFull;

@@ -18,7 +18,7 @@ class RenderLoop;
 
 // One GL render object: a preview, a project's exports and snapshots, or caption measuring. It
 // belongs to the thread that holds its GL context; other threads reach it only through the
-// functions of pipeline/render_object.h and the two lists under `captionLock`.
+// functions of pipeline/render_object.h and the captions under `captionLock`.
 //
 // A default-constructed one draws with whatever GL context is current.
 struct OpenglCtx {
@@ -38,10 +38,11 @@ struct OpenglCtx {
     TargetPool targets;
     Quad quad;
 
-    // Held while captions and doodles are drawn or prepared, and while either list is replaced
-    // or an entry of it is changed or deleted.
+    // Held while captions are drawn or prepared, and while their list is replaced or an entry of it is changed or
+    // deleted.
     std::mutex captionLock;
     std::shared_ptr<CaptionList> captions;
+    // The project's own list, which has its own lock. Set before the first frame.
     std::shared_ptr<DoodleList> doodles;
 
     // The EGL objects, settings and frame hand-over of an object that a render thread runs.
