@@ -28,7 +28,7 @@ TERVYN_BASE_API int32_t apiSetLimitOutTime(Slide* slide, int64_t start, int64_t 
 TERVYN_BASE_API int32_t apiSetFrameAppendBlackSize(Slide* slide, int32_t width, int32_t height);
 // Puts the index of an MP4 or MOV file in front of its data.
 TERVYN_BASE_API int32_t apiSetOptimizeForNet(Slide* slide);
-// The encoder's threads; 0 chooses by the machine. A count holds until an export has started with it.
+// The encoder's threads, for the next apiEditMedia only; 0 chooses by the machine.
 TERVYN_BASE_API int32_t apiSetTasksThreads(Slide* slide, int32_t threads);
 // Accepted; the work stays in software and in this process.
 TERVYN_BASE_API int32_t apiEnableHWEncoder(Slide* slide, int32_t enabled);

@@ -79,7 +79,9 @@ struct TreeNode {
     PixelRect show;
     PixelRect clip;
     int32_t cacheKey;
-    uint8_t reserved1[84];
+    int32_t sourceWidth;
+    int32_t sourceHeight;
+    uint8_t reserved1[76];
     PlanarFrame* planar;
     uint8_t reserved2[8];
 };
@@ -134,7 +136,8 @@ struct FrameElement {
     PixelRect clip;    // in pixels of the upright picture as delivered; all zero: all of it
     int32_t cacheKey;  // non-zero only for pixels that never change
     int32_t groupKey;
-    uint8_t reserved1[8];
+    int32_t sourceWidth;  // of the upright source at its own size; a large still is delivered smaller
+    int32_t sourceHeight;
     QZUserDrawCallback userDraw;  // such an element is always Bgra, with pixels of its own
     int64_t userDrawTime;         // the callback's last argument
     PlanarFrame* planar;

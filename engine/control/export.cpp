@@ -1,0 +1,173 @@
+#include "engine/control/export.h"
+
+#include <libyuv/planar_functions.h>
+
+#include <cstring>
+#include <future>
+
+#include "engine/audio/mixer.h"
+#include "engine/frames/frame_producer.h"
+#include "engine/output/media_writer.h"
+#include "platform/files.h"
+
+namespace tervyn::engine {
+namespace {
+
+constexpr size_t kFramesBehind = 2;
+constexpr int64_t kSoundStep = 100 * kMillisecond;
+
+// Readers decode ahead of the job's thread, which has each frame drawn; a second thread converts
+// and encodes behind it and mixes the sound up to the same time.
+class Export final : public Work {
+public:
+    Export(std::shared_ptr<SlideState> slide, const ExportSettings& settings, TimeRange range, PixelSize frameSize)
+        : slide_(std::move(slide)),
+          range_(range),
+          grid_(settings.output.video.frameRate, range.start),
+          frameSize_(frameSize),
+          outputSize_(settings.output.video.size),
+          live_(settings.live),
+          writer_(settings.output) {}
+
+    void run(JobControl& control) override {
+        if (writer_.audio())
+            mixer_.emplace(*slide_, writer_.audio()->format(), Mixer::OnFailure::Throw, control.stop());
+        if (writer_.video()) {
+            writeMovie(control);
+        } else {
+            writeSoundOnly(control);
+        }
+        mixer_.reset();
+        writer_.finish(control.stop());
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void writeMovie(JobControl& control) {
+        std::future<void> encoding =
+            std::async(std::launch::async, [&] { closingQueue([&] { encodeFrames(control); }); });
+        closingQueue([&] { drawFrames(control); });
+        encoding.get();
+    }
+
+    // Whichever side ends first, for whatever reason, must release the other.
+    void closingQueue(const std::function<void()>& side) {
+        try {
+            side();
+        } catch (...) {
+            drawn_.close();
+            throw;
+        }
+        drawn_.close();
+    }
+
+    void drawFrames(JobControl& control) {
+        FrameProducer producer(*slide_, FrameProducer::Purpose::Output);
+        FramePool pool;
+        for (int64_t index = 0; index < grid_.countUntil(range_.end); ++index) {
+            const int64_t time = grid_.timeOf(index);
+            waitFor(time, control);
+            const auto list =
+                producer.produce({.time = time, .size = frameSize_, .ahead = grid_, .stop = control.stop()});
+            FramePtr frame = pool.get(frameSize_, AV_PIX_FMT_BGRA);
+            slide_->draw(list->info(), ElementKind::Bgra, frame->data[0]);
+            if (!drawn_.push(std::move(frame))) return;
+        }
+    }
+
+    void encodeFrames(JobControl& control) {
+        VideoEncoder& video = *writer_.video();
+        const int64_t frameCount = grid_.countUntil(range_.end);
+        for (int64_t done = 1; std::optional<FramePtr> frame = drawn_.pop(); ++done) {
+            throwIfStopped(control.stop());
+            video.write(video.convert(*padded(std::move(*frame))));
+            writeSoundUntil(done == frameCount ? range_.end : grid_.timeOf(done));
+            control.report(done, frameCount);
+        }
+    }
+
+    FramePtr padded(FramePtr frame) {
+        if (outputSize_ == frameSize_) return frame;
+        FramePtr canvas = paddingPool_.get(outputSize_, AV_PIX_FMT_BGRA);
+        std::memset(canvas->data[0], 0, outputSize_.byteCount());
+        const int left = (outputSize_.width - frameSize_.width) / 2;
+        const int top = (outputSize_.height - frameSize_.height) / 2;
+        libyuv::ARGBCopy(frame->data[0], frame->linesize[0],
+                         canvas->data[0] + top * canvas->linesize[0] + left * kBytesPerPixel, canvas->linesize[0],
+                         frame->width, frame->height);
+        return canvas;
+    }
+
+    void writeSoundOnly(JobControl& control) {
+        for (int64_t time = range_.start; time < range_.end;) {
+            waitFor(time, control);
+            time = std::min(time + kSoundStep, range_.end);
+            writeSoundUntil(time);
+            control.report(time - range_.start, range_.length());
+        }
+    }
+
+    void writeSoundUntil(int64_t time) {
+        if (!mixer_) return;
+        AudioEncoder& audio = *writer_.audio();
+        const int64_t position = audio.format().sampleAt(range_.start) + audio.samplesWritten();
+        const int64_t count = audio.format().sampleAt(time) - position;
+        if (count > 0) audio.write(mixer_->mix(position, count));
+    }
+
+    // Waits out a pause and, when live, until the time has come.
+    void waitFor(int64_t time, JobControl& control) {
+        const Clock::time_point beforePause = Clock::now();
+        control.checkpoint();
+        if (!live_) return;
+        liveStart_ = liveStart_ ? *liveStart_ + (Clock::now() - beforePause) : Clock::now();
+        control.sleepUntil(*liveStart_ + std::chrono::microseconds(time - range_.start));
+    }
+
+    std::shared_ptr<SlideState> slide_;
+    TimeRange range_;
+    FrameGrid grid_;
+    PixelSize frameSize_;
+    PixelSize outputSize_;
+    bool live_;
+    std::optional<Clock::time_point> liveStart_;
+    MediaWriter writer_;
+    std::optional<Mixer> mixer_;
+    FramePool paddingPool_;
+    BoundedQueue<FramePtr> drawn_{kFramesBehind};
+};
+
+void checkFilesExist(SlideState& slide, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        slide.reading(path, [&] {
+            if (!isRtmpAddress(path) && !fileExists(path)) fail(ErrorKind::CannotOpen, "no such file: " + path);
+        });
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Work> prepareExport(std::shared_ptr<SlideState> slide, ExportSettings settings) {
+    OutputSettings& output = settings.output;
+    require(!output.path.empty());
+    TimeRange range = settings.limit;
+    PixelSize frameSize;
+    std::vector<std::string> files;
+    {
+        const auto timeline = slide->timeline.lock();
+        range.end = std::min(range.end > 0 ? range.end : kEndless, timeline->duration());
+        frameSize = timeline->frameSize.even();
+        output.hasSound = timeline->hasSound();
+        files = timeline->files();
+    }
+    if (range.length() <= 0) fail(ErrorKind::NothingToExport, "there is nothing to export");
+    checkFilesExist(*slide, files);
+    output.video.size =
+        PixelSize{frameSize.width + settings.padding.width, frameSize.height + settings.padding.height}.even();
+    require(output.video.size.isValid());
+    output.audio.format = slide->audioFormat.copy();
+    return std::make_unique<Export>(std::move(slide), settings, range, frameSize);
+}
+
+}  // namespace tervyn::engine

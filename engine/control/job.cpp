@@ -1,0 +1,109 @@
+#include "engine/control/job.h"
+
+#include "engine/base/failure.h"
+#include "engine/base/threads.h"
+#include "tervyn/playback_types.h"
+#include "tervyn_base/export.h"
+
+namespace tervyn::engine {
+
+void JobControl::report(int64_t done, int64_t total) {
+    const double share = static_cast<double>(done) / static_cast<double>(std::max<int64_t>(total, 1));
+    const std::lock_guard lock(mutex_);
+    progress_ = std::min(static_cast<int32_t>(share * kProgressComplete), kProgressComplete - 1);
+}
+
+void JobControl::checkpoint() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, stop(), [&] { return !paused_; });
+    throwIfStopped(stop());
+}
+
+void JobControl::sleepUntil(std::chrono::steady_clock::time_point time) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, stop(), time, [] { return false; });
+    throwIfStopped(stop());
+}
+
+void Job::start(const std::function<std::unique_ptr<Work>()>& prepare, Listener listener) {
+    {
+        const auto previous = control();
+        const std::lock_guard lock(previous->mutex_);
+        require(!previous->running_);
+    }
+    endCurrentThread();
+
+    const std::lock_guard lock(mutex_);
+    require(!thread_.joinable());  // another thread has started meanwhile
+    const auto control = control_ = std::make_shared<JobControl>();
+    try {
+        std::unique_ptr<Work> work = prepare();
+        clearLastError();
+        control->running_ = true;
+        thread_ = std::jthread([control, work = std::move(work), listener = std::move(listener)]() mutable {
+            run(*control, std::move(work), listener);
+        });
+    } catch (...) {
+        control->running_ = false;
+        control->progress_ = currentFailure();
+        throw;
+    }
+}
+
+void Job::run(JobControl& control, std::unique_ptr<Work> work, const Listener& listener) {
+    int32_t message = QZ_MESSAGE_EXPORT_FINISHED;
+    int32_t error = 0;
+    try {
+        work->run(control);
+    } catch (...) {
+        message = control.stop().stop_requested() ? QZ_MESSAGE_EXPORT_STOPPED : QZ_MESSAGE_EXPORT_FAILED;
+        if (message == QZ_MESSAGE_EXPORT_FAILED) setLastError(error = currentFailure());
+    }
+    work.reset();
+    {
+        const std::lock_guard lock(control.mutex_);
+        control.running_ = false;
+        if (message != QZ_MESSAGE_EXPORT_STOPPED) control.progress_ = error ? error : kProgressComplete;
+        control.changed_.notify_all();
+    }
+    if (listener) listener(message, error);
+}
+
+void Job::setPaused(bool paused) {
+    const auto current = control();
+    const std::lock_guard lock(current->mutex_);
+    current->paused_ = paused;
+    current->changed_.notify_all();
+}
+
+void Job::stop() {
+    const auto current = control();
+    current->stop_.request_stop();
+    if (endCurrentThread()) return;
+    // Another caller is already waiting for the thread; the promise holds for this one too.
+    std::unique_lock lock(current->mutex_);
+    current->changed_.wait(lock, [&] { return !current->running_; });
+}
+
+int32_t Job::progress() {
+    const auto current = control();
+    const std::lock_guard lock(current->mutex_);
+    return current->progress_;
+}
+
+std::shared_ptr<JobControl> Job::control() {
+    const std::lock_guard lock(mutex_);
+    return control_;
+}
+
+// The wait is outside the lock, because the listener may ask for the progress.
+bool Job::endCurrentThread() {
+    std::unique_lock lock(mutex_);
+    std::jthread thread = std::move(thread_);
+    lock.unlock();
+    const bool hadThread = thread.joinable();
+    endThread(thread);
+    return hadThread;
+}
+
+}  // namespace tervyn::engine

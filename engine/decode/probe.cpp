@@ -1,0 +1,99 @@
+#include "engine/decode/probe.h"
+
+#include "engine/decode/demuxer.h"
+#include "engine/decode/webp_frames.h"
+#include "platform/text.h"
+
+namespace tervyn::engine {
+namespace {
+
+int32_t bitRateOf(const AVCodecParameters& codec) {
+    return static_cast<int32_t>(std::clamp<int64_t>(codec.bit_rate, 0, INT32_MAX));
+}
+
+EngineAudioInfo describeAudio(const AVCodecParameters& codec) {
+    EngineAudioInfo info{
+        .channels = codec.ch_layout.nb_channels, .sampleRate = codec.sample_rate, .bitRate = bitRateOf(codec)};
+    setFieldText(info.codecName, avcodec_get_name(codec.codec_id));
+    return info;
+}
+
+EngineVideoInfo describeVideo(const Demuxer& demuxer) {
+    AVStream* stream = demuxer.video();
+    const AVCodecParameters& codec = *stream->codecpar;
+    const int rotation = demuxer.rotation();
+    const PixelSize stored{codec.width, codec.height};
+    const PixelSize upright = stored.turned(rotation);
+    const AVRational pixelShape = av_guess_sample_aspect_ratio(&demuxer.context(), stream, nullptr);
+    const double storedAspect = (pixelShape.num > 0 ? av_q2d(pixelShape) : 1) * stored.width / stored.height;
+    const bool onItsSide = rotation / kQuarterTurn % 2 != 0;
+    const AVRational rate = av_guess_frame_rate(&demuxer.context(), stream, nullptr);
+
+    EngineVideoInfo info{.width = upright.width,
+                         .height = upright.height,
+                         .bitRate = bitRateOf(codec),
+                         .frameRate = rate.den > 0 && !demuxer.isStillPicture() ? av_q2d(rate) : 0,
+                         .aspectRatio = onItsSide ? 1 / storedAspect : storedAspect,
+                         .rotation = rotation};
+    setFieldText(info.codecName, avcodec_get_name(codec.codec_id));
+    if (const char* profile = avcodec_profile_name(codec.codec_id, codec.profile)) setFieldText(info.profile, profile);
+    return info;
+}
+
+// For files whose header has no duration or only a guess.
+int64_t measureDuration(const Demuxer& demuxer, const AVStream& stream) {
+    const PacketPtr packet = newPacket();
+    int64_t end = 0;
+    while (av_read_frame(&demuxer.context(), packet.get()) >= 0) {
+        if (packet->stream_index == stream.index) {
+            const int64_t start = packet->pts == AV_NOPTS_VALUE ? end : demuxer.timeOf(stream, packet->pts);
+            const int64_t length = clampTime(av_rescale_q(packet->duration, stream.time_base, kMicroseconds));
+            end = std::max(end, clampTime(start + length));
+        }
+        av_packet_unref(packet.get());
+    }
+    return end;
+}
+
+int64_t durationOf(const Demuxer& demuxer) {
+    if (demuxer.isLive()) return kEndless;
+    if (demuxer.isStillPicture()) return 0;
+    const AVStream& lead = demuxer.video() ? *demuxer.video() : *demuxer.audio();
+    const std::optional<int64_t> declared = demuxer.declaredEnd(lead);
+    return declared > 0 ? *declared : measureDuration(demuxer, lead);
+}
+
+MediaFacts probeWebp(const std::string& path) {
+    const WebpFrames frames(path);
+    MediaFacts facts{.duration = frames.duration()};
+    const auto [width, height] = frames.size();
+    facts.video = {.codecName = "webp", .width = width, .height = height, .aspectRatio = 1.0 * width / height};
+    if (facts.duration > 0) facts.video.frameRate = 1.0 * frames.frameCount() * kSecond / facts.duration;
+    return facts;
+}
+
+}  // namespace
+
+MediaFacts probe(const std::string& path) {
+    if (isWebpFile(path)) return probeWebp(path);
+    const Demuxer demuxer(path);
+    MediaFacts facts;
+    if (demuxer.audio()) facts.audio = describeAudio(*demuxer.audio()->codecpar);
+    if (demuxer.video()) facts.video = describeVideo(demuxer);
+    facts.duration = durationOf(demuxer);
+    return facts;
+}
+
+int countFrames(const std::string& path) {
+    if (isWebpFile(path)) return WebpFrames(path).frameCount();
+    const Demuxer demuxer(path);
+    require(demuxer.video() && !demuxer.isLive());
+    int count = 0;
+    for (const PacketPtr packet = newPacket(); av_read_frame(&demuxer.context(), packet.get()) >= 0;) {
+        count += packet->stream_index == demuxer.video()->index;
+        av_packet_unref(packet.get());
+    }
+    return count;
+}
+
+}  // namespace tervyn::engine

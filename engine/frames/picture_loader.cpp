@@ -1,0 +1,105 @@
+#include "engine/frames/picture_loader.h"
+
+#include <libyuv/planar_functions.h>
+
+namespace tervyn::engine {
+namespace {
+
+// How often a picture is fed again to a chain that holds frames back, as a deinterlacer does.
+constexpr int kMaxFilterDelay = 8;
+
+// Makes a picture's brightness its alpha.
+FramePtr asMask(const AVFrame& bgra) {
+    FramePtr mask = copyFrame(sizeOf(bgra), AV_PIX_FMT_BGRA, bgra.data[0]);
+    libyuv::ARGBGray(mask->data[0], mask->linesize[0], 0, 0, mask->width, mask->height);
+    uint8_t* const end = mask->data[0] + sizeOf(bgra).byteCount();
+    for (uint8_t* pixel = mask->data[0]; pixel != end; pixel += kBytesPerPixel) pixel[kBytesPerPixel - 1] = pixel[0];
+    return mask;
+}
+
+}  // namespace
+
+std::optional<Picture> describedPicture(const ImageDescription& description) {
+    const PixelSize size{description.width, description.height};
+    const PixelSize sourceSize{description.sourceWidth, description.sourceHeight};
+    if (!description.pixels || !size.isValid() || description.size < static_cast<int64_t>(size.byteCount())) {
+        return std::nullopt;
+    }
+    return Picture{.frame = copyFrame(size, AV_PIX_FMT_BGRA, description.pixels),
+                   .sourceSize = sourceSize.width > 0 && sourceSize.height > 0 ? sourceSize : size,
+                   .rotation = quarterTurns(description.rotation),
+                   .premultiplied = description.premultiplied != 0};
+}
+
+FramePtr PictureFilter::apply(const AVFrame& frame) {
+    FramePtr input = sharedFrame(frame);
+    if (chain_.empty()) return input;
+    input->pts = std::max<int64_t>(frame.pts, 0);
+    const std::pair shape{sizeOf(frame), frame.format};
+    if (!graph_ || shape != input_ || input->pts < lastTime_ || graph_->hasEnded()) {
+        graph_.emplace(chain_, frame, kMicroseconds);
+        input_ = shape;
+    }
+    lastTime_ = input->pts;
+    FramePtr output;
+    for (int round = 0; !output && round < kMaxFilterDelay; ++round, ++input->pts) {
+        graph_->push(input.get());
+        while (FramePtr next = graph_->pull()) output = std::move(next);
+    }
+    return output ? std::move(output) : std::move(input);
+}
+
+PictureLoader::PictureLoader(PictureRecipe recipe, Callback<LoadImageCallback> loadImage, std::stop_token stop)
+    : recipe_(std::move(recipe)), loadImage_(loadImage), stop_(std::move(stop)), filter_(recipe_.filterText) {}
+
+PicturePtr PictureLoader::load(int64_t time) {
+    try {
+        return recipe_.use == PictureRecipe::Use::Video ? loadVideoFrame(time) : loadStill();
+    } catch (...) {
+        cursor_.reset();
+        throw;
+    }
+}
+
+PicturePtr PictureLoader::loadVideoFrame(int64_t time) {
+    if (!cursor_) cursor_.emplace(recipe_.path, stop_);
+    const AVFrame& frame = cursor_->frameAt(time);
+    if (!last_ || frame.pts != lastTime_) {
+        Picture picture = prepare(frame);
+        picture.sourceSize = sizeOf(frame);
+        picture.rotation = cursor_->rotation();
+        last_ = std::make_shared<const Picture>(std::move(picture));
+        lastTime_ = frame.pts;
+    }
+    return last_;
+}
+
+PicturePtr PictureLoader::loadStill() {
+    std::optional<Picture> picture = askOwner();
+    if (!picture) {
+        VideoCursor cursor(recipe_.path, stop_);
+        picture = converter_.convertToBgra(cursor.frameAt(0));
+        picture->rotation = cursor.rotation();
+    }
+    picture->frame = prepare(*picture->frame).frame;
+    markStill(*picture);
+    if (recipe_.use == PictureRecipe::Use::Mask && picture->opaque) picture->frame = asMask(*picture->frame);
+    return std::make_shared<const Picture>(std::move(*picture));
+}
+
+std::optional<Picture> PictureLoader::askOwner() const {
+    ImageDescription description{};
+    const char* path = recipe_.path.c_str();
+    if (!loadImage_ || loadImage_(path, kImageSizePass, &description) <= 0) return std::nullopt;
+    const int32_t result = loadImage_(path, kImagePixelPass, &description);
+    const Owned<uint8_t, QZMemFree> pixels(description.pixels);
+    return result > 0 ? describedPicture(description) : std::nullopt;
+}
+
+Picture PictureLoader::prepare(const AVFrame& frame) {
+    const FramePtr filtered = filter_.apply(frame);
+    if (!sizeOf(*filtered).isValid()) fail(ErrorKind::CannotDecode, "a picture of " + recipe_.path + " is too large");
+    return recipe_.bgra ? converter_.convertToBgra(*filtered) : converter_.convert(*filtered);
+}
+
+}  // namespace tervyn::engine

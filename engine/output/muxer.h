@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/base/av.h"
+
+namespace tervyn::engine {
+
+// A media file being written. It gets its name only when it is complete; until then, and after a
+// failure, an earlier file of that name stays as it is.
+class Muxer {
+public:
+    // The extension chooses the container.
+    explicit Muxer(std::string path);
+    Muxer(const Muxer&) = delete;
+    Muxer& operator=(const Muxer&) = delete;
+    ~Muxer();
+
+    // AV_CODEC_ID_NONE for a container that holds no such stream.
+    AVCodecID defaultVideoCodec() const;
+    AVCodecID defaultAudioCodec() const;
+    bool wantsGlobalHeaders() const { return context_->oformat->flags & AVFMT_GLOBALHEADER; }
+
+    AVStream& addStream(const AVCodecContext& encoder);
+    void start(bool indexFirst);
+    // Encodes the frame, or drains the encoder for null, and writes what comes out.
+    void encode(AVCodecContext& encoder, const AVStream& stream, const AVFrame* frame);
+    void finish();
+
+private:
+    bool prefersH264AndAac() const;
+
+    std::string path_;
+    std::string temporaryPath_;
+    IoPtr io_;
+    Owned<AVFormatContext, avformat_free_context> context_;
+    PacketPtr packet_ = newPacket();
+};
+
+}  // namespace tervyn::engine
