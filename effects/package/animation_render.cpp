@@ -5,14 +5,17 @@
 #include "effects/package/other_passes.h"
 #include "effects/package/sampler_bindings.h"
 #include "effects/package/shader_param_callback.h"
+#include "effects/package/writing_reveal.h"
 #include "render/context/opengl_ctx.h"
+#include "script/normal_filter.h"
 #include "script/transform_ctrl.h"
 #include "tervyn_base/error_code.h"
+#include "text/label/label_skia.h"
+#include "text/renderer/context_renderer.h"
 
 namespace tervyn {
 namespace {
 
-constexpr double kMicrosecondsPerSecond = 1e6;
 constexpr int32_t kOtherPartUnusable = -663;
 
 ProgramInUse loadAnimation(OpenglCtx& ctx, const FilterNode& node) {
@@ -25,7 +28,7 @@ ProgramInUse loadAnimation(OpenglCtx& ctx, const FilterNode& node) {
 float prepareScript(const OpenglCtx& ctx, EffectPass& pass, const FilterNode& node, PixelSize size) {
     const auto* data = nodeData<AnimationData>(&node);
     const float period = data ? data->cycleSeconds : 0;
-    const double elapsed = static_cast<double>(ctx.frameTime) / kMicrosecondsPerSecond - node.startTime;
+    const double elapsed = ctx.frameSeconds() - node.startTime;
     const auto time = static_cast<float>(period != 0 ? elapsed / period : elapsed);
     const Vec2 resolution{static_cast<float>(size.width), static_cast<float>(size.height)};
 
@@ -51,6 +54,13 @@ int32_t drawThroughProgram(OpenglCtx& ctx, FilterProgram& program, const FrameBu
     return kOk;
 }
 
+// The script's text filter works only with a label, so it is given an empty one, under an id that no caption has.
+LabelSkia* emptyLabel(SDFRendererImpl& renderer) {
+    constexpr int32_t kLabelId = -1;
+    if (!renderer.getLabel(kLabelId)) renderer.createLabel(kLabelId, {.name = "黑体", .size = 60});
+    return renderer.getLabel(kLabelId);
+}
+
 }  // namespace
 
 int32_t QZAniamtionFilterRender(OpenglCtx& ctx, const FrameBufferNode& input, const FilterNode& node,
@@ -60,6 +70,36 @@ int32_t QZAniamtionFilterRender(OpenglCtx& ctx, const FrameBufferNode& input, co
     const float time = prepareScript(ctx, *program->pass, node, input.size());
     program->pass->controller->seek(time);
     return drawThroughProgram(ctx, *program, input, time, target);
+}
+
+AnimationResult QZAniamtionFilterRender2(OpenglCtx& ctx, const FrameBufferNode& input, const FilterNode& node,
+                                         const FrameBufferNode& target, int32_t elementKey) {
+    const ProgramInUse program = loadAnimation(ctx, node);
+    if (!program) return {.code = program.code};
+    // The caption pre-render thread works with the same label renderer.
+    const std::scoped_lock lock(ctx.captionLock);
+    SDFRendererImpl* renderer = labelRendererOf(ctx);
+    LabelSkia* label = renderer ? emptyLabel(*renderer) : nullptr;
+    if (!label) return {.code = invalidError()};
+
+    std::vector<uint8_t> pixels;
+    const WritingSubject subject{.renderer = *renderer,
+                                 .rect = {0, 0, static_cast<float>(input.width), static_cast<float>(input.height)},
+                                 .key = elementKey,
+                                 .imageSize = input.size(),
+                                 .pixels = [&] { return (pixels = apiOpenGLReadPixels(input)).data(); }};
+    EffectPass& pass = *program->pass;
+    const QZShaderParamCallBack::WritingScope scope(*pass.callback, subject);
+    const float time = prepareScript(ctx, pass, node, input.size());
+    pass.controller->bindTextLabel(label);
+    pass.controller->start(pass.callback.get());
+    pass.controller->seek(time);
+
+    WritingReveal* writing = pass.callback->writing();
+    if (!writing) return {.code = drawThroughProgram(ctx, *program, input, time, target)};
+    target.clear();
+    const float alpha = uniformValueOr(pass.uniforms, qjs::kDefaultFilterName, "alpha", 1);
+    return {kOk, &pass.uniforms, writing->draw(subject, input.texture, alpha, target.size())};
 }
 
 int32_t QZAniamtionOtherFilterRender(OpenglCtx& ctx, const FilterNode& node, const AnimationResult& written,

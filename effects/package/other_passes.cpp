@@ -11,8 +11,6 @@
 namespace tervyn {
 namespace {
 
-constexpr double kMicrosecondsPerSecond = 1e6;
-
 const Texture* imageOf(EffectTextureParam* sampler, float progress) {
     return sampler ? sampler->images.texture(sampler->images.indexAt(progress)) : nullptr;
 }
@@ -74,7 +72,7 @@ void renderFilterSprites(OpenglCtx& ctx, const FilterNode& node, const EffectUni
         }
     }
     OtherPassDraw draw{.viewProjection = viewProjection,
-                       .seconds = static_cast<double>(ctx.frameTime) / kMicrosecondsPerSecond - node.startTime};
+                       .seconds = ctx.frameSeconds() - node.startTime};
     for (const std::string_view filterName : filterNames) {
         UpdateFilterParamList(*program, uniforms, filterName, draw.placement);
         RenderAnimationFramePass(ctx, node, draw);

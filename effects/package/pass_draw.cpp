@@ -12,13 +12,12 @@
 namespace tervyn {
 namespace {
 
-constexpr double kMicrosecondsPerSecond = 1e6;
 constexpr std::string_view kFromSampler = "from";
 constexpr std::string_view kToSampler = "to";
 
 void runScript(const OpenglCtx& ctx, EffectPass& pass, const EffectFrame& frame, PixelSize size) {
     const Vec2 resolution{static_cast<float>(size.width), static_cast<float>(size.height)};
-    pass.callback->frame = {.time = static_cast<float>(static_cast<double>(ctx.frameTime) / kMicrosecondsPerSecond),
+    pass.callback->frame = {.time = static_cast<float>(ctx.frameSeconds()),
                             .progress = static_cast<float>(frame.fraction()),
                             .resolution = resolution};
     pass.controller->setScreenSize(static_cast<float>(ctx.outputSize.width), static_cast<float>(ctx.outputSize.height));

@@ -4,8 +4,9 @@
 #include <functional>
 
 #include "render/base/mat4.h"
+#include "render/base/ref_counted.h"
 #include "render/context/pixel_size.h"
-#include "render/gl/gl_object.h"
+#include "render/gl/texture_2d.h"
 
 namespace tervyn {
 
@@ -42,7 +43,8 @@ public:
     Mat4 draw(const WritingSubject& subject, GLuint image, float alpha, PixelSize targetSize);
 
 private:
-    WritingAnimNode* node_;
+    AutoPtr<WritingAnimNode> node_;
+    AutoPtr<Texture2D> image_;  ///< stands for the texture of the last draw, which it does not own
 };
 
 }  // namespace tervyn

@@ -48,6 +48,8 @@ struct OpenglCtx {
     // The EGL objects, settings and frame hand-over of an object that a render thread runs.
     std::shared_ptr<RenderLoop> loop;
 
+    double frameSeconds() const { return static_cast<double>(frameTime) / 1e6; }
+
     // What a higher layer keeps in this render object from frame to frame (filter programs, the
     // label renderer, doodle painters). It is default-constructed on first use and destroyed on
     // the GL thread while the context is still current.
