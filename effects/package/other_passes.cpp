@@ -71,8 +71,7 @@ void renderFilterSprites(OpenglCtx& ctx, const FilterNode& node, const EffectUni
             filterNames.insert(uniform.filterName);
         }
     }
-    OtherPassDraw draw{.viewProjection = viewProjection,
-                       .seconds = ctx.frameSeconds() - node.startTime};
+    OtherPassDraw draw{.viewProjection = viewProjection, .seconds = ctx.frameSeconds() - node.startTime};
     for (const std::string_view filterName : filterNames) {
         UpdateFilterParamList(*program, uniforms, filterName, draw.placement);
         RenderAnimationFramePass(ctx, node, draw);

@@ -19,7 +19,8 @@ bool WritingReveal::advance(const WritingSubject& subject, float progress, Vec2&
     SDFRendererImpl& renderer = subject.renderer;
     if (node_->mode() == WritingAnimNode::kModeOutlines &&
         !renderer.writingPointsCache().find(static_cast<uint32_t>(subject.key))) {
-        QZTraceWritingPoints(&renderer, subject.pixels(), subject.imageSize.width, subject.imageSize.height, subject.key);
+        QZTraceWritingPoints(&renderer, subject.pixels(), subject.imageSize.width, subject.imageSize.height,
+                             subject.key);
     }
     node_->setRotation(static_cast<float>(subject.rotation));
     node_->setFlips(subject.flipX, subject.flipY);
@@ -34,7 +35,8 @@ Mat4 WritingReveal::draw(const WritingSubject& subject, GLuint image, float alph
     renderer.setViewSize(targetSize.width, targetSize.height);
     image_->wrapTexture(image, subject.imageSize.width, subject.imageSize.height);
     node_->setAlpha(alpha);
-    node_->draw(renderer, Mat4::orthographic(static_cast<float>(targetSize.width), static_cast<float>(targetSize.height)),
+    node_->draw(renderer,
+                Mat4::orthographic(static_cast<float>(targetSize.width), static_cast<float>(targetSize.height)),
                 image_.get());
     renderer.setViewSize(static_cast<int>(sharedViewSize.width), static_cast<int>(sharedViewSize.height));
     return node_->resultMatrix();

@@ -16,13 +16,15 @@ std::string writePackage(const std::string& config, const std::map<std::string, 
 std::string fragmentShader(const std::string& declarations, const std::string& color) {
     return "varying vec2 textureCoordinate;\nuniform sampler2D inputImageTexture;\n" + declarations +
            "\nvoid main() { vec2 uv = textureCoordinate; vec4 picture = texture2D(inputImageTexture, uv);\n"
-           "gl_FragColor = " + color + "; }\n";
+           "gl_FragColor = " +
+           color + "; }\n";
 }
 
 std::string seekScript(const std::string& body) {
     return "Object.assign(globalThis, Tervyn); let duration;"
            "export const exports = { Transform: class { setDuration(d) { duration = d; } onStart() {} onClear() {}"
-           "onSeek(t, context) { const filter = context.getFilter();" + body + "} } };";
+           "onSeek(t, context) { const filter = context.getFilter();" +
+           body + "} } };";
 }
 
 std::string examplePackage(const std::string& name) {
