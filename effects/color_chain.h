@@ -32,6 +32,7 @@ struct ColorStep {
 };
 
 /// Whether a filter kind can be a step: both LUTs, and every adjustment but sharpness, which reads its neighbours.
+/// Grain's pattern follows the draw's texture coordinates, so it changes when that draw turns or clips its source.
 bool isColorStep(VideoFilterType kind);
 
 /// Colour steps in the order they apply. Each result is clamped as a target would clamp it, and alpha is left alone,
@@ -45,10 +46,6 @@ public:
 
     bool empty() const { return steps_.empty(); }
     void clear() { steps_.clear(); }
-
-    /// Whether the result depends on the texture coordinate too (grain does), and so on how the source is turned and
-    /// clipped in the draw.
-    bool readsPosition() const;
 
     /// Equal for two chains exactly when their `source()` is.
     std::string signature() const;

@@ -32,10 +32,6 @@ int32_t ColorChain::append(OpenglCtx& ctx, const FilterNode* list, VideoFilterTy
     return kOk;
 }
 
-bool ColorChain::readsPosition() const {
-    return std::ranges::any_of(steps_, [](const ColorStep& step) { return step.source == embedded::kColorGrain; });
-}
-
 std::string ColorChain::signature() const {
     std::string text;
     for (const ColorStep& step : steps_) text.append(step.function).push_back(' ');

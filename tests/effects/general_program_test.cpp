@@ -1,5 +1,7 @@
 #include "effects/general_program.h"
 
+#include <numeric>
+
 #include "effects/color/lut_table.h"
 #include "effects/filter_renders.h"
 #include "tervyn_base/error_code.h"
@@ -122,8 +124,12 @@ TEST_F(GeneralProgramTest, AChainGivesThePixelsOfSeparatePasses) {
     }
     const Picture separate = read(*last);
     EXPECT_GT(distance(separate, picture), 40);
-    // Fourteen passes round fourteen times.
-    EXPECT_LE(distance(draw({.source = source, .colors = &chain}), separate), 3);
+    // Fourteen passes round fourteen times, and HSL magnifies that near grey.
+    const Picture fused = draw({.source = source, .colors = &chain});
+    EXPECT_LE(distance(fused, separate), 10);
+    const int total = std::inner_product(fused.pixels.begin(), fused.pixels.end(), separate.pixels.begin(), 0,
+                                         std::plus(), [](Rgba a, Rgba b) { return distance(a, b); });
+    EXPECT_LE(total, 64 * 48 * 3 / 2);
 }
 
 TEST_F(GeneralProgramTest, ALutThatIsGoneIsSkipped) {
