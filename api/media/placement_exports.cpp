@@ -4,6 +4,7 @@
 #include "api/media/media_edit.h"
 #include "core/log.h"
 #include "core/numeric.h"
+#include "tervyn/scene.h"
 #include "tervyn_base/preview.h"
 
 using namespace tervyn;

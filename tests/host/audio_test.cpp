@@ -1,0 +1,175 @@
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "tests/host/edit_stages.h"
+#include "tests/support/clips.h"
+
+namespace tervyn::test {
+namespace {
+
+constexpr double kLevelTolerance = 0.03;
+
+// One second each of 300, 600 and 1200 Hz at half the full level, under a black picture.
+std::string threeTones() {
+    return makeWithFfmpeg("tones.mov",
+                          "-f lavfi -i color=black:s=64x36:r=10:d=3 -f lavfi -i "
+                          "\"aevalsrc='0.5*sin(2*PI*300*pow(2,floor(t))*t)':c=stereo:d=3\" -c:a pcm_s16le");
+}
+
+// What is heard around each time; 0 Hz is silence.
+void expectTones(const Sound& sound, std::initializer_list<std::pair<double, double>> expected) {
+    for (const auto& [time, hz] : expected) {
+        SCOPED_TRACE(time);
+        EXPECT_NEAR(sound.level(time - 0.1, time + 0.1), hz > 0 ? 0.5 : 0, 2 * kLevelTolerance);
+        if (hz > 0) {
+            EXPECT_NEAR(sound.frequency(time - 0.1, time + 0.1), hz, hz / 20);
+        }
+    }
+}
+
+TEST(Music, HasItsLengthAndLevelInMoviesAndSoundFiles) {
+    TestProject project;
+    project.add(kRed, 0, 2);
+    ASSERT_NE(QZAddAudioMedia(project, makeTone("tone.wav", 1).c_str(), 0.5, 0, 0, seconds(0.5), seconds(3)), nullptr);
+    for (const char* name : {"out.wav", "out.mp4"}) {
+        SCOPED_TRACE(name);
+        const Sound sound = Sound::load(project.exportTo(name));
+        EXPECT_NEAR(sound.seconds(), 3, 0.05);
+        EXPECT_NEAR(sound.level(0, 0.4), 0, 0.001);
+        EXPECT_NEAR(sound.level(0.6, 2.9), 0.25, 0.01);
+    }
+}
+
+TEST(Music, DeletingAndClearing) {
+    TestProject project;
+    QZMedia* video = project.add(threeTones(), 0, 3).media;
+    const std::string tone = makeTone("tone.wav", 3, 2000);
+    QZAddAudioMedia(project, tone.c_str(), 1, 0, 0, 0, seconds(3));
+    EXPECT_EQ(QZClearAudioMedias(project), 0);
+
+    QZAudioMedia* music = QZAddAudioMedia(project, tone.c_str(), 1, 0, 0, 0, seconds(3));
+    project.exportTo("first.wav");
+    EXPECT_OK(QZDeleteAudioMedia(music));
+    EXPECT_ERROR(QZSetAudioMediaVolFactor(music, 1), QZ_ERROR_INVALID);
+    EXPECT_OK(QZClearAudioMedias(project));
+    // The video no longer points at its deleted sound, and gets a new one.
+    EXPECT_OK(QZSetMediaAudioFactor(video, 1));
+    expectTones(Sound::load(project.exportTo("second.wav")), {{0.5, 300}, {2.5, 1200}});
+}
+
+TEST(Music, PushedSamplesPlay) {
+    TestProject project;
+    project.add(kRed, 0, 2);
+    QZAudioMedia* stream = QZAddAudioStream(project);
+    std::vector<float> samples(44100);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * i / 100);
+    const auto push = [&](int32_t format) {
+        return QZPushAudioStreamData(stream, 2, 44100, format, reinterpret_cast<const uint8_t*>(samples.data()),
+                                     static_cast<int32_t>(samples.size() * sizeof(float)));
+    };
+    EXPECT_ERROR(push(QZ_SAMPLE_FLOAT), QZ_ERROR_INVALID);
+    project.exportTo("built.wav");
+    EXPECT_ERROR(push(3), QZ_ERROR_INVALID);
+    EXPECT_OK(push(QZ_SAMPLE_FLOAT));
+    expectTones(Sound::load(project.exportTo("out.wav")), {{0.25, 882}, {1.5, 0}});
+}
+
+TEST(Music, WaveAndLevelPoints) {
+    const std::string tone = makeTone("tone.wav", 1);
+    std::array<float, 4> values{};
+    EXPECT_OK(QZCreateAudioWavePoint(tone.c_str(), 0, 0, 4, values.data()));
+    EXPECT_THAT(values, testing::Each(testing::FloatNear(0.5f, 0.02f)));
+    EXPECT_OK(QZCreateAudioDBPoint(tone.c_str(), 0, 0, 4, values.data()));
+    EXPECT_THAT(values, testing::Each(testing::FloatNear(-9, 0.3f)));
+    EXPECT_LT(QZCreateAudioDBPoint(tone.c_str(), 0, 0, 4, nullptr), 0);
+}
+
+TEST(VideoSound, OnlyUnmutedVideosAndStickersHaveIt) {
+    TestProject project;
+    const std::string clip = threeTones();
+    QZSetMediaMute(project.add(clip, 0, 3).media);
+    QZAddOverlay(project, clip.c_str(), seconds(1), seconds(2));
+    QZRect rect{};
+    QZAddSticker(project, clip.c_str(), seconds(2), seconds(3), &rect);
+    for (const char* name : {"out.wav", "out.mp4"}) {
+        expectTones(Sound::load(project.exportTo(name)), {{0.5, 0}, {1.5, 0}, {2.5, 300}});
+    }
+}
+
+class SoundEdit : public StagedEditTest {
+protected:
+    void enterStageWithSound() {
+        if (GetParam() == EditStage::Built) project.exportTo("built.wav");
+        enterStage();
+    }
+
+    Sound heard() { return Sound::load(project.exportTo("out.wav")); }
+};
+INSTANTIATE_FOR_EACH_STAGE(SoundEdit);
+
+TEST_P(SoundEdit, MusicTiming) {
+    QZAudioMedia* music = QZAddAudioMedia(project, threeTones().c_str(), 1, 0, 0, 0, seconds(3));
+    project.add(kRed, 0, 6);
+    enterStageWithSound();
+    EXPECT_OK(QZSetAudioMediaCutTime(music, seconds(1), seconds(3)));
+    EXPECT_OK(QZSetAudioMediaTimeline(music, seconds(1), seconds(5)));
+    expectTones(heard(), {{0.5, 0}, {1.5, 600}, {2.5, 1200}, {3.5, 600}});
+    EXPECT_OK(QZSetAudioMediaPlaySpeed(music, 0.5));
+    expectTones(heard(), {{2.5, 600}, {3.5, 1200}});
+    // A cut to the end always starts at 0.
+    EXPECT_OK(QZSetAudioMediaCutTime(music, seconds(2), 0));
+    expectTones(heard(), {{1.5, 300}});
+}
+
+TEST_P(SoundEdit, MusicTreatment) {
+    QZAudioMedia* music = QZAddAudioMedia(project, makeTone("tone.wav", 4, 1000).c_str(), 1, 0, 0, 0, seconds(4));
+    project.add(kRed, 0, 4);
+    enterStageWithSound();
+    std::array<float, QZ_EQ_BAND_COUNT> frequencies{1000};
+    std::array<float, QZ_EQ_BAND_COUNT> gains{-6};
+    EXPECT_OK(QZSetAudioMediaEQ(music, frequencies.data(), gains.data()));
+    EXPECT_OK(QZSetAudioMediaVolFactor(music, 4));
+    EXPECT_OK(QZSetAudioMediaFFmpegFilter(music, "volume=0.5"));
+    EXPECT_OK(QZSetAudioMediaFadeTime(music, seconds(1), 0));
+    const Sound sound = heard();
+    EXPECT_NEAR(sound.level(0.45, 0.55), 0.25, kLevelTolerance);
+    EXPECT_NEAR(sound.level(2, 3), 0.5, kLevelTolerance);
+
+    EXPECT_OK(QZSetAudioMediaEffect(music, QZ_AUDIO_EFFECT_DEEP));
+    EXPECT_LT(heard().frequency(2, 3), 950);
+}
+
+TEST_P(SoundEdit, VideoSoundStaysWithItsPicture) {
+    const auto [scene, media] = project.add(threeTones(), 0, 3);
+    project.addPictureInPicture(stillFile(Picture(8, 8, kRed)), {0, 0, 1, 1}, 0, 8);
+    enterStageWithSound();
+    EXPECT_OK(QZSetMediaTimeLine(media, seconds(1), 0));
+    EXPECT_OK(QZSetMediaCutTime(media, seconds(1), 0));
+    EXPECT_OK(QZUpdateSceneTimeline(scene, seconds(2), seconds(7)));
+    expectTones(heard(), {{2.5, 0}, {3.5, 600}, {4.5, 1200}, {5.5, 600}});
+
+    const QZSpeedPoint half[] = {{0, 0.5}, {1, 0.5}};
+    EXPECT_OK(QZSetMediaCurvePoint(media, half, 2));
+    expectTones(heard(), {{4.5, 600}, {5.5, 1200}});
+}
+
+TEST_P(SoundEdit, VideoSoundTreatmentAndTransitionFades) {
+    const auto [scene, media] = project.add(threeTones(), 0, 3);
+    project.add(kRed, 3, 4);
+    enterStageWithSound();
+    EXPECT_OK(QZSetMediaAudioFactor(media, 0.5f));
+    EXPECT_OK(QZSetMediaAudioFFmpegFilter(media, "volume=2"));
+    EXPECT_OK(QZSetMediaAudioFadeTime(media, seconds(1), 0));
+    EXPECT_OK(QZSetSceneTransition(project, scene, stillFile(Picture(8, 8, kGrey)).c_str(), seconds(1)));
+    const Sound sound = heard();
+    EXPECT_NEAR(sound.level(0.45, 0.55), 0.25, kLevelTolerance);
+    EXPECT_NEAR(sound.level(1.2, 1.8), 0.5, kLevelTolerance);
+    EXPECT_NEAR(sound.level(2.45, 2.55), 0.25, kLevelTolerance);
+
+    EXPECT_OK(QZDeleteSceneTransition(project, scene));
+    EXPECT_NEAR(heard().level(2.45, 2.55), 0.5, kLevelTolerance);
+}
+
+}  // namespace
+}  // namespace tervyn::test

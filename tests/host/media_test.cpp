@@ -1,0 +1,362 @@
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/host/edit_stages.h"
+#include "tests/support/clips.h"
+
+namespace tervyn::test {
+namespace {
+
+using testing::FieldsAre;
+
+// A JPEG file whose EXIF block asks for a clockwise quarter turn.
+std::string quarterTurnedJpeg(const Picture& picture) {
+    using namespace std::string_literals;
+    const std::string exif =
+        "\xFF\xE1\x00\x22"
+        "Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
+    std::ifstream plain(picture.save(scratchPath("plain.jpg")), std::ios::binary);
+    return scratchFile("turned.jpg", std::string(std::istreambuf_iterator<char>(plain), {}).insert(2, exif));
+}
+
+std::string colorClip() {
+    return makeClip("colors.mp4", {Picture(128, 72, kRed), Picture(128, 72, kGreen), Picture(128, 72, kBlue),
+                                   Picture(128, 72, kYellow)});
+}
+
+TEST(MediaInfo, DescribesVideosAndCachesOnlySuccesses) {
+    const std::string path = scratchPath("late.mp4");
+    int64_t duration = 1;
+    QZAudioInfo audio{};
+    QZVideoInfo video{};
+    EXPECT_LT(QZGetMediaInfoLite(path.c_str(), &duration, &audio, &video), 0);
+    EXPECT_EQ(duration, 0);
+    EXPECT_EQ(QZSceneCreateMedia(path.c_str()), nullptr);
+    EXPECT_EQ(QZGetMediaInfoLite("no-extension", nullptr, nullptr, nullptr), 0);
+
+    makeClip("late.mp4", {Picture(64, 48, kRed)}, 2, 10, 440);
+    EXPECT_OK(QZGetMediaInfo(path.c_str(), &duration, &audio, &video));
+    EXPECT_STREQ(video.codecName, "h264");
+    EXPECT_EQ(std::tuple(video.width, video.height, video.frameRate), std::tuple(64, 48, 10.0));
+    EXPECT_EQ(audio.sampleRate, 44100);
+    char profile[QZ_VIDEO_PROFILE_SIZE] = "";
+    EXPECT_OK(QZGetMediaVideoProfile(path.c_str(), profile));
+    EXPECT_EQ(profile, probeStream(path, 'v', "profile"));
+
+    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, nullptr));
+    std::filesystem::remove(path);
+    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), &duration, nullptr, &video));
+    EXPECT_EQ(std::pair(duration, video.width), std::pair(seconds(2), 64));
+}
+
+TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
+    TestProject project;
+    const auto [scene, media] = project.add(Picture::quadrants(128, 72));
+    QZMedia* video = project.add(colorClip(), 1, 2).media;
+    const std::string tooLong(2048, 'x');
+    QZRect notANumber{0, 0, NAN, 1};
+    QZBlur unterminated;
+    std::memset(&unterminated, 'x', sizeof(unterminated));
+    const QZSpeedPoint standstill{0, 0};
+
+    int row = 0;
+    for (const int32_t result : {
+             QZSetMediaPlaySpeed(media, 0),
+             QZSetMediaPlaySpeed(media, NAN),
+             QZSetMediaCurvePoint(video, &standstill, 1),
+             QZSetMediaShowRect(media, nullptr),
+             QZSetMediaShowRect(media, &notANumber),
+             QZSetMediaClip(media, &notANumber),
+             QZSetMediaRotateAngle(media, -90),
+             QZSetMediaViewFadeTime(media, -1, 0),
+             QZSetMediaAudioFactor(media, 5.01f),
+             QZSetMediaAudioEffect(media, 13),
+             QZSetMediaAudioNsLevel(media, 5),
+             QZSetMediaAudioMediaEQ(media, nullptr, nullptr),
+             QZSetMediaAudioFFmpegFilter(media, tooLong.c_str()),
+             QZSetMediaHDR(media, 0.5f),
+             QZSetMediaHDR(video, 1),
+             QZSetMediaBlur(media, &unterminated),
+             QZSetMediaFilterAdjustment(media, nullptr),
+             QZSetMediaAIMatting(media, 1, 1, ""),
+             QZSetMediaMaskImg(media, tooLong.c_str()),
+             QZSetMediaAnimation(media, tooLong.c_str(), QZ_ANIMATION_IN, 0, 1),
+             QZSetMediaSpecialEffect(media, tooLong.c_str(), 0, 0),
+             QZSetMediaAnimationCycleDuration(media, 0),
+             QZPushMediaStreamData(media, 2, 2, 3, nullptr, 0),
+         }) {
+        EXPECT_ERROR(result, QZ_ERROR_INVALID) << "row " << row;
+        ++row;
+    }
+    EXPECT_EQ(QZSetMediaBackGroundGaussBlurIntensity(media, 0.5f), 0);
+    EXPECT_EQ(QZSceneAddStream(scene, 16, 16, 3), nullptr);
+    EXPECT_EQ(QZSceneAddMedia(scene, scratchFile("text.mp4", "text").c_str()), nullptr);
+    EXPECT_THAT(project.snapshot(), HasQuadrants());
+}
+
+TEST(Media, WritesNormalizedRectanglesBack) {
+    TestProject project;
+    QZMedia* media = project.add(kRed).media;
+    QZRect rect{0.25f, 0.25f, 0, 0};
+    QZSetMediaShowRect(media, &rect);
+    EXPECT_THAT(rect, FieldsAre(0.25f, 0.25f, 1, 1));
+    rect = {0.8f, 0.1f, 0.2f, 0.9f};
+    QZSetMediaClip(media, &rect);
+    EXPECT_THAT(rect, FieldsAre(0.2f, 0.1f, 0.8f, 0.9f));
+    rect = {0.5f, 0.5f, 0.5f, 0.9f};
+    QZSetMediaClip(media, &rect);
+    EXPECT_THAT(rect, FieldsAre(0, 0, 1, 1));
+}
+
+TEST(Media, StandsUprightByItsExifAngle) {
+    TestProject project(72, 72);
+    project.add(quarterTurnedJpeg(Picture::quadrants(144, 72)));
+    const Picture frame = project.snapshot();
+    EXPECT_THAT(frame.at(26, 18), IsColor(kBlue, kCodecTolerance));
+    EXPECT_THAT(frame.at(46, 18), IsColor(kRed, kCodecTolerance));
+    EXPECT_EQ(frame.boundsWhere([](Rgba pixel) { return pixel.r + pixel.g + pixel.b > 100; }), (Box{18, 0, 54, 72}));
+}
+
+TEST(Media, ClipsAnOversizedPictureAtItsOwnSize) {
+    TestProject project;
+    QZMedia* media = project.add(Picture::quadrants(3840, 2160)).media;
+    QZRect lowerRight{0.55f, 0.55f, 1, 1};
+    QZSetMediaClip(media, &lowerRight);
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kYellow, kYellow, kYellow, kYellow));
+}
+
+TEST(Media, ShowsPushedPicturesOfEachType) {
+    const Picture picture = Picture::quadrants(128, 72);
+    std::vector<uint8_t> greyNv12(128 * 72 * 3 / 2, 128);
+    const auto* rgba = reinterpret_cast<const uint8_t*>(picture.pixels.data());
+    const std::vector<uint8_t> bgra = picture.bgra();
+    for (const auto& [type, data] :
+         {std::pair{QZ_STREAM_RGBA, rgba}, {QZ_STREAM_BGRA, bgra.data()}, {QZ_STREAM_NV12, greyNv12.data()}}) {
+        TestProject project;
+        QZScene* scene = project.add(kBlack).scene;
+        project.startPreview();
+        QZMedia* stream = QZSceneAddStream(scene, 128, 72, type);
+        const auto size = static_cast<int32_t>(type == QZ_STREAM_NV12 ? greyNv12.size() : bgra.size());
+        EXPECT_LT(QZPushMediaStreamData(stream, 128, 72, type, data, size - 1), 0);
+        EXPECT_OK(QZPushMediaStreamData(stream, 128, 72, type, data, size));
+        EXPECT_THAT(project.snapshot(), type == QZ_STREAM_NV12 ? HasQuadrants(kGrey, kGrey, kGrey, kGrey, 4) : HasQuadrants());
+    }
+}
+
+TEST(Media, SpeedCurveDurations) {
+    TestProject project;
+    QZMedia* media = project.add(colorClip()).media;
+    const auto durationOf = [&](std::vector<QZSpeedPoint> points) {
+        EXPECT_OK(QZSetMediaCurvePoint(media, points.data(), static_cast<int32_t>(points.size())));
+        return QZGetMediaCurveDuration(media);
+    };
+    EXPECT_EQ(durationOf({{0, 1}, {0.5, 1}, {1, 1}}), seconds(4));
+    EXPECT_EQ(durationOf({{0.5, 2}}), seconds(2));
+    // The second point is too close to the first, and the third too close to the end.
+    EXPECT_EQ(durationOf({{0, 0.5}, {0.02, 4}, {0.99, 0.5}}), seconds(8));
+    EXPECT_THAT(durationOf({{0, 1}, {1, 2}}), testing::AllOf(testing::Gt(seconds(2.4)), testing::Lt(seconds(2.8))));
+}
+
+class MediaEdit : public StagedEditTest {
+protected:
+    void expectColors(std::initializer_list<std::pair<double, Rgba>> expected) {
+        for (const auto& [time, color] : expected) {
+            EXPECT_THAT(project.snapshot(time).at(64, 36), IsColor(color, kCodecTolerance)) << "at " << time << " s";
+        }
+    }
+
+    // A picture-in-picture that covers a white frame.
+    QZMedia* addOverWhite(const std::string& path, double end = 1) {
+        project.add(kWhite, 0, end);
+        return project.addPictureInPicture(path, {0, 0, 1, 1}, 0, end).media;
+    }
+};
+INSTANTIATE_FOR_EACH_STAGE(MediaEdit);
+
+TEST_P(MediaEdit, CutSpeedTimelineAndRepeat) {
+    QZMedia* media = addOverWhite(colorClip(), 10);
+    enterStage();
+    EXPECT_OK(QZSetMediaCutTime(media, seconds(1), seconds(3)));
+    expectColors({{0.5, kGreen}, {1.5, kBlue}, {2.5, kGreen}});
+    EXPECT_OK(QZSetMediaTimeLine(media, seconds(1), 0));
+    EXPECT_OK(QZSetMediaPlaySpeed(media, 0.5));
+    expectColors({{0.5, kWhite}, {2.5, kGreen}, {3.5, kBlue}, {5.5, kGreen}});
+    EXPECT_OK(QZSetMediaRepeat(media, 0));
+    expectColors({{4.5, kBlue}, {5.5, kWhite}});
+}
+
+TEST_P(MediaEdit, SpeedCurveComesAndGoes) {
+    QZMedia* media = addOverWhite(colorClip(), 4);
+    enterStage();
+    const QZSpeedPoint twice[] = {{0, 2}, {1, 2}};
+    EXPECT_OK(QZSetMediaCurvePoint(media, twice, 2));
+    expectColors({{0.75, kGreen}, {1.75, kYellow}});
+    EXPECT_OK(QZSetMediaCurvePoint(media, nullptr, 0));
+    expectColors({{0.75, kRed}});
+}
+
+TEST_P(MediaEdit, Placement) {
+    QZMedia* media = project.add(Picture::quadrants(72, 72)).media;
+    enterStage();
+    EXPECT_OK(QZSetMediaBkColor(media, 0xFF800000));
+    EXPECT_EQ(project.snapshot().count({255, 128, 0}), 56 * 72);
+    EXPECT_OK(QZSetMediaDisplayMode(media, QZ_DISPLAY_STRETCH));
+    EXPECT_OK(QZSetMediaRotateAngle(media, 90));
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kBlue, kRed, kYellow, kGreen));
+    EXPECT_OK(QZSetMediaFlip(media, QZ_FLIP_HORIZONTAL));
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kRed, kBlue, kGreen, kYellow));
+    EXPECT_OK(QZSetMediaAnimationAngle(media, -180));
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kYellow, kGreen, kBlue, kRed));
+}
+
+TEST_P(MediaEdit, CroppingATurnedPictureKeepsItsShape) {
+    QZMedia* media = project.add(Picture(256, 128, kWhite).fill({112, 48, 144, 80}, kRed)).media;
+    enterStage();
+    QZSetMediaRotateAngle(media, 270);
+    QZSetMediaDisplayMode(media, QZ_DISPLAY_CROP);
+    EXPECT_EQ(project.snapshot().boundsOf(kRed, 100), (Box{48, 20, 80, 52}));
+}
+
+TEST_P(MediaEdit, KeepsItsPlaceInTheStackUntilSentToTheBottom) {
+    const auto [scene, lower] = project.add(kRed, 0, 3);
+    QZMedia* upper = QZSceneAddMedia(scene, stillFile(Picture(128, 72, kBlue)).c_str());
+    enterStage();
+    EXPECT_OK(QZSetMediaCaptionAnimation(lower, QZ_ENTER_GROW));
+    expectColors({{2, kBlue}});
+    EXPECT_OK(QZSetMediaScenceBottomMost(project, upper));
+    expectColors({{2, kRed}});
+    EXPECT_EQ(QZSetMediaStatus(lower, 0), 0);
+    expectColors({{0.5, kBlue}, {2, kBlue}});
+}
+
+TEST_P(MediaEdit, FadesAndFilterText) {
+    QZMedia* media = addOverWhite(makeClip("red.mp4", {Picture(128, 72, kRed)}), 4);
+    enterStage();
+    EXPECT_OK(QZSetMediaViewFadeTime(media, seconds(1), seconds(2)));
+    EXPECT_OK(QZSetMediaFlip(media, QZ_FLIP_NONE));
+    expectColors({{0.5, {255, 128, 128}}, {1.5, kRed}, {3, {255, 128, 128}}});
+    EXPECT_OK(QZSetMediaFFmpegFilter(media, "negate"));
+    EXPECT_LT(project.snapshot(1.5).at(64, 36).r, 40);
+    EXPECT_OK(QZSetMediaFFmpegFilter(media, nullptr));
+    expectColors({{1.5, kRed}});
+}
+
+TEST_P(MediaEdit, MaskImagesAndVideos) {
+    QZMedia* media = addOverWhite(stillFile(Picture::quadrants(128, 72)));
+    enterStage();
+    EXPECT_OK(QZSetMediaMaskImg(media, stillFile(Picture(32, 32, kBlack).fill({0, 0, 32, 16}, kWhite)).c_str()));
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kRed, kGreen, kWhite, kWhite));
+
+    const std::string mask = makeClip("mask.mp4", {Picture(256, 144, kBlack).fill({128, 0, 256, 144}, kWhite)});
+    EXPECT_OK(QZSetMediaMaskVideo(media, mask.c_str()));
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kWhite, kGreen, kWhite, kYellow, kCodecTolerance));
+
+    QZSetMediaMaskImg(media, nullptr);
+    EXPECT_OK(QZSetMediaMaskVideo(media, nullptr));
+    EXPECT_THAT(project.snapshot(), HasQuadrants());
+    QZSetMediaMaskVideo(media, mask.c_str());
+    project.snapshot();
+    EXPECT_OK(QZSceneDeleteMedia(media));
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kWhite, kWhite, kWhite, kWhite));
+}
+
+TEST_P(MediaEdit, AdjustmentBlockIsCopied) {
+    QZMedia* media = project.add(kGrey).media;
+    enterStage();
+    {
+        const auto last = std::make_unique<QZCurvePoint>(QZCurvePoint{1, 1, nullptr});
+        const QZCurvePoint first{0, 0, last.get()};
+        const QZRgbCurve identity{.red = &first};
+        const QZFilterAdjustment block{.bright = 50.9f, .contrast = NAN, .curve = &identity};
+        EXPECT_OK(QZSetMediaFilterAdjustment(media, &block));
+    }
+    EXPECT_OK(QZSetMediaSharp(media, 0));
+    expectColors({{0.5, {192, 192, 192}}});
+}
+
+TEST_P(MediaEdit, RegionsShowInTheirTimeAndBelongToTheirList) {
+    QZMedia* media = project.add(Picture(128, 72, kBlue).fill({24, 12, 40, 24}, kRed), 1, 7).media;
+    enterStage();
+    const QZRect upperLeft{0.1f, 0.1f, 0.4f, 0.4f};
+    QZDeLogo* deLogo = QZMediaAddDeLogo(media, &upperLeft);
+    EXPECT_OK(QZMediaUpdateDeLogoTime(media, deLogo, seconds(1), seconds(2)));
+    EXPECT_EQ(project.snapshot(1.5).count(kRed), 16 * 12);
+    EXPECT_EQ(project.snapshot(2.5).count(kRed), 0);
+    EXPECT_ERROR(QZMediaDeleteMosaic(media, reinterpret_cast<QZMosaic*>(deLogo)), QZ_ERROR_INVALID);
+    EXPECT_OK(QZMediaDeleteDeLogo(media, deLogo));
+    EXPECT_ERROR(QZMediaUpdateDeLogo(media, deLogo, &upperLeft), QZ_ERROR_INVALID);
+
+    ASSERT_NE(QZMediaAddZoom(media, seconds(3), 0, &upperLeft), nullptr);
+    EXPECT_EQ(project.snapshot(2.5).count(kRed), 16 * 12);
+    EXPECT_GT(project.snapshot(5).count(kRed), 8 * 16 * 12);
+    EXPECT_OK(QZMediaClearZoom(media));
+    EXPECT_EQ(project.snapshot(5).count(kRed), 16 * 12);
+}
+
+TEST(Media, EachEntranceIsHalfWayAtHalfItsTime) {
+    constexpr Box kTarget{32, 16, 96, 48};
+    const std::pair<int32_t, Box> cases[] = {
+        {QZ_ENTER_FROM_RIGHT, {80, 16, 128, 48}},
+        {QZ_ENTER_FROM_LEFT, {0, 16, 48, 48}},
+        {QZ_ENTER_FROM_BOTTOM, {32, 40, 96, 64}},
+        {QZ_ENTER_FROM_TOP, {32, 0, 96, 24}},
+        {QZ_ENTER_WIPE_FROM_LEFT, {32, 16, 64, 48}},
+        {QZ_ENTER_GROW, {47, 23, 81, 41}},
+        {QZ_ENTER_SHRINK, {16, 8, 112, 56}},
+        {QZ_ENTER_SPIN, kTarget},
+        {QZ_ENTER_SPIN_BACK, kTarget},
+        {QZ_ENTER_WIPE_FROM_TOP, {32, 16, 96, 32}},
+        {QZ_ENTER_WIPE_FROM_RIGHT, {64, 16, 96, 48}},
+        {QZ_ENTER_WIPE_FROM_BOTTOM, {32, 32, 96, 48}},
+        {QZ_ENTER_WIPE_FROM_CENTER_COLUMN, {48, 16, 80, 48}},
+        {QZ_ENTER_WIPE_FROM_CENTER_ROW, {32, 24, 96, 40}},
+        {QZ_ENTER_SLIDE_OUT_OF_LEFT, {32, 16, 64, 48}},
+        {QZ_ENTER_SLIDE_OUT_OF_RIGHT, {64, 16, 96, 48}},
+        {QZ_ENTER_SLIDE_OUT_OF_TOP, {32, 16, 96, 32}},
+        {QZ_ENTER_RISE_MIRRORED, {32, 16, 96, 56}},
+    };
+    TestProject project(128, 64);
+    project.add(kWhite, 0, 4);
+    QZMedia* media = project.addPictureInPicture(stillFile(Picture::quadrants(64, 32)), {0.25f, 0.25f, 0.75f, 0.75f}, 0, 4).media;
+    QZSetMediaTimeLine(media, seconds(1), 0);
+    const auto covered = [&](double time) {
+        return project.snapshot(time).boundsWhere([](Rgba pixel) { return distance(pixel, kWhite) > 30; });
+    };
+    const auto near = [](Box box) {
+        const auto edge = [](int value) { return testing::AllOf(testing::Ge(value - 1), testing::Le(value + 1)); };
+        return FieldsAre(edge(box.left), edge(box.top), edge(box.right), edge(box.bottom));
+    };
+    for (const auto& [kind, halfWay] : cases) {
+        SCOPED_TRACE(kind);
+        ASSERT_OK(QZSetMediaCaptionAnimation(media, kind));
+        EXPECT_TRUE(covered(0.5).empty());
+        EXPECT_THAT(covered(1.5), near(halfWay));
+        EXPECT_EQ(covered(2.5), kTarget);
+    }
+
+    QZSetMediaCaptionAnimationTime(media, seconds(2));
+    for (const auto& [kind, upperLeft] : {std::pair{QZ_ENTER_SPIN, kBlue}, {QZ_ENTER_SPIN_BACK, kGreen}}) {
+        QZSetMediaCaptionAnimation(media, kind);
+        EXPECT_THAT(project.snapshot(1.5).at(56, 16), IsColor(upperLeft));
+    }
+}
+
+TEST(Media, HostDrawsOnItsPixelsAndReadsThemBack) {
+    TestProject project;
+    QZMedia* media = project.add(makeClip("clip.mp4", {Picture::quadrants(128, 72)})).media;
+    std::vector<uint8_t> pixels(32 * 18 * 4);
+    EXPECT_ERROR(QZGetMediaSnapshot(media, 32, 18, pixels.data()), QZ_ERROR_INVALID);
+
+    const auto whitenTop = [](void*, int32_t width, int32_t height, int32_t, uint8_t* bgra, int64_t) {
+        std::memset(bgra, 0xFF, static_cast<size_t>(width) * height * 2);
+    };
+    EXPECT_OK(QZSetMediaUserDraw(media, whitenTop, nullptr));
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kWhite, kWhite, kBlue, kYellow, kCodecTolerance));
+    EXPECT_OK(QZGetMediaSnapshot(media, 32, 18, pixels.data()));
+    EXPECT_THAT(Picture::fromBgra(pixels.data(), 32, 18), HasQuadrants(kRed, kGreen, kBlue, kYellow, kCodecTolerance));
+}
+
+}  // namespace
+}  // namespace tervyn::test

@@ -1,0 +1,118 @@
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "tests/support/clips.h"
+#include "tests/support/test_project.h"
+
+namespace tervyn::test {
+namespace {
+
+using testing::FieldsAre;
+
+TEST(Project, DestroyingEndsEveryHandleOfIt) {
+    TestProject project;
+    const auto [scene, media] = project.add(kRed);
+    QZAudioMedia* audio = QZAddAudioStream(project);
+    project.snapshot();
+
+    QZProject* handle = project.release();
+    EXPECT_OK(QZVirtualVideoDestory(handle));
+    EXPECT_OK(QZCloseMediaEditor(handle));
+    EXPECT_ERROR(QZVirtualVideoDestory(nullptr), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSetFrameSize(handle, 64, 64), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZDeleteScene(scene), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSetMediaBright(media, 1), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZDeleteAudioMedia(audio), QZ_ERROR_INVALID);
+}
+
+TEST(Project, RefusesAHandleOfAnotherKind) {
+    TestProject project;
+    const auto [scene, media] = project.add(kRed);
+    EXPECT_ERROR(QZSetMediaBright(reinterpret_cast<QZMedia*>(scene), 1), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZAddScene(project, reinterpret_cast<QZScene*>(media)), QZ_ERROR_INVALID);
+}
+
+TEST(Project, FrameSizeIsEvenAndBounded) {
+    TestProject project;
+    project.add(kRed);
+    for (const auto& [width, height] : {std::pair{1, 100}, {100, -2}, {1 << 20, 100}}) {
+        EXPECT_ERROR(QZSetFrameSize(project, width, height), QZ_ERROR_INVALID);
+    }
+    EXPECT_OK(QZSetFrameSize(project, 65, 49));
+    const Picture frame = project.exportFrames().front();
+    EXPECT_EQ(std::pair(frame.width, frame.height), std::pair(64, 48));
+}
+
+TEST(Project, ANewFrameSizePlacesBuiltMediaAgain) {
+    TestProject project(64, 36);
+    project.add(kRed);
+    project.addPictureInPicture(stillFile(Picture(32, 18, kBlue)), {0.5f, 0.5f, 1, 1});
+    project.snapshot();
+    ASSERT_OK(QZSetFrameSize(project, 256, 144));
+    EXPECT_THAT(project.exportFrames().front(), HasQuadrants(kRed, kRed, kRed, kBlue, 8));
+}
+
+TEST(Project, ReshapingAPreviewKeepsTheShapeOfItsMedia) {
+    TestProject project(1280, 720);
+    QZMedia* media = project.add(Picture::quadrants(64, 36)).media;
+    project.startPreview();
+
+    QZRect rect{};
+    ASSERT_OK(QZSetFrameSize(project, 640, 360));
+    QZGetMediaShowRect(media, &rect);
+    EXPECT_THAT(rect, FieldsAre(0, 0, 1, 1));
+
+    ASSERT_OK(QZSetFrameSize(project, 720, 1280));
+    QZGetMediaShowRect(media, &rect);
+    EXPECT_THAT(rect, FieldsAre(-777.0f / 720, 0, 1498.0f / 720, 1));
+
+    std::vector<uint8_t> pixels(72 * 128 * 4);
+    ASSERT_OK(QZGetSnapShot(project, 0, 72, 128, pixels.data()));
+    const Picture frame = Picture::fromBgra(pixels.data(), 72, 128);
+    EXPECT_THAT(frame.at(1, 1), IsColor(kRed));
+    EXPECT_THAT(frame.at(70, 126), IsColor(kYellow));
+}
+
+TEST(Project, ValidShowRectCentresTheDisplayRatio) {
+    TestProject project(1920, 1080);
+    QZRect rect{};
+    QZSetDisplayRatio(project, 1);
+    EXPECT_OK(QZGetValidShowRect(project, &rect));
+    EXPECT_THAT(rect, FieldsAre(0.21875f, 0, 0.78125f, 1));
+
+    for (const float ratio : {0.0f, NAN}) {
+        QZSetDisplayRatio(project, ratio);
+        EXPECT_ERROR(QZGetValidShowRect(project, &rect), QZ_ERROR_INVALID);
+        EXPECT_ERROR(QZSetPreviewWindowsHwnd(project, 0), QZ_ERROR_INVALID);
+    }
+}
+
+TEST(Project, TakesEditsFromSeveralThreadsWhileItPlaysAndEnds) {
+    TestProject project;
+    project.add(kRed, 0, 600);
+    const std::string clip = makeClip("clip.mp4", {Picture::quadrants(64, 36)}, 1, 10, 440);
+    project.startPreview();
+    ASSERT_OK(QZPreview(project));
+
+    QZProject* handle = project.release();
+    std::atomic<int> rounds = 0;
+    const auto edit = [&] {
+        for (bool alive = true; alive; ++rounds) {
+            QZScene* scene = QZCreatePIPScene(0, seconds(600));
+            QZMedia* media = QZSceneAddMedia(scene, clip.c_str());
+            alive = QZAddScene(handle, scene) == QZ_OK;
+            QZSetMediaBright(media, 20);
+            QZSetMediaCaptionAnimation(media, QZ_ENTER_GROW);
+            std::this_thread::yield();
+            QZDeleteScene(scene);
+        }
+    };
+    const std::jthread first(edit);
+    const std::jthread second(edit);
+    EXPECT_TRUE(eventually([&] { return rounds > 100; }));
+    EXPECT_OK(QZVirtualVideoDestory(handle));
+}
+
+}  // namespace
+}  // namespace tervyn::test

@@ -1,0 +1,238 @@
+#include "tests/host/edit_stages.h"
+#include "tests/support/clips.h"
+
+namespace tervyn::test {
+namespace {
+
+constexpr QZRect kLeftHalf{0, 0, 0.5f, 1};
+constexpr QZRect kWholeFrame{0, 0, 1, 1};
+
+TEST(Scene, ChecksItsSpanTagAndOwner) {
+    EXPECT_EQ(QZCreateScene(0, 0), nullptr);
+    EXPECT_EQ(QZCreateScene(-1, 5), nullptr);
+    EXPECT_EQ(QZCreateScene(10, 5), nullptr);
+    EXPECT_OK(QZDeleteScene(QZCreatePIPScene(10, 5)));
+
+    TestProject project;
+    TestProject other;
+    const auto [scene, media] = project.add(kRed);
+    EXPECT_OK(QZSetSceneTag(scene, std::string(1023, 't').c_str()));
+    EXPECT_ERROR(QZSetSceneTag(scene, std::string(1024, 't').c_str()), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZUpdateSceneTimeline(scene, 5, 4), QZ_ERROR_INVALID);
+
+    EXPECT_OK(QZAddScene(project, scene));
+    EXPECT_ERROR(QZAddScene(other, scene), QZ_ERROR_INVALID);
+    EXPECT_OK(QZSceneAddMediaHandle(scene, media));
+    EXPECT_ERROR(QZSceneAddMediaHandle(other.add(kBlue).scene, media), QZ_ERROR_INVALID);
+
+    EXPECT_OK(QZClearScenes(project));
+    EXPECT_ERROR(QZDeleteScene(scene), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSceneDeleteMedia(media), QZ_ERROR_INVALID);
+}
+
+TEST(Scene, PlaybackGoesOnAfterEditsThatPauseIt) {
+    TestProject project;
+    const auto [scene, media] = project.add(kRed, 0, 600);
+    project.add(kBlue, 600, 700);
+    ASSERT_OK(QZSetSceneTransition(project, scene, stillFile(Picture(8, 8, kGrey)).c_str(), seconds(1)));
+    project.startPreview();
+    ASSERT_OK(QZPreview(project));
+
+    const auto advances = [&] {
+        const int64_t before = QZGetCurrentPlaybackTime(project);
+        return eventually([&] { return QZGetCurrentPlaybackTime(project) > before + seconds(0.05); });
+    };
+    EXPECT_OK(QZUpdateSceneTimeline(scene, 0, seconds(500)));
+    EXPECT_TRUE(advances());
+    EXPECT_OK(QZSetMediaCaptionAnimation(media, QZ_ENTER_GROW));
+    EXPECT_TRUE(advances());
+}
+
+using SceneEdit = StagedEditTest;
+INSTANTIATE_FOR_EACH_STAGE(SceneEdit);
+
+TEST_P(SceneEdit, AddedMainTrackStaysBelowLayersAndDeletedScenesGo) {
+    const auto pip = project.addPictureInPicture(stillFile(Picture(64, 72, kBlue)), kLeftHalf);
+    enterStage();
+    const auto main = project.add(kRed);
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kBlue, kRed, kBlue, kRed));
+
+    EXPECT_OK(QZDeleteScene(pip.scene));
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kRed, kRed, kRed, kRed));
+    ASSERT_NE(QZSceneAddMedia(main.scene, stillFile(Picture(32, 72, kGreen)).c_str()), nullptr);
+    EXPECT_OK(QZSceneDeleteMedia(main.media));
+    const Picture frame = project.snapshot();
+    EXPECT_EQ(frame.count(kRed), 0);
+    EXPECT_EQ(frame.boundsOf(kGreen), (Box{48, 0, 80, 72}));
+}
+
+TEST_P(SceneEdit, LayersStackByLevelThenByOrderOfAdding) {
+    project.add(kWhite);
+    const auto red = project.addPictureInPicture(stillFile(Picture(128, 72, kRed)), kWholeFrame);
+    const auto blue = project.addPictureInPicture(stillFile(Picture(128, 72, kBlue)), kWholeFrame);
+    enterStage();
+    EXPECT_OK(QZSetPIPSceneLevel(project, red.scene, 7));
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kRed));
+    EXPECT_OK(QZUpdatePIPSceneLevel(project, blue.scene, 7));
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kBlue));
+    EXPECT_OK(QZDeleteScene(blue.scene));
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kRed));
+}
+
+TEST_P(SceneEdit, Backgrounds) {
+    const auto [scene, media] = project.add(Picture(72, 72, kRed).fill({36, 0, 72, 72}, kGreen));
+    enterStage();
+    const QZColor blue{0, 0, 1, 1};
+    EXPECT_OK(QZSetSceneBackGroundColor(scene, &blue));
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kBlue));
+
+    EXPECT_OK(QZSetSceneBackGroundImage(scene, stillFile(Picture::quadrants(64, 64)).c_str()));
+    Picture frame = project.snapshot();
+    EXPECT_THAT(frame.at(5, 66), IsColor(kBlue));
+    EXPECT_THAT(frame.at(122, 66), IsColor(kYellow));
+    EXPECT_THAT(frame.at(40, 66), IsColor(kRed));
+
+    EXPECT_OK(QZSetSceneBackGroundGaussBlur(scene, 0.2f));
+    frame = project.snapshot();
+    EXPECT_THAT(frame.at(5, 66), IsColor(kRed, 20));
+    EXPECT_THAT(frame.at(122, 66), IsColor(kGreen, 20));
+
+    EXPECT_OK(QZClearSceneBackGround(scene));
+    EXPECT_EQ(project.snapshot().boundsOf(kRed), (Box{28, 0, 64, 72}));
+    EXPECT_OK(QZSetMediaDisplayMode(media, QZ_DISPLAY_STRETCH));
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kRed));
+}
+
+TEST(Scene, AnUnreadableBackgroundImageFailsTheBuild) {
+    TestProject project;
+    QZScene* scene = project.add(kRed).scene;
+    project.startPreview();
+    EXPECT_ERROR(QZSetSceneBackGroundImage(scene, scratchFile("text.png", "text").c_str()), QZ_ERROR_CANNOT_OPEN);
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kRed));
+}
+
+TEST_P(SceneEdit, MovesAndHides) {
+    project.add(kWhite, 0, 5);
+    const auto clip = makeClip("clip.mp4", {Picture(128, 72, kRed), Picture(128, 72, kGreen)});
+    const auto pip = project.addPictureInPicture(clip, kWholeFrame, 0, 1);
+    enterStage();
+    EXPECT_OK(QZUpdateSceneTimeline(pip.scene, seconds(2), seconds(4)));
+    for (const auto& [time, color] : {std::pair{0.5, kWhite}, {2.5, kRed}, {3.5, kGreen}, {4.5, kWhite}}) {
+        EXPECT_THAT(project.snapshot(time).at(5, 5), IsColor(color, kCodecTolerance)) << time;
+    }
+    EXPECT_OK(QZSetSceneStatus(pip.scene, 0));
+    EXPECT_THAT(project.snapshot(2.5).at(5, 5), IsColor(kWhite));
+    EXPECT_OK(QZSetSceneStatus(pip.scene, 1));
+    EXPECT_THAT(project.snapshot(2.5).at(5, 5), IsColor(kRed, kCodecTolerance));
+}
+
+TEST_P(SceneEdit, HiddenAndRepeatingFromTheStart) {
+    project.add(kWhite, 0, 4);
+    const auto pip = project.addPictureInPicture(stillFile(Picture(128, 72, kRed)), kWholeFrame, 0, 4);
+    const auto hidden = project.addPictureInPicture(stillFile(Picture(128, 72, kBlue)), kWholeFrame, 0, 4);
+    QZSetMediaTimeLine(pip.media, seconds(0.5), seconds(1));
+    enterStage();
+    EXPECT_OK(QZSetSceneStatus(hidden.scene, 0));
+    EXPECT_OK(QZSetSceneRepeat(pip.scene, 1));
+    EXPECT_THAT(project.snapshot(2.25).at(5, 5), IsColor(kWhite));
+    EXPECT_THAT(project.snapshot(2.75).at(5, 5), IsColor(kRed));
+}
+
+TEST_P(SceneEdit, PictureOverlaysAndStickers) {
+    project.add(kWhite, 0, 3);
+    enterStage();
+    const std::string leftHalfRed = stillFile(Picture(64, 64, kClear).fill({0, 0, 32, 64}, kRed));
+    ASSERT_NE(QZAddOverlay(project, leftHalfRed.c_str(), 0, seconds(2)), nullptr);
+    QZRect rect{0, 0.5f, 0, 0};
+    QZScene* sticker = QZAddSticker(project, stillFile(Picture(8, 8, kBlue)).c_str(), seconds(1), seconds(3), &rect);
+    EXPECT_THAT(rect, testing::FieldsAre(0, 0.5f, 1, 1));
+    EXPECT_THAT(project.snapshot(0.5), HasQuadrants(kRed, kWhite, kRed, kWhite));
+    EXPECT_THAT(project.snapshot(1.5), HasQuadrants(kRed, kWhite, kBlue, kBlue));
+
+    rect = {0.5f, 0, 1, 0.5f};
+    EXPECT_OK(QZSetMediaShowRect(QZGetStickerMedia(sticker), &rect));
+    EXPECT_OK(QZClearOverlay(project));
+    EXPECT_THAT(project.snapshot(1.5), HasQuadrants(kWhite, kBlue, kWhite, kWhite));
+    EXPECT_OK(QZClearSticker(project));
+    EXPECT_EQ(project.snapshot(1.5).count(kBlue), 0);
+    EXPECT_EQ(QZAddOverlay(project, scratchPath("missing.png").c_str(), 0, 1), nullptr);
+}
+
+TEST_P(SceneEdit, VideoOverlaysLetTheirBlackStayClear) {
+    project.add(kBlue, 0, 6);
+    const auto clip = makeClip("glow.MP4", {Picture(128, 72, kBlack).fill({0, 0, 64, 36}, kRed)});
+    QZScene* overlay = QZAddOverlay(project, clip.c_str(), 0, seconds(3));
+    enterStage();
+    constexpr Rgba kMagenta{255, 0, 255};
+    EXPECT_THAT(project.snapshot(2.5), HasQuadrants(kMagenta, kBlue, kBlue, kBlue, kCodecTolerance));
+
+    EXPECT_OK(QZUpdateSceneTimeline(overlay, seconds(4), seconds(5)));
+    QZRect rect{0.5f, 0.5f, 1.5f, 1.5f};
+    EXPECT_OK(QZSetMediaShowRect(QZGetStickerMedia(overlay), &rect));
+    EXPECT_THAT(project.snapshot(2.5), HasQuadrants(kBlue, kBlue, kBlue, kBlue));
+    EXPECT_THAT(project.snapshot(4.5), HasQuadrants(kBlue, kBlue, kBlue, kMagenta, kCodecTolerance));
+    EXPECT_OK(QZSetSceneStatus(overlay, 0));
+    EXPECT_THAT(project.snapshot(4.5), HasQuadrants(kBlue, kBlue, kBlue, kBlue));
+    EXPECT_OK(QZDeleteScene(overlay));
+}
+
+class TransitionEdit : public StagedEditTest {
+protected:
+    // Black on the left, where the incoming scene shows first, and white on the right.
+    std::string wipe() { return stillFile(Picture(128, 72, kWhite).fill({0, 0, 64, 72}, kBlack)); }
+
+    bool isWiping(double time) {
+        const Picture frame = project.snapshot(time);
+        return frame.count(kRed) > 3000 && frame.count(kBlue) > 3000;
+    }
+};
+INSTANTIATE_FOR_EACH_STAGE(TransitionEdit);
+
+TEST_P(TransitionEdit, FollowsItsModeItsScenesAndTheirDeletion) {
+    // Added out of order, so that the incoming scene's group starts out below the outgoing one.
+    QZScene* second = project.add(kBlue, 2, 5).scene;
+    QZScene* first = project.add(kRed, 0, 2).scene;
+    enterStage();
+    for (const auto& [mode, middle] :
+         {std::pair{QZ_TRANSITION_BEFORE_CUT, 1.5}, {QZ_TRANSITION_AFTER_CUT, 2.5}, {QZ_TRANSITION_CENTERED, 2.0}}) {
+        QZSetSceneTransitionMode(project, first, mode);
+        ASSERT_OK(QZSetSceneTransition(project, first, wipe().c_str(), seconds(1)));
+        EXPECT_TRUE(isWiping(middle - 0.1)) << mode;
+        EXPECT_TRUE(isWiping(middle + 0.1)) << mode;
+        EXPECT_FALSE(isWiping(middle - 0.6)) << mode;
+        EXPECT_FALSE(isWiping(middle + 0.6)) << mode;
+    }
+
+    EXPECT_OK(QZUpdateSceneTimeline(second, seconds(3), seconds(5)));
+    EXPECT_THAT(project.snapshot(1.9), HasQuadrants(kRed, kRed, kRed, kRed));
+    EXPECT_OK(QZUpdateSceneTimeline(first, 0, seconds(3)));
+    EXPECT_TRUE(isWiping(2.9));
+
+    EXPECT_OK(QZDeleteSceneTransition(project, first));
+    EXPECT_FALSE(isWiping(2.9));
+    ASSERT_OK(QZSetSceneTransition(project, first, wipe().c_str(), seconds(1)));
+    EXPECT_TRUE(isWiping(3.1));
+    EXPECT_OK(QZDeleteScene(second));
+    EXPECT_THAT(project.snapshot(2.9), HasQuadrants(kRed, kRed, kRed, kRed));
+}
+
+TEST_P(TransitionEdit, SetBeforeItsSceneIsAdded) {
+    project.add(kBlue, 1, 3);
+    enterStage();
+    QZScene* first = QZCreateScene(0, seconds(2));
+    QZSceneAddMedia(first, stillFile(Picture(128, 72, kRed)).c_str());
+    QZSetSceneTransitionMode(project, first, QZ_TRANSITION_OVERLAP);
+    ASSERT_OK(QZSetSceneTransition(project, first, wipe().c_str(), seconds(1)));
+    ASSERT_OK(QZAddScene(project, first));
+    EXPECT_TRUE(isWiping(1.5));
+
+    EXPECT_ERROR(QZSetSceneTransition(project, first, scratchPath("missing.png").c_str(), 1), QZ_ERROR_CANNOT_OPEN);
+    EXPECT_ERROR(QZSetSceneTransition(project, first, scratchPath("missing").c_str(), 1), QZ_ERROR_CANNOT_OPEN);
+    EXPECT_ERROR(QZSetSceneTransition(project, first, scratchFile("old.divu", "?").c_str(), 1), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSetSceneTransition(project, first, nullptr, 1), QZ_ERROR_INVALID);
+    EXPECT_OK(QZSetSceneTransition(project, first, "", 1));
+    EXPECT_TRUE(isWiping(1.5));
+}
+
+}  // namespace
+}  // namespace tervyn::test
