@@ -85,7 +85,8 @@ int32_t QZBuildScene(VirtualVideoObj& project) {
 int32_t buildSceneSounds(VirtualVideoObj& project) {
     QZBuildTransition(project);
     for (const auto& scene : project.scenes) {
-        if (const int32_t result = buildSoundTracks(project, *scene); result < 0) return result;
+        const int32_t result = firstFailure({updateSoundFades(*scene), buildSoundTracks(project, *scene)});
+        if (result < 0) return result;
     }
     return kOk;
 }
