@@ -69,10 +69,10 @@ TEST(Music, PushedSamplesPlay) {
                                      static_cast<int32_t>(samples.size() * sizeof(float)));
     };
     EXPECT_ERROR(push(QZ_SAMPLE_FLOAT), QZ_ERROR_INVALID);
-    project.exportTo("built.wav");
+    project.exportTo("built.mp4");
     EXPECT_ERROR(push(3), QZ_ERROR_INVALID);
     EXPECT_OK(push(QZ_SAMPLE_FLOAT));
-    expectTones(Sound::load(project.exportTo("out.wav")), {{0.25, 882}, {1.5, 0}});
+    expectTones(Sound::load(project.exportTo("out.mp4")), {{0.25, 882}, {1.5, 0}});
 }
 
 TEST(Music, WaveAndLevelPoints) {
