@@ -9,6 +9,11 @@ namespace {
 constexpr std::chrono::seconds kMustDrawPatience{1};
 constexpr std::chrono::seconds kSnapshotPatience{2};
 
+// A frame that was under way before a request may lack the seek or the edit that its caller has just made.
+bool predates(const FrameInfo& frame, int64_t moment) {
+    return frame.begunAt != 0 && frame.begunAt < moment;
+}
+
 }  // namespace
 
 RenderLoop::RenderLoop(WindowHandle window, std::unique_ptr<EglContext> context, RenderSettings settings)
@@ -141,7 +146,7 @@ std::optional<RenderJob> RenderLoop::takeJob() {
     if (exit_) return std::nullopt;
 
     RenderJob job{std::move(pending_), settings_};
-    if (request_ && !request_->taken) {
+    if (request_ && !request_->taken && !predates(job.frame->info, request_->madeAt)) {
         request_->taken = true;
         job.destination = request_->destination;
     }

@@ -81,6 +81,7 @@ private:
 
     struct PixelRequest {
         PixelDestination destination;
+        int64_t madeAt = std::chrono::steady_clock::now().time_since_epoch().count();
         bool taken = false;
         std::optional<int32_t> result;
     };

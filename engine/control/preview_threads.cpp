@@ -68,6 +68,7 @@ std::optional<FrameRequest> Preview::nextFrame(Lock& lock, const std::stop_token
 }
 
 void Preview::show(Lock& lock, FrameProducer& producer, const FrameRequest& request) {
+    const Clock::time_point begunAt = Clock::now();
     const uint64_t stopCount = stopCount_;
     const uint64_t moveCount = moveCount_;
     const auto isWanted = [&] { return !frozen_ && !locked_ && stopCount == stopCount_; };
@@ -80,6 +81,7 @@ void Preview::show(Lock& lock, FrameProducer& producer, const FrameRequest& requ
     if (!moved) shownTime_ = request.time;
     if (!list || !isWanted()) return;
 
+    list->info().begunAt = begunAt.time_since_epoch().count();
     inVideoCallback_ = true;
     runUnlocked(lock, request.stop, [&] {
         if (const auto callback = slide_->callbacks.copy().previewVideo) callback(&list->info());

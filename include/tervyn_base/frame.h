@@ -161,7 +161,9 @@ struct FrameInfo {
     int32_t flags;
     int16_t width;   // the frame that the show rectangles refer to: the slide's frame size in a
     int16_t height;  // preview, the size asked of the encode callback otherwise
-    void* reserved;
+    // When a preview began to make the frame, in ticks of std::chrono::steady_clock; 0 when unknown. The frame shows
+    // every seek and edit made before then.
+    int64_t begunAt;
     FrameElement* elements;  // null in a gap of the timeline
 };
 static_assert(sizeof(FrameInfo) == 32 && offsetof(FrameInfo, elements) == 24);

@@ -7,7 +7,8 @@ namespace {
 
 std::vector<int32_t> usedLevels(const LevelRegistry& registry) {
     std::vector<int32_t> levels;
-    for (auto level = registry.nextUsedLevel(0); level; level = registry.nextUsedLevel(*level)) levels.push_back(*level);
+    for (auto level = registry.nextUsedLevel(0); level; level = registry.nextUsedLevel(*level))
+        levels.push_back(*level);
     return levels;
 }
 

@@ -26,10 +26,9 @@ inline std::string stageName(const testing::TestParamInfo<EditStage>& info) {
     return std::array{"Unbuilt", "Built", "Previewing"}[info.index];
 }
 
-#define INSTANTIATE_FOR_EACH_STAGE(suite)                                                                    \
-    INSTANTIATE_TEST_SUITE_P(Stages, suite,                                                                  \
-                             testing::Values(EditStage::Unbuilt, EditStage::Built, EditStage::Previewing), \
-                             stageName)
+#define INSTANTIATE_FOR_EACH_STAGE(suite)   \
+    INSTANTIATE_TEST_SUITE_P(Stages, suite, \
+                             testing::Values(EditStage::Unbuilt, EditStage::Built, EditStage::Previewing), stageName)
 
 // For pictures that went through a video codec.
 inline constexpr int kCodecTolerance = 8;

@@ -141,7 +141,8 @@ TEST(Media, ShowsPushedPicturesOfEachType) {
         const auto size = static_cast<int32_t>(type == QZ_STREAM_NV12 ? greyNv12.size() : bgra.size());
         EXPECT_LT(QZPushMediaStreamData(stream, 128, 72, type, data, size - 1), 0);
         EXPECT_OK(QZPushMediaStreamData(stream, 128, 72, type, data, size));
-        EXPECT_THAT(project.snapshot(), type == QZ_STREAM_NV12 ? HasQuadrants(kGrey, kGrey, kGrey, kGrey, 4) : HasQuadrants());
+        EXPECT_THAT(project.snapshot(),
+                    type == QZ_STREAM_NV12 ? HasQuadrants(kGrey, kGrey, kGrey, kGrey, 4) : HasQuadrants());
     }
 }
 
@@ -319,7 +320,8 @@ TEST(Media, EachEntranceIsHalfWayAtHalfItsTime) {
     };
     TestProject project(128, 64);
     project.add(kWhite, 0, 4);
-    QZMedia* media = project.addPictureInPicture(stillFile(Picture::quadrants(64, 32)), {0.25f, 0.25f, 0.75f, 0.75f}, 0, 4).media;
+    QZMedia* media =
+        project.addPictureInPicture(stillFile(Picture::quadrants(64, 32)), {0.25f, 0.25f, 0.75f, 0.75f}, 0, 4).media;
     QZSetMediaTimeLine(media, seconds(1), 0);
     const auto covered = [&](double time) {
         return project.snapshot(time).boundsWhere([](Rgba pixel) { return distance(pixel, kWhite) > 30; });
