@@ -1,0 +1,188 @@
+#include "effects/filter_data.h"
+#include "tests/pipeline/test_frame.h"
+
+namespace tervyn::test {
+namespace {
+
+using ElementTest = FrameTest;
+
+const Picture kQuadrants = Picture::quadrants(TestFrame::kWidth, TestFrame::kHeight);
+
+Picture gradient() {
+    Picture picture(TestFrame::kWidth, TestFrame::kHeight);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            picture.at(x, y) = {uint8_t(40 + 3 * x), uint8_t(30 + 4 * y), uint8_t(220 - x - 2 * y)};
+        }
+    }
+    return picture;
+}
+
+bool isDrawn(Rgba pixel) { return pixel.a > 0; }
+
+TEST_F(ElementTest, EveryPixelLayoutShowsTheSamePicture) {
+    for (const bool planar : {true, false}) {
+        TestFrame video;
+        video.addNv12(kQuadrants, planar);
+        EXPECT_THAT(render(video), HasQuadrants(kRed, kGreen, kBlue, kYellow, 3)) << planar;
+    }
+    FrameElement& still = frame.add(kQuadrants);
+    for (const ElementKind kind : {ElementKind::Bgra, ElementKind::FourByte}) {
+        still.kind = kind;
+        EXPECT_EQ(distance(render(), kQuadrants), 0);
+    }
+    still.kind = ElementKind::Rgba;
+    EXPECT_THAT(render(), HasQuadrants(kBlue, kGreen, kRed, Rgba{0, 255, 255}));
+}
+
+TEST_F(ElementTest, TurnsAndMirrorsApplyInOrderWithAndWithoutPasses) {
+    const struct {
+        int sourceRotation, mirror, drawRotation;
+        float rotation;
+        Rgba topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {90, 0, 0, 0, kBlue, kRed, kYellow, kGreen},  {180, 0, 0, 0, kYellow, kBlue, kGreen, kRed},
+        {270, 0, 0, 0, kGreen, kYellow, kRed, kBlue}, {45, 0, 45, 0, kRed, kGreen, kBlue, kYellow},
+        {0, 1, 0, 0, kGreen, kRed, kYellow, kBlue},   {0, 2, 0, 0, kBlue, kYellow, kRed, kGreen},
+        {90, 1, 0, 0, kRed, kBlue, kGreen, kYellow},  {0, 1, 90, 0, kYellow, kGreen, kBlue, kRed},
+        {0, 0, 0, 90, kBlue, kRed, kYellow, kGreen},
+    };
+    FrameElement& element = frame.add(kQuadrants);
+    for (const bool fused : {true, false}) {
+        ctx.fusesPasses = fused;
+        for (const auto& c : cases) {
+            element.sourceRotation = c.sourceRotation;
+            element.mirror = c.mirror;
+            element.drawRotation = c.drawRotation;
+            element.rotation = c.rotation;
+            EXPECT_THAT(render(), HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight)) << &c - cases;
+        }
+    }
+}
+
+TEST_F(ElementTest, AClipAppliesOnceAndNothingOutsideItBleedsIn) {
+    FrameElement& element = frame.add(kQuadrants);
+    element.sourceRotation = 90;
+    element.clip = {24, 0, 0, 32};  // The top right of the upright picture; a right of 0 is its edge.
+    EXPECT_EQ(render().count(kRed), TestFrame::kWidth * TestFrame::kHeight);
+
+    frame.addNumberFilter(element, VFT_ID_SHARP, 1);  // Needs a pass of its own, after the clip.
+    EXPECT_EQ(render().count(kRed), TestFrame::kWidth * TestFrame::kHeight);
+}
+
+TEST_F(ElementTest, HalfTransparentPixelsKeepTheirAlpha) {
+    for (const bool premultiplied : {false, true}) {
+        for (const bool withPass : {false, true}) {
+            TestFrame drawn;
+            drawn.add(kBlue, {0, 0, 32, 48});
+            FrameElement& glass = drawn.add(Rgba{uint8_t(premultiplied ? 128 : 255), 0, 0, 128});
+            glass.premultiplied = premultiplied;
+            if (withPass) drawn.addNumberFilter(glass, VFT_ID_SHARP, 1);
+            EXPECT_THAT(render(drawn).at(8, 8), IsColor({128, 0, 127, 255}));
+            EXPECT_THAT(render(drawn).at(56, 8), IsColor({128, 0, 0, 128}));
+            glass.transparency = 50;
+            EXPECT_THAT(render(drawn).at(8, 8), IsColor({64, 0, 191, 255}));
+        }
+    }
+}
+
+TEST_F(ElementTest, ASlantedElementKeepsItsShapeAndHasSmoothEdges) {
+    frame.add(kBlue);
+    frame.add(kRed, {22, 14, 42, 34}).rotation = 45;
+    const Picture picture = render();
+    const Box bounds = picture.boundsWhere([](Rgba pixel) { return pixel.r > 0; });
+    EXPECT_EQ(bounds, (Box{18, 10, 46, 38}));
+    EXPECT_THAT(picture.at(19, 11), IsColor(kBlue));
+    EXPECT_GT(picture.width * picture.height - picture.count(kRed) - picture.count(kBlue), 30);
+}
+
+TEST_F(ElementTest, AnAbsurdPlacementDrawsNothing) {
+    frame.add(kRed, {NAN, 0, 10, 10});
+    frame.add(kRed).rotation = INFINITY;
+    frame.add(kRed, {1e30f, 0, 2e30f, 10});
+    frame.add(kRed).transparency = 250;
+    EXPECT_TRUE(render().boundsWhere(isDrawn).empty());
+}
+
+TEST_F(ElementTest, AMaskImageFollowsTheStoredPicture) {
+    FrameElement& element = frame.addNv12(kQuadrants);
+    element.grayImage = frame.grayImage(Picture(64, 48, kClear).fill({0, 0, 32, 24}, kWhite), kMaskImageMarker);
+    element.mirror = kMirrorHorizontal;
+    const Picture picture = render();
+    EXPECT_EQ(picture.boundsWhere(isDrawn), (Box{32, 0, 64, 24}));
+    EXPECT_THAT(picture.at(48, 12), IsColor(kRed, 3));
+}
+
+TEST_F(ElementTest, KeyFramesMoveClipAndFadeBetweenTheirTimesOnly) {
+    FrameElement& element = frame.add(kQuadrants, {0, 0, 8, 8});
+    const QZRect redQuarter{0, 0, 32, 24};
+    frame.addFilter(element, VFT_ID_KEYFRAME,
+                    KeyFrameData{{.time = 0, .showRect = {0, 0, 0.5, 0.5}, .clipRect = redQuarter, .alpha = 1}, 1000});
+    frame.addFilter(element, VFT_ID_KEYFRAME,
+                    KeyFrameData{{.time = 2000, .showRect = {0.5, 0.5, 1, 1}, .clipRect = redQuarter}, 1000});
+    frame.info.time = 2000;
+    EXPECT_EQ(render().boundsOf({128, 0, 0, 128}), (Box{16, 12, 48, 36}));
+    frame.info.time = 3001;
+    EXPECT_EQ(render().boundsWhere(isDrawn), (Box{0, 0, 8, 8}));
+}
+
+TEST_F(ElementTest, BlendModesChangeOnlyTheirRectangleAndSurviveLaterElements) {
+    constexpr int kScreen = 4, kMultiply = 6;
+    frame.add(kYellow);
+    frame.addNumberFilter(frame.add(kGreen, {0, 0, 32, 48}), VFT_ID_BLEND_MODE, kMultiply);
+    frame.addNumberFilter(frame.add(kBlue, {0, 0, 64, 24}), VFT_ID_BLEND_MODE, kScreen);
+    frame.addNumberFilter(frame.add(Picture(64, 48, kRed), {60, 44, 64, 48}), VFT_ID_SHARP, 1);
+    const Picture picture = render();
+    EXPECT_THAT(picture, HasQuadrants({0, 255, 255}, kWhite, kGreen, kYellow));
+    EXPECT_EQ(picture.boundsOf(kRed), (Box{60, 44, 64, 48}));
+}
+
+TEST_F(ElementTest, FusedAndSeparatePassesGiveTheSamePixels) {
+    const std::vector<std::pair<VideoFilterType, int>> chains[] = {
+        {{VFT_ID_BRIGHT, 20}, {VFT_ID_CONTRAST, -30}, {VFT_ID_SATURATION, 20}},
+        {{VFT_ID_CONTRAST, 20}, {VFT_ID_SHARP, 10}, {VFT_ID_WHITE_BALANCE, 50}, {VFT_ID_TINT, -40}},
+        {{VFT_ID_SHADOW, 40}, {VFT_ID_GRAININESS, 30}, {VFT_ID_FADE, 60}},
+    };
+    for (const auto& chain : chains) {
+        TestFrame drawn;
+        FrameElement& element = drawn.addNv12(gradient());
+        element.sourceRotation = 180;
+        element.clip = {8, 8, 48, 40};
+        element.show = {4, 6, 44, 38};
+        const Picture plain = render(drawn);
+        for (const auto& [kind, value] : chain) drawn.addNumberFilter(element, kind, value);
+
+        ctx.fusesPasses = false;
+        const Picture separate = render(drawn);
+        ctx.fusesPasses = true;
+        EXPECT_LE(distance(render(drawn), separate), 2) << &chain - chains;
+        EXPECT_GT(distance(plain, separate), 10);
+    }
+}
+
+TEST_F(ElementTest, PerPixelWorkNeedsNoTargetButThePicture) {
+    FrameElement& element = frame.addNv12(gradient());
+    element.sourceRotation = 90;
+    element.clip = {4, 4, 40, 40};
+    frame.addNumberFilter(element, VFT_ID_BRIGHT, 20);
+    frame.addNumberFilter(element, VFT_ID_SATURATION, 20);
+    frame.addFilter(element, VFT_ID_MOSAIC, RegionData{{5000, 6000}, {0, 0, 1, 1}});
+    render();
+    EXPECT_EQ(ctx.targets.count(), 1u);
+}
+
+TEST_F(ElementTest, ACacheKeyNamesPixelsThatAreUploadedOnce) {
+    const auto draw = [&](Rgba color, int32_t cacheKey) {
+        TestFrame drawn;
+        drawn.add(color).cacheKey = cacheKey;
+        return render(drawn).at(0, 0);
+    };
+    EXPECT_EQ(draw(kRed, 7), kRed);
+    EXPECT_EQ(draw(kGreen, 7), kRed);
+    EXPECT_EQ(draw(kGreen, 0), kGreen);
+    EXPECT_EQ(draw(kBlue, 0), kBlue);
+    EXPECT_EQ(draw(kYellow, 7), kYellow);  // A frame without the key has released its texture.
+}
+
+}  // namespace
+}  // namespace tervyn::test
