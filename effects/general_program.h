@@ -13,6 +13,9 @@
 
 namespace tervyn {
 
+/// Where a draw binds its source: the four-byte picture, or the luma plane.
+inline constexpr int kSourceTextureUnit = 0;
+
 /// A four-byte picture, or the two planes of an NV12 one.
 struct GeneralSource {
     GLuint texture = 0;  ///< all channels, or luma

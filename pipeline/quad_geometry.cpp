@@ -90,6 +90,17 @@ QuadCorners viewCoordinates(const PictureView& view, PixelSize stored, float sho
     });
 }
 
+bool mapsTexelsToPixels(const PictureView& view, PixelSize stored, const PixelRect& show) {
+    const auto isNear = [](float a, float b) { return std::abs(a - b) < 1.0f / 512; };
+    const auto isWhole = [&](float value) { return isNear(value, std::round(value)); };
+    const PixelSize upright = turnedSize(stored, view.uprightTurn);
+    const auto width = static_cast<float>(upright.width);
+    const auto height = static_cast<float>(upright.height);
+    return !isSideways(view.finalTurn) && isWhole(show.left) && isWhole(show.top) && isWhole(view.clip.left * width) &&
+           isWhole(view.clip.top * height) && isWhole(show.width()) && isWhole(show.height()) &&
+           isNear(view.clip.width() * width, show.width()) && isNear(view.clip.height() * height, show.height());
+}
+
 PixelBox coveredPixels(const QuadCorners& positions, PixelSize target) {
     if (!std::ranges::all_of(positions, [](float value) { return std::isfinite(value); })) return {};
     const auto span = [&](size_t axis, int pixels) {

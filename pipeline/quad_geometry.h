@@ -31,6 +31,9 @@ QuadCorners apiOpenGLPixelRectToVertices(const PixelRect& rect, PixelSize target
 // Texture coordinates that show `view` of a picture of `stored` pixels over `shownWidth` x `shownHeight` pixels.
 QuadCorners viewCoordinates(const PictureView& view, PixelSize stored, float shownWidth, float shownHeight);
 
+// Whether showing `view` unrotated in `show` puts each texel on exactly one pixel.
+bool mapsTexelsToPixels(const PictureView& view, PixelSize stored, const PixelRect& show);
+
 // The pixels of a target that a quad can touch.
 PixelBox coveredPixels(const QuadCorners& positions, PixelSize target);
 

@@ -1,7 +1,10 @@
 #include "pipeline/target_draw.h"
 
+#include <optional>
+
 #include "effects/general_program.h"
 #include "render/context/opengl_ctx.h"
+#include "render/context/texture.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
@@ -17,6 +20,8 @@ int32_t apiOpenGLDrawTarget(OpenglCtx& ctx, const FrameBufferNode& source, const
     if (const int32_t result = useGeneralProgram(ctx, draw); result < 0) return result;
     destination.bind();
     blendOver();
+    std::optional<PointSampling> pointSampling;
+    if (source.size() == destination.size()) pointSampling.emplace(ctx.state<PointSampling::Sampler>(), kSourceTextureUnit);
     ctx.quad.draw();
     return kOk;
 }

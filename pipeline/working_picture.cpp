@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
@@ -59,6 +60,10 @@ int32_t WorkingPicture::draw(OpenglCtx& ctx, const Placement& placement, const Q
     view.mirror = placement.mirror;
     view.finalTurn = placement.turn;
     const PixelRect& show = placement.show;
+    std::optional<PointSampling> pointSampling;
+    if (placement.rotation == 0 && mapsTexelsToPixels(view, source_.textures.size, show)) {
+        pointSampling.emplace(ctx.state<PointSampling::Sampler>(), kSourceTextureUnit);
+    }
     ctx.quad.draw(positions, viewCoordinates(view, source_.textures.size, show.width(), show.height()));
     return kOk;
 }

@@ -132,7 +132,7 @@ void feed(FilterProgram& program, const GeneralDraw& draw) {
     if (draw.tone) feedTone(program, *draw.tone);
 
     const bool lookup = draw.lookupTexture != 0;
-    int unit = feedSource(program, kMainSource, draw.source, lookup || draw.dark, 0);
+    int unit = feedSource(program, kMainSource, draw.source, lookup || draw.dark, kSourceTextureUnit);
     if (readsBlendSource(draw)) unit = feedSource(program, kBlendSource, draw.blendSource, lookup, unit);
     if (draw.grayUse != GrayUse::None) {
         program.setTexture("textOverLay", unit++, draw.grayTexture);

@@ -79,6 +79,19 @@ bool Texture::upload(TexelFormat format, PixelSize size, const void* pixels, int
     return true;
 }
 
+PointSampling::Sampler::Sampler() {
+    glSamplerParameteri(name.id(), GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(name.id(), GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(name.id(), GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(name.id(), GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+PointSampling::PointSampling(const Sampler& sampler, int unit) : unit_(static_cast<GLuint>(unit)) {
+    glBindSampler(unit_, sampler.name.id());
+}
+
+PointSampling::~PointSampling() { glBindSampler(unit_, 0); }
+
 int maxTextureSide() {
     return queryInteger(GL_MAX_TEXTURE_SIZE);
 }

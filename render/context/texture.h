@@ -30,6 +30,25 @@ private:
     PixelSize size_;
 };
 
+// While it lives, one texture unit reads the nearest texel. Where every sample falls on a texel's centre that gives
+// the pixels of linear filtering, at a good deal less cost to a software renderer.
+class PointSampling {
+public:
+    // What a render object keeps for it.
+    struct Sampler {
+        Sampler();
+        GlSampler name = GlSampler::create();
+    };
+
+    PointSampling(const Sampler& sampler, int unit);
+    PointSampling(const PointSampling&) = delete;
+    PointSampling& operator=(const PointSampling&) = delete;
+    ~PointSampling();
+
+private:
+    GLuint unit_;
+};
+
 // The longest side that a texture or render target of the current context can have.
 int maxTextureSide();
 

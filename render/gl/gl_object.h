@@ -62,6 +62,7 @@ struct Texture : Generated<glGenTextures, glDeleteTextures> {};
 struct Framebuffer : Generated<glGenFramebuffers, glDeleteFramebuffers> {};
 struct Renderbuffer : Generated<glGenRenderbuffers, glDeleteRenderbuffers> {};
 struct Buffer : Generated<glGenBuffers, glDeleteBuffers> {};
+struct Sampler : Generated<glGenSamplers, glDeleteSamplers> {};
 struct VertexArray : Generated<glGenVertexArrays, glDeleteVertexArrays> {};
 
 struct Shader {
@@ -80,6 +81,7 @@ using GlTexture = GlObject<gl_kind::Texture>;
 using GlFramebuffer = GlObject<gl_kind::Framebuffer>;
 using GlRenderbuffer = GlObject<gl_kind::Renderbuffer>;
 using GlBuffer = GlObject<gl_kind::Buffer>;
+using GlSampler = GlObject<gl_kind::Sampler>;
 using GlVertexArray = GlObject<gl_kind::VertexArray>;
 using GlShader = GlObject<gl_kind::Shader>;
 using GlProgram = GlObject<gl_kind::Program>;
