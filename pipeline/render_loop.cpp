@@ -109,7 +109,9 @@ int32_t RenderLoop::snapshot(const PixelDestination& destination, const std::fun
         throw;
     }
     lock.lock();
-    changed_.wait_for(lock, kSnapshotPatience, [&] { return request_->taken || exit_; });
+    // The patience is for a frame that does not come, not for a slow one that is ahead of ours.
+    const auto isAnswered = [&] { return request_->taken || exit_; };
+    while (!changed_.wait_for(lock, kSnapshotPatience, isAnswered) && drawing_ && !callingHost_) continue;
     return awaitPixels(lock);
 }
 

@@ -21,7 +21,8 @@ int32_t apiOpenGLDrawTarget(OpenglCtx& ctx, const FrameBufferNode& source, const
     destination.bind();
     blendOver();
     std::optional<PointSampling> pointSampling;
-    if (source.size() == destination.size()) pointSampling.emplace(ctx.state<PointSampling::Sampler>(), kSourceTextureUnit);
+    if (source.size() == destination.size())
+        pointSampling.emplace(ctx.state<PointSampling::Sampler>(), kSourceTextureUnit);
     ctx.quad.draw();
     return kOk;
 }

@@ -90,7 +90,9 @@ PointSampling::PointSampling(const Sampler& sampler, int unit) : unit_(static_ca
     glBindSampler(unit_, sampler.name.id());
 }
 
-PointSampling::~PointSampling() { glBindSampler(unit_, 0); }
+PointSampling::~PointSampling() {
+    glBindSampler(unit_, 0);
+}
 
 int maxTextureSide() {
     return queryInteger(GL_MAX_TEXTURE_SIZE);

@@ -36,7 +36,8 @@ testing::AssertionResult shows(const Picture& picture, const Layout& layout) {
             const auto differs = [&](int dx, int dy) {
                 return expected.at(std::clamp(x + dx, 0, 127), std::clamp(y + dy, 0, 71)) != wanted;
             };
-            if (differs(-kEdge, -kEdge) || differs(kEdge, -kEdge) || differs(-kEdge, kEdge) || differs(kEdge, kEdge)) continue;
+            if (differs(-kEdge, -kEdge) || differs(kEdge, -kEdge) || differs(-kEdge, kEdge) || differs(kEdge, kEdge))
+                continue;
             Rgba found = picture.at(x, y);
             found.a = 255;
             if (distance(found, wanted) > kCodecTolerance) {
@@ -52,8 +53,12 @@ void expectEverywhere(TestProject& project, const Layout& layout) {
     EXPECT_TRUE(shows(project.exportFrames().at(1), layout)) << "in the export";
 }
 
-void setClip(QZMedia* media, QZRect clip) { QZSetMediaClip(media, &clip); }
-void setShowRect(QZMedia* media, QZRect show) { QZSetMediaShowRect(media, &show); }
+void setClip(QZMedia* media, QZRect clip) {
+    QZSetMediaClip(media, &clip);
+}
+void setShowRect(QZMedia* media, QZRect show) {
+    QZSetMediaShowRect(media, &show);
+}
 
 constexpr Box kFrame{0, 0, 128, 72};
 constexpr Box kFitted{16, 0, 112, 72};  // of the 4 : 3 source
@@ -65,7 +70,9 @@ struct Case {
     Layout layout;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // clang-format off
 const Case kCases[] = {
@@ -153,8 +160,13 @@ TEST(DisplayModeTest, ABlurredCopyFillsTheBars) {
 std::string jpegWithOrientation(const Picture& picture, char orientation) {
     using namespace std::string_literals;
     std::string bytes = runCommand("cat '" + picture.save(scratchPath("plain.jpg")) + "'");
-    bytes.insert(2, "\xFF\xE1\0\x22" "Exif\0\0" "MM\0\x2A\0\0\0\x08" "\0\x01" "\x01\x12\0\x03\0\0\0\x01\0"s + orientation +
-                        "\0\0\0\0\0\0"s);
+    bytes.insert(2,
+                 "\xFF\xE1\0\x22"
+                 "Exif\0\0"
+                 "MM\0\x2A\0\0\0\x08"
+                 "\0\x01"
+                 "\x01\x12\0\x03\0\0\0\x01\0"s +
+                     orientation + "\0\0\0\0\0\0"s);
     return scratchFile("turned-" + std::to_string(orientation) + ".jpg", bytes);
 }
 

@@ -39,9 +39,11 @@ TEST_F(StackingTest, TransparencyAndFadesMixWithWhatLiesBelow) {
     project.add(kBlue, 0, 3);
     project.addPictureInPicture(still({255, 0, 0, 128}), {0, 0, 0.5, 0.5}, 0, 3);
     EXPECT_OK(QZSetMediaTransparency(project.addPictureInPicture(still(kGreen), {0.5, 0, 1, 0.5}, 0, 3).media, 0.25));
-    EXPECT_OK(QZSetMediaViewFadeTime(project.addPictureInPicture(still(kWhite), {0, 0.5, 0.5, 1}, 0, 3).media, seconds(1),
-                                     seconds(1)));
-    const auto expected = [](uint8_t faded) { return HasQuadrants({128, 0, 127}, {0, 64, 191}, {faded, faded, 255}, kBlue, 4); };
+    EXPECT_OK(QZSetMediaViewFadeTime(project.addPictureInPicture(still(kWhite), {0, 0.5, 0.5, 1}, 0, 3).media,
+                                     seconds(1), seconds(1)));
+    const auto expected = [](uint8_t faded) {
+        return HasQuadrants({128, 0, 127}, {0, 64, 191}, {faded, faded, 255}, kBlue, 4);
+    };
     EXPECT_THAT(project.snapshot(0.5), expected(128));
     EXPECT_THAT(project.snapshot(1.5), expected(255));
     EXPECT_THAT(project.snapshot(2.8), expected(51));
@@ -60,9 +62,11 @@ TEST_F(StackingTest, VideoOverlaysAndStickersAreScreenedOverThePictureAndRepeat)
     const Picture first = Picture(128, 72, kBlack).fill({0, 0, 64, 36}, kRed);
     const Picture second = Picture(128, 72, kBlack).fill({64, 0, 128, 36}, kGreen);
     project.add(kBlue, 0, 4);
-    ASSERT_NE(QZAddOverlay(project, makeClip("sparks.mp4", {first, second}, 0.5).c_str(), seconds(1), seconds(3)), nullptr);
+    ASSERT_NE(QZAddOverlay(project, makeClip("sparks.mp4", {first, second}, 0.5).c_str(), seconds(1), seconds(3)),
+              nullptr);
     QZRect corner{0, 0.5, 0.5, 1};
-    ASSERT_NE(QZAddSticker(project, makeClip("glow.mp4", {Picture(32, 32, kYellow)}).c_str(), 0, seconds(2), &corner), nullptr);
+    ASSERT_NE(QZAddSticker(project, makeClip("glow.mp4", {Picture(32, 32, kYellow)}).c_str(), 0, seconds(2), &corner),
+              nullptr);
 
     const Rgba magenta{255, 0, 255}, cyan{0, 255, 255};
     EXPECT_THAT(project.snapshot(0.5), HasQuadrants(kBlue, kBlue, kWhite, kBlue, kVideoTolerance));
@@ -76,7 +80,8 @@ TEST_F(StackingTest, AMaskImageOrVideoLetsTheMediaShowInPart) {
     const std::string source = stillFile(Picture::quadrants(128, 72));
     const Picture leftHalf = Picture(64, 36, kClear).fill({0, 0, 32, 36}, kWhite);
     const Picture topHalf = Picture(64, 36, kBlack).fill({0, 0, 64, 18}, kWhite);
-    EXPECT_OK(QZSetMediaMaskImg(project.addPictureInPicture(source, {0, 0, 1, 1}, 0, 1).media, stillFile(leftHalf).c_str()));
+    EXPECT_OK(
+        QZSetMediaMaskImg(project.addPictureInPicture(source, {0, 0, 1, 1}, 0, 1).media, stillFile(leftHalf).c_str()));
     EXPECT_OK(QZSetMediaMaskVideo(project.addPictureInPicture(source, {0, 0, 1, 1}, 1, 2).media,
                                   makeClip("mask.mp4", {topHalf}).c_str()));
     EXPECT_THAT(project.snapshot(0.5), HasQuadrants(kRed, kGrey, kBlue, kGrey));

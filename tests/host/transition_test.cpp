@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, TransitionModeTest,
 TEST_F(TransitionTest, EachBuiltInCanReplaceTheLastWhilePreviewing) {
     const Rgba cyan{0, 255, 255}, magenta{255, 0, 255};
     QZScene* outgoing = project.add(Picture::quadrants(128, 72), 0, 2).scene;
-    project.add(Picture(128, 72, kWhite).fill({64, 0, 128, 36}, cyan).fill({0, 36, 64, 72}, magenta).fill({64, 36, 128, 72}, kGrey),
+    project.add(Picture(128, 72, kWhite)
+                    .fill({64, 0, 128, 36}, cyan)
+                    .fill({0, 36, 64, 72}, magenta)
+                    .fill({64, 36, 128, 72}, kGrey),
                 2, 4);
     project.startPreview();
 
@@ -112,7 +115,8 @@ TEST_F(TransitionTest, EachBuiltInCanReplaceTheLastWhilePreviewing) {
     };
     for (const auto& c : cases) {
         setTransition(outgoing, builtIn(c.name));
-        EXPECT_THAT(project.snapshot(c.time), HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight, kTolerance))
+        EXPECT_THAT(project.snapshot(c.time),
+                    HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight, kTolerance))
             << c.name;
     }
 

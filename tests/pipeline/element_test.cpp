@@ -18,7 +18,9 @@ Picture gradient() {
     return picture;
 }
 
-bool isDrawn(Rgba pixel) { return pixel.a > 0; }
+bool isDrawn(Rgba pixel) {
+    return pixel.a > 0;
+}
 
 TEST_F(ElementTest, EveryPixelLayoutShowsTheSamePicture) {
     for (const bool planar : {true, false}) {

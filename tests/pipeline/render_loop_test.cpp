@@ -16,7 +16,8 @@ constexpr int kHeight = TestFrame::kHeight;
 // A render object on a thread of its own, whose loop starts once `beforeLoop` has returned.
 class RunningObject {
 public:
-    explicit RunningObject(bool preview, std::function<void()> beforeLoop = [] {}) {
+    explicit RunningObject(
+        bool preview, std::function<void()> beforeLoop = [] {}) {
         std::promise<std::shared_ptr<OpenglCtx>> published;
         auto future = published.get_future();
         thread_ = std::jthread([=, published = std::move(published)]() mutable {

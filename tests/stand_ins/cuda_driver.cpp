@@ -28,9 +28,15 @@ int setMapped(void* resource, bool mapped) {
 
 extern "C" {
 
-int standInUnused() { return kRefused; }
-int standInContextDepth() { return contextDepth; }
-int standInRegistrations() { return registrations; }
+int standInUnused() {
+    return kRefused;
+}
+int standInContextDepth() {
+    return contextDepth;
+}
+int standInRegistrations() {
+    return registrations;
+}
 
 int cuCtxPushCurrent_v2(void*) {
     ++contextDepth;
@@ -55,9 +61,13 @@ int cuGraphicsUnregisterResource(void* resource) {
     return kSuccess;
 }
 
-int cuGraphicsMapResources(unsigned, void** resources, void*) { return setMapped(*resources, true); }
+int cuGraphicsMapResources(unsigned, void** resources, void*) {
+    return setMapped(*resources, true);
+}
 
-int cuGraphicsUnmapResources(unsigned, void** resources, void*) { return setMapped(*resources, false); }
+int cuGraphicsUnmapResources(unsigned, void** resources, void*) {
+    return setMapped(*resources, false);
+}
 
 int cuGraphicsSubResourceGetMappedArray(void** array, void* resource, unsigned, unsigned) {
     *array = resource;
