@@ -155,6 +155,7 @@ void DrawNode::drawFilledPath(LabelNodeRenderer& renderer, const FilledPath& fil
     program->setUniform("kokEnabled", 0);
     program->setUniform("kokPadFactor", 0.0f);
     program->setUniform("scale", kPathEdgeDistance);
+    program->setUniform("distanceSlope", 0.0f);
     program->processInput(field->texture.get());
 }
 

@@ -54,7 +54,8 @@ AtlasResult AtlasManager::CreateGlyph(const GlyphSubRun& subRun, GrDeferredUploa
     ++rasterizedGlyphs_;
     const AtlasResult result = atlas.addToAtlas(target, image.bitmap, glyph.locator);
     if (result == AtlasResult::Succeeded) {
-        glyph.textureRect =
+        glyph.padding = image.padding;
+ glyph.textureRect =
             moved(image.content, {static_cast<float>(glyph.locator.x), static_cast<float>(glyph.locator.y)});
     }
     return result;

@@ -14,6 +14,21 @@ bool isIdle(const Plot& plot) {
     return plot.flushesSinceLastUse > kPlotIdleFlushes;
 }
 
+AutoPtr<Texture2D> createPageTexture(const AtlasLayout& layout) {
+    const bool holdsDistances = layout.bytesPerPixel == Bitmap::kAlphaChannels;
+    auto texture = makeRef<Texture2D>(layout.pageWidth, layout.pageHeight, holdsDistances ? GL_RED : GL_RGBA);
+    const Bitmap blank(layout.pageWidth, layout.pageHeight, layout.bytesPerPixel);
+    if (!texture->UploadTexturePixels(blank.pixels.data(), blank.pixels.size())) {
+        return nullptr;
+    }
+    // Inside the page this samples like clamping. But Mesa's software renderer filters a clamped texture in 8 bits,
+    // which frays the edges of large text, and a mirrored one in floats.
+    if (holdsDistances) {
+        texture->setTextureParameter(GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    }
+    return texture;
+}
+
 }  // namespace
 
 AtlasResult TextAtlas::addToAtlas(GrDeferredUploadTarget& target, const Bitmap& image, AtlasLocator& locator) {
@@ -44,11 +59,8 @@ void TextAtlas::markUsed(const PlotLocator& locator, DrawToken draw) {
 }
 
 bool TextAtlas::activatePage() {
-    Page page;
-    page.texture =
-        makeRef<Texture2D>(layout_.pageWidth, layout_.pageHeight, layout_.bytesPerPixel == 1 ? GL_RED : GL_RGBA);
-    const Bitmap blank(layout_.pageWidth, layout_.pageHeight, layout_.bytesPerPixel);
-    if (!page.texture->UploadTexturePixels(blank.pixels.data(), blank.pixels.size())) {
+    Page page{createPageTexture(layout_)};
+    if (!page.texture) {
         return false;
     }
     for (int row = layout_.pageHeight / layout_.plotHeight - 1; row >= 0; --row) {

@@ -43,8 +43,8 @@ GlyphImage rasterizeGlyph(const GlyphSubRun& subRun, int maxSide) {
         image.bitmap = PadAndDistanceField(coverage, static_cast<int>(border));
     }
     // The border is whole pixels and the padding is not. Showing the whole image would shrink each letter a little.
-    const float padding = subRun.padding * scale;
-    image.content = grown({border, border, size.width * scale, size.height * scale}, padding, padding);
+    image.padding = subRun.padding * scale;
+    image.content = grown({border, border, size.width * scale, size.height * scale}, image.padding, image.padding);
     return image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ DistanceFieldFont ChooseDistanceFieldFont(float fontSize, float drawScale);
 struct Glyph {
     skgpu::AtlasLocator locator;
     Rect textureRect;  ///< The texels of the page that belong on the sub-run's draw bounds.
+ float padding = 0; ///< Texels on each side of them that lie outside the glyph bounds.
 };
 
 /// The glyphs of one cluster as a single image: what to rasterise, and where it is drawn.
@@ -45,6 +47,8 @@ struct GlyphSubRun {
 
     /// The glyphs' outlines in strike pixels from the corner of the glyph bounds.
     Path outline() const;
+    /// How steep the distance field is: it falls from the edge's 0.5 to 0 across the padding. 0 for a picture.
+    float distancePerTexel() const { return padding > 0 ? 0.5f / std::ceil(padding) : 0; }
 };
 
 /// Whole strike pixels around the cluster's ink. A strict pass gives nothing when a glyph is a colour picture.

@@ -88,20 +88,20 @@ GlyphFlush::Batch& GlyphFlush::batchFor(const LabelGlyphEntry& entry, const Auto
             {entry.style.get(),
              atlas.get(),
              format == MaskFormat::Color ? std::vector{RenderPass::ColorGlyphs} : entry.style->passes(),
-             {first, first}});
+             {first, first}, entry.subRun.distancePerTexel()});
     }
     return record.batches[index->second];
 }
 
 void GlyphFlush::addEntryQuads(Batch& batch, const LabelGlyphEntry& entry, LabelLetter* letter) {
-    if (letter) {
-        letter->updateTextureRect(entry, 0);
-        batch.atlas->append(*letter, entry.ordinals);
+    const QuadItem item = entry.perPosition ? QuadItem{} : QuadItem{entry.ordinals, entry.subRun.glyph.padding};
+ if (letter) { letter->updateTextureRect(entry, 0);
+        batch.atlas->append(*letter, item);
     } else {
         for (size_t position = 0; position < entry.rects.size(); ++position) {
             scratch_.setLetterFromEntry(entry, position);
             scratch_.updateDisplayedOpacity(opacity_);
-            batch.atlas->append(scratch_, entry.perPosition ? std::nullopt : std::optional(entry.ordinals));
+            batch.atlas->append(scratch_, item);
         }
     }
     batch.range.end = batch.atlas->getTotalQuads();
@@ -112,7 +112,7 @@ void GlyphFlush::drawRecord(const GlyphDrawRecord& record) {
         for (const Batch& batch : record.batches) {
             if (std::ranges::find(batch.passes, pass) != batch.passes.end()) {
                 batch.atlas->setDrawRange(batch.range);
-                batch.style->drawPass({context_, *batch.style, *batch.atlas}, pass);
+                batch.style->drawPass({context_, *batch.style, *batch.atlas, batch.distancePerTexel}, pass);
             }
         }
     }

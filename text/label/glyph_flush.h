@@ -34,6 +34,7 @@ private:
         LabelTextureAtlas* atlas;
         std::vector<RenderPass> passes;
         QuadRange range;
+        float distancePerTexel;
     };
 
     struct GlyphDrawRecord {

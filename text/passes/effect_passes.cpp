@@ -99,11 +99,13 @@ GlyphProgram* setupEffectProgram(const StyleDraw& draw, const Layers& layers, bo
     for (int number = 1; const TextGradient* stroke : strokes) {
         flags |= EffectProgram::outlineFlags(number++, rampFlags(*stroke));
     }
-    GlyphProgram* program = draw.program(QuadProgramKind::SdfEffect, flags);
+    const float weight = draw.style.fontDesc().bold ? kBoldWeight : kRegularWeight;
+const float lowestVisible = 1 - weight - usableOutlineWidth(widestOf(layers.strokes)) / 2 - layers.shadow.smoothing;
+GlyphProgram* program = draw.program(QuadProgramKind::SdfEffect, flags, lowestVisible);
     if (!program) {
         return nullptr;
     }
-    program->setUniform("scale", draw.style.fontDesc().bold ? kBoldWeight : kRegularWeight);
+    program->setUniform("scale", weight);
     program->setUniform("kokEnabled", karaoke ? 1 : 0);
     program->setUniform("kokPadFactor", widestOf(layers.strokes));
     layers.shadow.applyTo(*program);

@@ -31,16 +31,16 @@ void LabelTextureAtlas::clear() {
     range_ = {};
 }
 
-void LabelTextureAtlas::append(Sprite& sprite, std::optional<LetterOrdinals> ordinals) {
+void LabelTextureAtlas::append(Sprite& sprite, const QuadItem& item) {
     sprite.insertQuad(this, getTotalQuads());
     // Labels share this atlas, so a sprite that kept its slot would later write over another label's quad.
     sprite.setAtlas(nullptr);
-    items_.resize(getTotalQuads(), ordinals);
+    items_.resize(getTotalQuads(), item);
 }
 
 void LabelTextureAtlas::fillOtherAttribute(bool allLetters) {
     for (size_t i = 0; i < quadCount(); ++i) {
-        const LetterOrdinals ordinals = items()[i].value_or(LetterOrdinals{});
+        const LetterOrdinals ordinals = items()[i].ordinals.value_or(LetterOrdinals{});
         const auto cell = static_cast<float>(allLetters ? ordinals.visible : ordinals.occurrence);
         for (V3F_C4B_T2F& vertex : quads()[i]) {
             vertex.other = {cell, cell, 1, 1};

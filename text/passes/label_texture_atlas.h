@@ -16,6 +16,12 @@ struct LetterOrdinals {
     int32_t visible = 0;     ///< Earlier letters that are not white space.
 };
 
+/// What the passes know of a quad beyond its vertices.
+struct QuadItem {
+    std::optional<LetterOrdinals> ordinals;  ///< Nothing for a quad that is no letter, such as an underline.
+    float padding = 0;                       ///< Texels between the ink's bounds and each of the quad's edges.
+};
+
 /// Quads `first` up to `end`.
 struct QuadRange {
     size_t first = 0;
@@ -30,21 +36,21 @@ public:
 
     /// Keeps the storage and lets go of the page.
     void clear();
-    /// Appends the sprite's current quad. Quads that are no letter, such as underlines, have no ordinals.
-    void append(Sprite& sprite, std::optional<LetterOrdinals> ordinals);
+    /// Appends the sprite's current quad. 
+    void append(Sprite& sprite, const QuadItem& item);
 
     /// Chooses what `quads` and `items` give.
     void setDrawRange(QuadRange range) { range_ = range; }
     std::span<V3F_C4B_T2F_Quad> quads() { return {getQuads() + range_.first, quadCount()}; }
     size_t quadCount() const { return range_.end - range_.first; }
-    std::span<const std::optional<LetterOrdinals>> items() const { return {items_.data() + range_.first, quadCount()}; }
+    std::span<const QuadItem> items() const { return {items_.data() + range_.first, quadCount()}; }
 
     /// Numbers the quads for an image strip: through all letters, or through the repeats of each character.
     void fillOtherAttribute(bool allLetters);
 
 private:
     QuadRange range_;
-    std::vector<std::optional<LetterOrdinals>> items_;
+    std::vector<QuadItem> items_;
 };
 
 }  // namespace tervyn

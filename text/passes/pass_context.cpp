@@ -12,14 +12,46 @@ namespace {
 constexpr float kWidestOutline = 0.98f;
 constexpr float kSoftestShadow = 0.5f;
 
+constexpr float kEdgeDistance = 0.5f;
+/// Texels beyond the lowest visible distance that filtering and the soft edge still reach.
+constexpr float kSoftEdgeTexels = 2.5f;
+
+/// Moves two vertices towards each other by `inset` in texture units, without moving the picture between them.
+void drawTogether(V3F_C4B_T2F& a, V3F_C4B_T2F& b, float inset) {
+    const Vec2 span = b.texCoord - a.texCoord;
+    const float share = inset / span.length();
+    const Vec2 step = Vec2{b.position.x - a.position.x, b.position.y - a.position.y} * share;
+    a.texCoord += span * share;
+    b.texCoord -= span * share;
+    a.position = {a.position.x + step.x, a.position.y + step.y, a.position.z};
+    b.position = {b.position.x - step.x, b.position.y - step.y, b.position.z};
+}
+
+void trim(V3F_C4B_T2F_Quad& quad, float inset) {
+    drawTogether(quad[0], quad[1], inset);
+    drawTogether(quad[2], quad[3], inset);
+    drawTogether(quad[0], quad[2], inset);
+    drawTogether(quad[1], quad[3], inset);
+}
+
 }  // namespace
 
-GlyphProgram* StyleDraw::program(QuadProgramKind kind, uint32_t flags) const {
+GlyphProgram* StyleDraw::program(QuadProgramKind kind, uint32_t flags, float lowestVisible) const {
     GlyphProgram* program = context.renderer.getQuadProgram(kind, flags);
-    if (program) {
-        program->setDrawData(context.blend, atlas.quads().data(), atlas.getIndices(), atlas.quadCount(),
-                             context.matrix);
+    if (!program) {
+        return nullptr;
     }
+    std::vector<V3F_C4B_T2F_Quad>& quads = context.scratch;
+    quads.assign(atlas.quads().begin(), atlas.quads().end());
+    if (distancePerTexel > 0) {
+        const float reach = (kEdgeDistance - lowestVisible) / distancePerTexel + kSoftEdgeTexels;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            if (const float unused = atlas.items()[i].padding - reach; unused > 0) {
+                trim(quads[i], unused / static_cast<float>(atlas.getTexture()->getWidth()));
+            }
+        }
+    }
+    program->setDrawData(context.blend, quads.data(), atlas.getIndices(), quads.size(), context.matrix);
     return program;
 }
 
@@ -36,6 +68,7 @@ void StyleDraw::run(GlyphProgram& program, const TextDiffConfig& image, const Te
         program.setUniform("diffTexAlpha", image.alpha);
         program.setUniform("diffTexScale", image.scale);
     }
+    program.setUniform("distanceSlope", distancePerTexel * static_cast<float>(atlas.getTexture()->getWidth()));
     program.processInputs({atlas.getTexture(), overlay});
 }
 

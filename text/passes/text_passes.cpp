@@ -25,11 +25,13 @@ struct Paint {
 
 void paint(const StyleDraw& draw, QuadProgramKind kind, const Paint& values) {
     const Texture2D* overlay = draw.overlayTexture(values.image);
-    GlyphProgram* program = draw.program(kind, overlay ? SDFQuadShaderProgram::kOverlayTexture : 0);
+    const float threshold = draw.style.fontDesc().bold ? kBoldThreshold : kRegularThreshold;
+const float lowestVisible = threshold * (1 - values.outlineWidth) - values.shadowGeometry.smoothing;
+GlyphProgram* program = draw.program(kind, overlay ? SDFQuadShaderProgram::kOverlayTexture : 0, lowestVisible);
     if (!program) {
         return;
     }
-    program->setUniform("scale", draw.style.fontDesc().bold ? kBoldThreshold : kRegularThreshold);
+    program->setUniform("scale", threshold);
     program->setUniform("kokEnabled", values.karaoke ? 1 : 0);
     program->setUniform("kokPadFactor", values.karaoke ? (1 - values.outlineWidth) * kPaddingShare : 0.0f);
     program->setUniform("textColor", Color4BToColor4F(values.text));
@@ -57,21 +59,22 @@ void drawForcedKaraokeLayers(const StyleDraw& draw) {
 }  // namespace
 
 void drawColorGlyphs(const StyleDraw& draw) {
-    // The pictures are premultiplied, so their opacity goes into the vertices instead of the blend factor.
+    GlyphProgram* program = draw.program(QuadProgramKind::Textured, 0, 0);
+ if (!program) {
+ return;
+}
+ // The pictures are premultiplied, so their opacity goes into the vertices instead of the blend factor.
     BlendFunc blend = draw.context.blend;
     if (blend.source == GL_SRC_ALPHA) {
         blend.source = GL_ONE;
-        for (V3F_C4B_T2F_Quad& quad : draw.atlas.quads()) {
+        for (V3F_C4B_T2F_Quad& quad : draw.context.scratch) {
             for (V3F_C4B_T2F& vertex : quad) {
                 const auto [r, g, b, a] = vertex.color;
                 vertex.color = {modulateChannel(r, a), modulateChannel(g, a), modulateChannel(b, a), a};
             }
         }
     }
-    if (GlyphProgram* program = draw.program(QuadProgramKind::Textured)) {
-        program->setBlendFunc(blend);
-        draw.run(*program);
-    }
+    program->setBlendFunc(blend); draw.run(*program);
 }
 
 void drawText(const StyleDraw& draw) {

@@ -98,7 +98,7 @@ void textureFill(const StyleDraw& draw, const TextStyleDesc& effect) {
     std::vector<LetterBox> boxes;
     Size largest;
     for (size_t i = 0; i < draw.atlas.quadCount(); ++i) {
-        if (draw.atlas.items()[i]) {
+        if (draw.atlas.items()[i].ordinals) {
             const Size size = boxes.emplace_back(boxOf(draw.atlas.quads()[i])).size;
             largest = {std::max(largest.width, size.width), std::max(largest.height, size.height)};
         }

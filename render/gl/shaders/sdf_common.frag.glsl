@@ -5,6 +5,7 @@ precision highp float;
 uniform sampler2D u_texture;
 uniform float scale;
 uniform float shadowSmooth;
+uniform float distanceSlope;  // change of distance for each unit of texture coordinate; 0 when unknown
 uniform int kokEnabled;
 uniform float kokPadFactor;
 
@@ -19,8 +20,14 @@ float glyphDistance() {
 }
 
 // Half the width of the soft edge. Never zero, since the steps divide by it.
+// The measured change of distance vanishes along the middle of a thin stroke and between the 8-bit steps of a magnified
+// one, which would drop the first and roughen the second, so the field's known slope gives it a floor.
 float smoothingAt(float d) {
-    return max(0.6 * fwidth(d), 1e-6);
+    const float kHighestFloor = 0.25;
+    vec2 along = dFdx(v_texCoord);
+    vec2 across = dFdy(v_texCoord);
+    float expected = distanceSlope * sqrt(min(dot(along, along), dot(across, across)));
+    return max(0.6 * max(fwidth(d), min(expected, kHighestFloor)), 1e-6);
 }
 
 // 1 where the karaoke progress has passed, 0 where it has not.
