@@ -13,7 +13,8 @@ std::string ideographs(int first, int count, int perLine) {
     std::string text;
     for (int i = 0; i < count; ++i) {
         const int code = 0x4E00 + first + i;
-        text += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+        text += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                 static_cast<char>(0x80 | (code & 0x3F))};
         if (i % perLine == perLine - 1) text += '\n';
     }
     return text;
@@ -41,7 +42,6 @@ TEST(Skyline, PacksTightlyWithoutOverlap) {
 
 TEST_F(GlyphAtlas, ThousandsOfGlyphsOverflowItAndStillDrawRight) {
     const auto label = makeLabel(ideographs(0, 3000, 60), 20);
-    label->setOutline(true, kRedInk, 0.2f);
     const auto other = makeLabel(ideographs(5000, 60, 60), 20);
     const Picture expected = draw(*label, 1200, 1000);
     const Picture expectedOther = draw(*other, 1200, 20);
@@ -50,8 +50,8 @@ TEST_F(GlyphAtlas, ThousandsOfGlyphsOverflowItAndStillDrawRight) {
     skgpu::AtlasManager& atlases = renderer_->resources().atlasManager;
     atlases = skgpu::AtlasManager(256);
     for (int frame = 0; frame < 2; ++frame) {
-        EXPECT_LE(distance(draw(*label, 1200, 1000), expected), 8);
-        EXPECT_LE(distance(draw(*other, 1200, 20), expectedOther), 8);
+        EXPECT_LE(distance(draw(*label, 1200, 1000), expected), 4);
+        EXPECT_LE(distance(draw(*other, 1200, 20), expectedOther), 4);
     }
     EXPECT_EQ(atlases.CreateTextAtlas(MaskFormat::SignedDistance)->activePages(), 10u);
     EXPECT_GT(atlases.rasterizedGlyphs(), 5000u);

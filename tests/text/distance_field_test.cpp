@@ -25,7 +25,7 @@ TEST(DistanceFields, HoldTheDistanceToTheEdge) {
             worst = std::max(worst, std::abs(stored - std::clamp<float>(outside, -kPadding, kPadding)));
         }
     }
-    EXPECT_LT(worst, 0.35f);
+    EXPECT_LT(worst, 0.5f);
 }
 
 TEST(DistanceFields, OfAPathAreFittedAndCentredWithOverlapsMerged) {

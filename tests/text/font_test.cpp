@@ -25,12 +25,16 @@ TEST(Fonts, AreFoundByFileByFolderAndByFamily) {
     const std::string file = scratchFile("fonts/own.ttf", readFile(installedFile(kMonoFont)).value());
     const std::string junk = scratchFile("fonts/junk.ttf", "not a font");
     FontCollection fonts({scratchPath("missing"), scratchPath("fonts")});
-    const auto familyOf = [&](const std::string& font) { return fonts.typefaceFor(RegisterFontFile(fonts, font))->familyName(); };
+    const auto familyOf = [&](const std::string& font) {
+        return fonts.typefaceFor(RegisterFontFile(fonts, font))->familyName();
+    };
 
-    for (const std::string& font : {file, std::string("own.ttf"), std::string(kMonoFont)}) EXPECT_EQ(familyOf(font), kMonoFont);
+    for (const std::string& font : {file, std::string("own.ttf"), std::string(kMonoFont)})
+        EXPECT_EQ(familyOf(font), kMonoFont);
     EXPECT_THAT(RegisterFontFile(fonts, file), testing::StartsWith("font_"));
     EXPECT_EQ(RegisterFontFile(fonts, "no\\such.ttf"), "");
-    for (const std::string& font : {junk, scratchPath("fonts"), std::string("no/such.ttf"), std::string("No Such Family")}) {
+    for (const std::string& font :
+         {junk, scratchPath("fonts"), std::string("no/such.ttf"), std::string("No Such Family")}) {
         EXPECT_EQ(familyOf(font), familyOf("")) << font;
     }
 }
@@ -42,8 +46,8 @@ TEST(Fonts, EachClusterFallsBackToAFontThatHasIt) {
         families.push_back(cluster.typeface->familyName());
         EXPECT_NE(cluster.glyphs.front().id, 0u);
     }
-    EXPECT_THAT(families, testing::ElementsAre(kSansFont, HasSubstr("CJK SC"), HasSubstr("Devanagari"), HasSubstr("Emoji"),
-                                               kSansFont, HasSubstr("Emoji"), HasSubstr("Emoji")));
+    EXPECT_THAT(families, testing::ElementsAre(kSansFont, HasSubstr("CJK SC"), HasSubstr("Devanagari"),
+                                               HasSubstr("Emoji"), kSansFont, HasSubstr("Emoji"), HasSubstr("Emoji")));
     EXPECT_EQ(shaped.clusters.back().glyphs.size(), 1u);
 }
 

@@ -100,8 +100,13 @@ TEST_F(LabelAnimation, KaraokeSweepsEachLetterInItsOwnStyle) {
         EXPECT_THAT(picture.at(145, 111), IsColor(kRed));
     }
 
-    config = {.color = kGreenInk, .outlineColor = kBlueInk, .shadowColor = kYellowInk, .forceOverride = true,
-              .outlineSize = 0.3f, .shadowAngle = 90, .shadowDistance = 0.4f};
+    config = {.color = kGreenInk,
+              .outlineColor = kBlueInk,
+              .shadowColor = kYellowInk,
+              .forceOverride = true,
+              .outlineSize = 0.3f,
+              .shadowAngle = 90,
+              .shadowDistance = 0.4f};
     label_->setTextBaseConfig(&config);
     const Picture forced = draw(*label_);
     EXPECT_THAT(forced.at(47, 60), IsColor(kBlue));

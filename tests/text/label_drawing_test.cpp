@@ -156,7 +156,8 @@ TEST_F(LabelDrawing, VerticalTextTurnsLatinAndKeepsHanAndDigitsUpright) {
     styleRange(*label, 6, 7, kBlueInk);
     label->getContentSize();
     const Picture picture = draw(*label);
-    EXPECT_THAT(picture.boundsOf(kRed, 127), IsNear({300 - kInkOfL.bottom, kInkOfL.left, 300 - kInkOfL.top, kInkOfL.right}));
+    EXPECT_THAT(picture.boundsOf(kRed, 127),
+                IsNear({300 - kInkOfL.bottom, kInkOfL.left, 300 - kInkOfL.top, kInkOfL.right}));
     EXPECT_THAT(picture.at(270, kStemX), IsColor(kRed));
     EXPECT_GT(picture.boundsOf(kGreen, 127).width(), 80);
     EXPECT_NEAR(picture.boundsOf(kBlue, 127).height(), 73, 2);
@@ -219,7 +220,8 @@ TEST_F(LabelDrawing, EffectFillsAreGradientsOrBands) {
     EXPECT_THAT(stemAt(78), IsColor({128, 0, 128}, 8));
     EXPECT_THAT(stemAt(111), IsColor(kBlue));
 
-    effect.fill = {{{kRedInk, 0.3f}, {kGreenInk, 0.7f}, {kBlueInk, 1}}, TextGradientMode::Bands, TextGradient::kTopToBottom};
+    effect.fill = {
+        {{kRedInk, 0.3f}, {kGreenInk, 0.7f}, {kBlueInk, 1}}, TextGradientMode::Bands, TextGradient::kTopToBottom};
     EXPECT_THAT(stemAt(56), IsColor(kRed));
     EXPECT_THAT(stemAt(68), IsColor(kGreen));
     EXPECT_THAT(stemAt(100), IsColor(kBlue));
@@ -314,7 +316,8 @@ TEST_F(LabelDrawing, AnUnchangedLabelIsNotLaidOutOrRasterisedAgain) {
     };
     const auto work = [&] {
         const LabelSkia::Statistics counts = renderer_->getLabel(1)->statistics();
-        return std::array<uint64_t, 3>{counts.shapings, counts.layouts, renderer_->resources().atlasManager.rasterizedGlyphs()};
+        return std::array<uint64_t, 3>{counts.shapings, counts.layouts,
+                                       renderer_->resources().atlasManager.rasterizedGlyphs()};
     };
     const Picture first = frame(kYellowInk);
     EXPECT_THAT(work(), testing::ElementsAre(1, 1, 7));

@@ -36,18 +36,24 @@ TEST(LabelLayout, MeasuresAdvancesAndLineHeights) {
         {"letter spacing", "HHHH", [](LabelSkia& label) { label.setLetterSpacing(0.1f); }, {281, 100}, 1},
         {"line spacing", "H\nH", [](LabelSkia& label) { label.setLineSpacing(0.5f); }, {60, 300}, 2},
         {"underline", "H", [](LabelSkia& label) { label.enableUnderline(); }, {60, 130}, 1},
-        {"vertical", "HHHH\nH", [](LabelSkia& label) { label.setTextDirection(TextDirection::Vertical); }, {200, 241}, 2},
+        {"vertical",
+         "HHHH\nH",
+         [](LabelSkia& label) { label.setTextDirection(TextDirection::Vertical); },
+         {200, 241},
+         2},
         {"wrapped at blanks", "HH HH HHH", [](LabelSkia& label) { setBox(label, 310, 0); }, {310, 200}, 2},
         {"a long word", "H HHHHH", [](LabelSkia& label) { setBox(label, 130, 0); }, {130, 400}, 4},
         {"its own measure", "HH", [](LabelSkia& label) { setBox(label, 120, 0); }, {120, 100}, 1},
         {"only a height", "HHHH", [](LabelSkia& label) { setBox(label, 0, 10); }, {241, 100}, 1},
         {"an ignored box", "HHHH", [](LabelSkia& label) { label.setLayoutSize(50, 50); }, {241, 100}, 1},
-        {"only the line length", "HHHH",
+        {"only the line length",
+         "HHHH",
          [](LabelSkia& label) {
              label.setBoxMode(BoxMode::LineLength);
              label.setLayoutSize(130, 50);
          },
-         {130, 200}, 2},
+         {130, 200},
+         2},
         {"a background", "HH", [](LabelSkia& label) { label.setBackground(true, nullptr); }, {150, 130}, 1},
     };
     for (const auto& each : cases) {
@@ -114,7 +120,8 @@ TEST(LabelLayout, AbsurdValuesGiveAFiniteLayout) {
             label->setLineSpacing(pick(2, 0));
             setBox(*label, pick(3, 100), pick(3, 50));
             label->setArcAngle(pick(4, NAN));
-            EXPECT_TRUE(std::isfinite(sizeOf(*label).first) && std::isfinite(sizeOf(*label).second)) << value << " " << target;
+            EXPECT_TRUE(std::isfinite(sizeOf(*label).first) && std::isfinite(sizeOf(*label).second))
+                << value << " " << target;
         }
     }
 }
@@ -137,7 +144,7 @@ TEST(LabelLayout, BendsOneLineOntoACircle) {
     for (const float angle : {90.0f, -90.0f}) {
         label->setArcAngle(angle);
         EXPECT_EQ(lettersOf(*label).size(), 6u);
-        EXPECT_EQ(centreOf(*label, 2).y < centreOf(*label, 0).y, angle > 0);
+        EXPECT_EQ(centreOf(*label, 2).y<centreOf(*label, 0).y, angle> 0);
     }
 }
 
@@ -155,7 +162,8 @@ TEST(StyleRanges, AreCheckedWhenAdded) {
     EXPECT_FALSE(add(2, 4));
     EXPECT_FALSE(add(3, 6));
     EXPECT_EQ(label->getTextStyleRanges().size(), 2u);
-    for (const char* line : {"Invalid range:3,3", "Invalid range:append:2,4,encoding:1", "append:3,6, text length:5,encoding:1"}) {
+    for (const char* line :
+         {"Invalid range:3,3", "Invalid range:append:2,4,encoding:1", "append:3,6, text length:5,encoding:1"}) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
 }

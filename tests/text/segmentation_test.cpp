@@ -47,7 +47,8 @@ TEST(SpannedStrings, ArabicRunsCarryTheirJoiningContext) {
     const SpannedString string(u"\u0628\u0628\u0628\U0001F600");
     ASSERT_EQ(string.runs().size(), 4u);
     const TextRun& middle = string.runs()[1];
-    EXPECT_EQ(std::tuple(middle.start, middle.length, middle.offset, middle.ownLength, middle.flags), std::tuple(0, 3, 1, 1, 7));
+    EXPECT_EQ(std::tuple(middle.start, middle.length, middle.offset, middle.ownLength, middle.flags),
+              std::tuple(0, 3, 1, 1, 7));
     EXPECT_NE(middle.key(), string.runs()[0].key());
     EXPECT_EQ(string.runs()[3].flags, 0);
     EXPECT_EQ(string.runs()[3].key(), 0x1F600u);

@@ -27,7 +27,9 @@ TEST(TextStyles, EveryChangeIsSeenOnceAndMakesADistinctStyle) {
         [](LabelTextStyle& style) { style.setOutline(true, kRedInk, 0.2f); },
         [](LabelTextStyle& style) { style.setShadow(true, kRedInk, 0.1f, 0, 0); },
         [](LabelTextStyle& style) { style.setShadow(true, kRedInk, 0, 0.1f, 0); },
-        withEffect([](TextStyleDesc& effect) { effect.fill.stops = {{kRedInk, 0}}; }),
+        withEffect([](TextStyleDesc& effect) {
+            effect.fill.stops = {{kRedInk, 0}};
+        }),
         withEffect([](TextStyleDesc& effect) { effect.strokes.emplace_back(); }),
         withEffect([](TextStyleDesc& effect) { effect.diffConfig.allLetters = false; }),
         withEffect([](TextStyleDesc& effect) { effect.shadow.next = std::make_unique<TextEffectShadow>(); }),

@@ -55,7 +55,7 @@ AtlasResult AtlasManager::CreateGlyph(const GlyphSubRun& subRun, GrDeferredUploa
     const AtlasResult result = atlas.addToAtlas(target, image.bitmap, glyph.locator);
     if (result == AtlasResult::Succeeded) {
         glyph.padding = image.padding;
- glyph.textureRect =
+        glyph.textureRect =
             moved(image.content, {static_cast<float>(glyph.locator.x), static_cast<float>(glyph.locator.y)});
     }
     return result;

@@ -7,8 +7,8 @@ namespace tervyn {
 
 struct GlyphImage {
     Bitmap bitmap;
-    Rect content;  ///< The pixels that belong on the sub-run's draw bounds.
- float padding = 0; ///< Pixels on each side of them that lie outside the glyph bounds.
+    Rect content;       ///< The pixels that belong on the sub-run's draw bounds.
+    float padding = 0;  ///< Pixels on each side of them that lie outside the glyph bounds.
 };
 
 /// The sub-run as a distance field or a colour picture, scaled down where a side would exceed `maxSide`.

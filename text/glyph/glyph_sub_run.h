@@ -25,8 +25,8 @@ DistanceFieldFont ChooseDistanceFieldFont(float fontSize, float drawScale);
 /// Where a glyph image lies in its atlas.
 struct Glyph {
     skgpu::AtlasLocator locator;
-    Rect textureRect;  ///< The texels of the page that belong on the sub-run's draw bounds.
- float padding = 0; ///< Texels on each side of them that lie outside the glyph bounds.
+    Rect textureRect;   ///< The texels of the page that belong on the sub-run's draw bounds.
+    float padding = 0;  ///< Texels on each side of them that lie outside the glyph bounds.
 };
 
 /// The glyphs of one cluster as a single image: what to rasterise, and where it is drawn.

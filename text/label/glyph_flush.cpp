@@ -88,14 +88,16 @@ GlyphFlush::Batch& GlyphFlush::batchFor(const LabelGlyphEntry& entry, const Auto
             {entry.style.get(),
              atlas.get(),
              format == MaskFormat::Color ? std::vector{RenderPass::ColorGlyphs} : entry.style->passes(),
-             {first, first}, entry.subRun.distancePerTexel()});
+             {first, first},
+             entry.subRun.distancePerTexel()});
     }
     return record.batches[index->second];
 }
 
 void GlyphFlush::addEntryQuads(Batch& batch, const LabelGlyphEntry& entry, LabelLetter* letter) {
     const QuadItem item = entry.perPosition ? QuadItem{} : QuadItem{entry.ordinals, entry.subRun.glyph.padding};
- if (letter) { letter->updateTextureRect(entry, 0);
+    if (letter) {
+        letter->updateTextureRect(entry, 0);
         batch.atlas->append(*letter, item);
     } else {
         for (size_t position = 0; position < entry.rects.size(); ++position) {

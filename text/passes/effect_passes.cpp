@@ -100,8 +100,8 @@ GlyphProgram* setupEffectProgram(const StyleDraw& draw, const Layers& layers, bo
         flags |= EffectProgram::outlineFlags(number++, rampFlags(*stroke));
     }
     const float weight = draw.style.fontDesc().bold ? kBoldWeight : kRegularWeight;
-const float lowestVisible = 1 - weight - usableOutlineWidth(widestOf(layers.strokes)) / 2 - layers.shadow.smoothing;
-GlyphProgram* program = draw.program(QuadProgramKind::SdfEffect, flags, lowestVisible);
+    const float lowestVisible = 1 - weight - usableOutlineWidth(widestOf(layers.strokes)) / 2 - layers.shadow.smoothing;
+    GlyphProgram* program = draw.program(QuadProgramKind::SdfEffect, flags, lowestVisible);
     if (!program) {
         return nullptr;
     }

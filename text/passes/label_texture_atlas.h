@@ -36,7 +36,7 @@ public:
 
     /// Keeps the storage and lets go of the page.
     void clear();
-    /// Appends the sprite's current quad. 
+    /// Appends the sprite's current quad.
     void append(Sprite& sprite, const QuadItem& item);
 
     /// Chooses what `quads` and `items` give.

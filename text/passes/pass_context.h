@@ -21,7 +21,7 @@ struct PassContext {
     bool vertical = false;
     float labelScale = 1;
     size_t nextTextureCell = 0;
- std::vector<V3F_C4B_T2F_Quad> scratch; ///< The quads of the pass being drawn.
+    std::vector<V3F_C4B_T2F_Quad> scratch;  ///< The quads of the pass being drawn.
 };
 
 /// The quads that one style draws from one atlas page.
@@ -32,8 +32,8 @@ struct StyleDraw {
     float distancePerTexel = 0;  ///< Of their fields. One style has one size, so they all have the same.
 
     /// The program, given a copy of these quads in the context's scratch; null when it cannot be built. Padding whose
-/// distances all lie below `lowestVisible` is cut off, which spares a software renderer about half of its pixels.
-GlyphProgram* program(QuadProgramKind kind, uint32_t flags, float lowestVisible) const;
+    /// distances all lie below `lowestVisible` is cut off, which spares a software renderer about half of its pixels.
+    GlyphProgram* program(QuadProgramKind kind, uint32_t flags, float lowestVisible) const;
     /// The texture of an overlay image, with the quads numbered for it; null without one or when it cannot be read.
     Texture2D* overlayTexture(const TextDiffConfig& image) const;
     /// Draws the quads. `overlay` is what `overlayTexture` gave for `image`.

@@ -26,8 +26,8 @@ struct Paint {
 void paint(const StyleDraw& draw, QuadProgramKind kind, const Paint& values) {
     const Texture2D* overlay = draw.overlayTexture(values.image);
     const float threshold = draw.style.fontDesc().bold ? kBoldThreshold : kRegularThreshold;
-const float lowestVisible = threshold * (1 - values.outlineWidth) - values.shadowGeometry.smoothing;
-GlyphProgram* program = draw.program(kind, overlay ? SDFQuadShaderProgram::kOverlayTexture : 0, lowestVisible);
+    const float lowestVisible = threshold * (1 - values.outlineWidth) - values.shadowGeometry.smoothing;
+    GlyphProgram* program = draw.program(kind, overlay ? SDFQuadShaderProgram::kOverlayTexture : 0, lowestVisible);
     if (!program) {
         return;
     }
@@ -60,10 +60,10 @@ void drawForcedKaraokeLayers(const StyleDraw& draw) {
 
 void drawColorGlyphs(const StyleDraw& draw) {
     GlyphProgram* program = draw.program(QuadProgramKind::Textured, 0, 0);
- if (!program) {
- return;
-}
- // The pictures are premultiplied, so their opacity goes into the vertices instead of the blend factor.
+    if (!program) {
+        return;
+    }
+    // The pictures are premultiplied, so their opacity goes into the vertices instead of the blend factor.
     BlendFunc blend = draw.context.blend;
     if (blend.source == GL_SRC_ALPHA) {
         blend.source = GL_ONE;
@@ -74,7 +74,8 @@ void drawColorGlyphs(const StyleDraw& draw) {
             }
         }
     }
-    program->setBlendFunc(blend); draw.run(*program);
+    program->setBlendFunc(blend);
+    draw.run(*program);
 }
 
 void drawText(const StyleDraw& draw) {
