@@ -12,10 +12,10 @@ TEST(DistanceFields, HoldTheDistanceToTheEdge) {
     constexpr int kPadding = 8;
     constexpr Vec2 kCentre{20.3f, 19.6f};
     constexpr float kRadius = 17;
-    Bitmap disc(40, 44, Bitmap::kAlphaChannels);
+    Raster disc(40, 44, Raster::kAlphaChannels);
     ASSERT_TRUE(fillPath(disc, Path().addOval({kCentre.x - kRadius, kCentre.y - kRadius, 2 * kRadius, 2 * kRadius})));
 
-    const Bitmap field = PadAndDistanceField(disc, kPadding);
+    const Raster field = PadAndDistanceField(disc, kPadding);
     ASSERT_EQ(std::pair(field.width, field.height), std::pair(56, 60));
     float worst = 0;
     for (int y = 1; y < field.height - 1; ++y) {
@@ -30,12 +30,12 @@ TEST(DistanceFields, HoldTheDistanceToTheEdge) {
 
 TEST(DistanceFields, OfAPathAreFittedAndCentredWithOverlapsMerged) {
     const Path bars = Path().addRect({100, 50, 60, 20}).addRect({140, 50, 60, 20});
-    Bitmap field(54, 34, Bitmap::kAlphaChannels);
+    Raster field(54, 34, Raster::kAlphaChannels);
     ASSERT_TRUE(GenerateMsdfFromPath(field, bars));
     for (int x = 0; x < field.width; ++x) EXPECT_EQ(field.row(17)[x] > 127, x >= 2 && x < 52) << x;
     for (int y = 0; y < field.height; ++y) EXPECT_EQ(field.row(y)[27] > 127, y >= 12 && y < 22) << y;
 
-    Bitmap onlyMargins(4, 34, Bitmap::kAlphaChannels);
+    Raster onlyMargins(4, 34, Raster::kAlphaChannels);
     EXPECT_FALSE(GenerateMsdfFromPath(onlyMargins, bars));
     EXPECT_FALSE(GenerateMsdfFromPath(field, Path().addRect({0, 0, NAN, 5})));
 }

@@ -16,10 +16,10 @@ constexpr int kLargePlotSide = 512;
 AtlasLayout layoutFor(MaskFormat format, int maxTextureSize) {
     const int side = std::min(maxTextureSize, kLargestPageSide);
     if (format == MaskFormat::Color) {
-        return {side, std::min(side, kColorPageHeight), kSmallPlotSide, kSmallPlotSide, Bitmap::kColorChannels};
+        return {side, std::min(side, kColorPageHeight), kSmallPlotSide, kSmallPlotSide, Raster::kColorChannels};
     }
     const int plotSide = side == kLargestPageSide ? kLargePlotSide : kSmallPlotSide;
-    return {side, side, plotSide, plotSide, Bitmap::kAlphaChannels};
+    return {side, side, plotSide, plotSide, Raster::kAlphaChannels};
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 constexpr int kUploadAlignment = 4;
 
 void swapRedAndBlue(uint8_t* row, size_t bytes) {
-    for (size_t i = 0; i < bytes; i += Bitmap::kColorChannels) {
+    for (size_t i = 0; i < bytes; i += Raster::kColorChannels) {
         std::swap(row[i], row[i + 2]);
     }
 }
@@ -32,18 +32,18 @@ Plot Plot::successor() const {
     return {locator_.page, locator_.plot, area_, bytesPerPixel_};
 }
 
-std::optional<AtlasLocator> Plot::addSubImage(const Bitmap& image) {
+std::optional<AtlasLocator> Plot::addSubImage(const Raster& image) {
     const auto position = rectanizer_.addRect(image.width, image.height);
     if (!position) {
         return std::nullopt;
     }
     if (pixels_.pixels.empty()) {
-        pixels_ = Bitmap(area_.width, area_.height, bytesPerPixel_);
+        pixels_ = Raster(area_.width, area_.height, bytesPerPixel_);
     }
     for (int y = 0; y < image.height; ++y) {
         uint8_t* row = pixels_.row(position->y + y) + position->x * bytesPerPixel_;
         std::copy_n(image.row(y), image.rowBytes(), row);
-        if (bytesPerPixel_ == Bitmap::kColorChannels) {
+        if (bytesPerPixel_ == Raster::kColorChannels) {
             swapRedAndBlue(row, image.rowBytes());
         }
     }

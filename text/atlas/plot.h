@@ -5,7 +5,7 @@
 #include "text/atlas/atlas_locator.h"
 #include "text/atlas/deferred_upload.h"
 #include "text/atlas/rectanizer_skyline.h"
-#include "text/font/bitmap.h"
+#include "text/font/raster.h"
 
 namespace tervyn::skgpu {
 
@@ -36,7 +36,7 @@ public:
     Plot successor() const;
 
     /// Nothing when there is no room. Colour images turn from BGRA into RGBA.
-    std::optional<AtlasLocator> addSubImage(const Bitmap& image);
+    std::optional<AtlasLocator> addSubImage(const Raster& image);
     /// Forgets all images, which invalidates their locators.
     void resetRects();
     /// What was added since the last call, if anything.
@@ -53,7 +53,7 @@ private:
     TexelRect area_;
     int bytesPerPixel_;
     RectanizerSkyline rectanizer_;
-    Bitmap pixels_;
+    Raster pixels_;
     std::optional<TexelRect> dirty_;
 };
 

@@ -15,9 +15,9 @@ bool isIdle(const Plot& plot) {
 }
 
 AutoPtr<Texture2D> createPageTexture(const AtlasLayout& layout) {
-    const bool holdsDistances = layout.bytesPerPixel == Bitmap::kAlphaChannels;
+    const bool holdsDistances = layout.bytesPerPixel == Raster::kAlphaChannels;
     auto texture = makeRef<Texture2D>(layout.pageWidth, layout.pageHeight, holdsDistances ? GL_RED : GL_RGBA);
-    const Bitmap blank(layout.pageWidth, layout.pageHeight, layout.bytesPerPixel);
+    const Raster blank(layout.pageWidth, layout.pageHeight, layout.bytesPerPixel);
     if (!texture->UploadTexturePixels(blank.pixels.data(), blank.pixels.size())) {
         return nullptr;
     }
@@ -31,7 +31,7 @@ AutoPtr<Texture2D> createPageTexture(const AtlasLayout& layout) {
 
 }  // namespace
 
-AtlasResult TextAtlas::addToAtlas(GrDeferredUploadTarget& target, const Bitmap& image, AtlasLocator& locator) {
+AtlasResult TextAtlas::addToAtlas(GrDeferredUploadTarget& target, const Raster& image, AtlasLocator& locator) {
     if (image.pixels.empty() || image.width > layout_.plotWidth || image.height > layout_.plotHeight) {
         return AtlasResult::Error;
     }
@@ -99,7 +99,7 @@ DeferredUpload TextAtlas::uploadOf(const Plot& plot) const {
     };
 }
 
-bool TextAtlas::uploadToPage(GrDeferredUploadTarget& target, Page& page, const Bitmap& image, AtlasLocator& locator) {
+bool TextAtlas::uploadToPage(GrDeferredUploadTarget& target, Page& page, const Raster& image, AtlasLocator& locator) {
     for (const std::shared_ptr<Plot>& plot : page.byRecency) {
         if (const std::optional<AtlasLocator> place = plot->addSubImage(image)) {
             // An upload that is still waiting takes the new texels along.
@@ -114,7 +114,7 @@ bool TextAtlas::uploadToPage(GrDeferredUploadTarget& target, Page& page, const B
     return false;
 }
 
-AtlasResult TextAtlas::replacePlot(GrDeferredUploadTarget& target, const Bitmap& image, AtlasLocator& locator) {
+AtlasResult TextAtlas::replacePlot(GrDeferredUploadTarget& target, const Raster& image, AtlasLocator& locator) {
     const TokenTracker& tokens = target.tokenTracker();
     for (Page& page : pages_) {
         if (Plot& oldest = *page.byRecency.back(); oldest.lastUseToken < tokens.nextFlushToken()) {

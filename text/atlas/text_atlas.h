@@ -36,7 +36,7 @@ public:
     const AutoPtr<Texture2D>& pageTexture(size_t page) const { return pages_[page].texture; }
 
     /// Finds room, evicting the plot unused for longest if it must, and schedules the upload with `target`.
-    AtlasResult addToAtlas(GrDeferredUploadTarget& target, const Bitmap& image, AtlasLocator& locator);
+    AtlasResult addToAtlas(GrDeferredUploadTarget& target, const Raster& image, AtlasLocator& locator);
     bool holds(const PlotLocator& locator) const;
     /// Keeps a plot that the atlas holds from being evicted before that draw has run.
     void markUsed(const PlotLocator& locator, DrawToken draw);
@@ -56,8 +56,8 @@ private:
     void makeMRU(const Plot& plot);
     void evict(Plot& plot);
     DeferredUpload uploadOf(const Plot& plot) const;
-    bool uploadToPage(GrDeferredUploadTarget& target, Page& page, const Bitmap& image, AtlasLocator& locator);
-    AtlasResult replacePlot(GrDeferredUploadTarget& target, const Bitmap& image, AtlasLocator& locator);
+    bool uploadToPage(GrDeferredUploadTarget& target, Page& page, const Raster& image, AtlasLocator& locator);
+    AtlasResult replacePlot(GrDeferredUploadTarget& target, const Raster& image, AtlasLocator& locator);
     bool agePlots(DrawToken startTokenForNextFlush);
     void drainLastPage();
 

@@ -78,7 +78,7 @@ FontLibrary::~FontLibrary() {
     FT_Done_FreeType(handle_);
 }
 
-bool fillPath(Bitmap& target, const Path& path) {
+bool fillPath(Raster& target, const Path& path) {
     if (!path.isFinite()) {
         return false;
     }

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "render/base/path.h"
-#include "text/font/bitmap.h"
+#include "text/font/raster.h"
 
 struct FT_LibraryRec_;
 
@@ -29,6 +29,6 @@ private:
 
 /// Writes the anti-aliased coverage of `path` (non-zero winding, in pixels) into a zeroed one-channel bitmap.
 /// False when the path is not finite or too complex. Any thread.
-bool fillPath(Bitmap& target, const Path& path);
+bool fillPath(Raster& target, const Path& path);
 
 }  // namespace tervyn

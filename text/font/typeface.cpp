@@ -172,13 +172,13 @@ GlyphShape Typeface::loadShape(GlyphId glyph) const {
     return shape;
 }
 
-Bitmap Typeface::colorPicture(GlyphId glyph) const {
+Raster Typeface::colorPicture(GlyphId glyph) const {
     const auto lock = library_->lock();
     if (!loadPicture(glyph)) {
         return {};
     }
     const FT_Bitmap& source = face_->glyph->bitmap;
-    Bitmap picture(static_cast<int>(source.width), static_cast<int>(source.rows), Bitmap::kColorChannels);
+    Raster picture(static_cast<int>(source.width), static_cast<int>(source.rows), Raster::kColorChannels);
     for (int y = 0; y < picture.height; ++y) {
         std::memcpy(picture.row(y), source.buffer + static_cast<ptrdiff_t>(y) * source.pitch, picture.rowBytes());
     }

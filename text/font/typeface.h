@@ -8,7 +8,7 @@
 
 #include "render/base/geometry.h"
 #include "render/base/path.h"
-#include "text/font/bitmap.h"
+#include "text/font/raster.h"
 
 struct FT_FaceRec_;
 struct hb_font_t;
@@ -57,7 +57,7 @@ public:
     /// Kept for the life of the typeface.
     const GlyphShape& shape(GlyphId glyph) const;
     /// The picture that fills a colour glyph's bounds.
-    Bitmap colorPicture(GlyphId glyph) const;
+    Raster colorPicture(GlyphId glyph) const;
 
 private:
     Typeface();

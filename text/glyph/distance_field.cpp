@@ -57,7 +57,7 @@ float squaredLength(Vec2 vector) {
 /// For every pixel, the nearest edge point found so far.
 class NearestEdges {
 public:
-    explicit NearestEdges(const Bitmap& coverage)
+    explicit NearestEdges(const Raster& coverage)
         : width_(coverage.width), height_(coverage.height), cells_(coverage.pixels.size()) {
         for (int y = 1; y < height_ - 1; ++y) {
             for (int x = 1; x < width_ - 1; ++x) {
@@ -118,11 +118,11 @@ private:
 
 }  // namespace
 
-Bitmap DistanceTransform(const Bitmap& coverage, float radius) {
+Raster DistanceTransform(const Raster& coverage, float radius) {
     NearestEdges edges(coverage);
     for (int round = 0; round < kMaxRelaxations && edges.relax(); ++round) {
     }
-    Bitmap field(coverage.width, coverage.height, Bitmap::kAlphaChannels);
+    Raster field(coverage.width, coverage.height, Raster::kAlphaChannels);
     for (size_t i = 0; i < field.pixels.size(); ++i) {
         const float outside = coverage.pixels[i] > kHalfCovered ? -edges.distance(i) : edges.distance(i);
         field.pixels[i] = static_cast<uint8_t>(std::clamp(0.5f - 0.5f * outside / radius, 0.0f, 1.0f) * kSolid);
@@ -130,15 +130,15 @@ Bitmap DistanceTransform(const Bitmap& coverage, float radius) {
     return field;
 }
 
-Bitmap PadAndDistanceField(const Bitmap& coverage, int padding) {
-    Bitmap padded(coverage.width + 2 * padding, coverage.height + 2 * padding, Bitmap::kAlphaChannels);
+Raster PadAndDistanceField(const Raster& coverage, int padding) {
+    Raster padded(coverage.width + 2 * padding, coverage.height + 2 * padding, Raster::kAlphaChannels);
     for (int y = 0; y < coverage.height; ++y) {
         std::memcpy(padded.row(padding + y) + padding, coverage.row(y), coverage.rowBytes());
     }
     return DistanceTransform(padded, static_cast<float>(padding));
 }
 
-bool GenerateMsdfFromPath(Bitmap& destination, const Path& path) {
+bool GenerateMsdfFromPath(Raster& destination, const Path& path) {
     const int frameWidth = destination.width - 2 * kPathFieldMargin;
     const int frameHeight = destination.height - 2 * kPathFieldMargin;
     if (frameWidth <= 0 || frameHeight <= 0) {
@@ -151,7 +151,7 @@ bool GenerateMsdfFromPath(Bitmap& destination, const Path& path) {
     Path fitted = path;
     fitted.transform(Matrix3::translation(shift.x, shift.y) * Matrix3::scaling(scale, scale));
 
-    Bitmap coverage(frameWidth, frameHeight, Bitmap::kAlphaChannels);
+    Raster coverage(frameWidth, frameHeight, Raster::kAlphaChannels);
     if (!fillPath(coverage, fitted)) {
         return false;
     }

@@ -10,13 +10,13 @@
 namespace tervyn {
 namespace {
 
-void drawOutlines(Bitmap& coverage, const GlyphSubRun& subRun, float scale) {
+void drawOutlines(Raster& coverage, const GlyphSubRun& subRun, float scale) {
     Path path = subRun.outline();
     path.transform(Matrix3::scaling(scale, scale));
     fillPath(coverage, path);
 }
 
-void drawPictures(Bitmap& image, const GlyphSubRun& subRun, float scale) {
+void drawPictures(Raster& image, const GlyphSubRun& subRun, float scale) {
     for (const PositionedGlyph& glyph : subRun.glyphs) {
         const Rect area = scaled(moved(subRun.typeface->shape(glyph.id).bounds, glyph.position), subRun.font.size);
         drawScaled(image, subRun.typeface->colorPicture(glyph.id),
@@ -35,10 +35,10 @@ GlyphImage rasterizeGlyph(const GlyphSubRun& subRun, int maxSide) {
 
     GlyphImage image;
     if (subRun.maskFormat == MaskFormat::Color) {
-        image.bitmap = Bitmap(side(size.width), side(size.height), Bitmap::kColorChannels);
+        image.bitmap = Raster(side(size.width), side(size.height), Raster::kColorChannels);
         drawPictures(image.bitmap, subRun, scale);
     } else {
-        Bitmap coverage(side(size.width), side(size.height), Bitmap::kAlphaChannels);
+        Raster coverage(side(size.width), side(size.height), Raster::kAlphaChannels);
         drawOutlines(coverage, subRun, scale);
         image.bitmap = PadAndDistanceField(coverage, static_cast<int>(border));
     }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "text/font/bitmap.h"
+#include "text/font/raster.h"
 #include "text/glyph/glyph_sub_run.h"
 
 namespace tervyn {
 
 struct GlyphImage {
-    Bitmap bitmap;
+    Raster bitmap;
     Rect content;       ///< The pixels that belong on the sub-run's draw bounds.
     float padding = 0;  ///< Pixels on each side of them that lie outside the glyph bounds.
 };

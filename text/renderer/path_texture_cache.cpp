@@ -43,8 +43,8 @@ AutoPtr<PathTexture> buildTexture(const Path& path) {
     const Vec2 scale{texels.x / bounds.width, texels.y / bounds.height};
     Path fitted = path;
     fitted.transform(Matrix3::scaling(scale.x, scale.y));
-    Bitmap field(static_cast<int>(texels.x) + 2 * kPathFieldMargin, static_cast<int>(texels.y) + 2 * kPathFieldMargin,
-                 Bitmap::kAlphaChannels);
+    Raster field(static_cast<int>(texels.x) + 2 * kPathFieldMargin, static_cast<int>(texels.y) + 2 * kPathFieldMargin,
+                 Raster::kAlphaChannels);
     auto result = makeRef<PathTexture>();
     result->texture = makeRef<Texture2D>(field.width, field.height, GL_RED);
     if (!GenerateMsdfFromPath(field, fitted) ||

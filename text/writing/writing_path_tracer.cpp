@@ -63,7 +63,7 @@ void stretchLevels(std::vector<uint8_t>& levels) {
 }
 
 /// One bit for each pixel, set where it is bright: bottom row first, leftmost pixel in the top bit.
-std::vector<potrace_word> packBrightPixels(const Bitmap& grey, int threshold, int wordsPerRow) {
+std::vector<potrace_word> packBrightPixels(const Raster& grey, int threshold, int wordsPerRow) {
     std::vector<potrace_word> words(static_cast<size_t>(wordsPerRow) * static_cast<size_t>(grey.height));
     for (int y = 0; y < grey.height; ++y) {
         potrace_word* row = words.data() + static_cast<ptrdiff_t>(grey.height - 1 - y) * wordsPerRow;
@@ -93,7 +93,7 @@ void appendCurve(Path& path, const potrace_curve_t& curve, int height) {
     path.close();
 }
 
-std::optional<Path> trace(const Bitmap& grey, int threshold) {
+std::optional<Path> trace(const Raster& grey, int threshold) {
     const std::unique_ptr<potrace_param_t, decltype(&potrace_param_free)> parameters(potrace_param_default(),
                                                                                      potrace_param_free);
     std::unique_ptr<potrace_state_t, decltype(&potrace_state_free)> state(nullptr, potrace_state_free);
@@ -119,9 +119,9 @@ std::optional<Path> trace(const Bitmap& grey, int threshold) {
 }  // namespace
 
 void WritingPathTracer::setImage(const WritingImageBuffer& image) {
-    grey_ = Bitmap(image.width, image.height, Bitmap::kAlphaChannels);
+    grey_ = Raster(image.width, image.height, Raster::kAlphaChannels);
     for (size_t i = 0; i < grey_.pixels.size(); ++i) {
-        grey_.pixels[i] = greyOf(image.pixels + i * Bitmap::kColorChannels);
+        grey_.pixels[i] = greyOf(image.pixels + i * Raster::kColorChannels);
     }
     stretchLevels(grey_.pixels);
     traced_.reset();

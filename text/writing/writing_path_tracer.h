@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "render/base/path.h"
-#include "text/font/bitmap.h"
+#include "text/font/raster.h"
 
 namespace tervyn {
 
@@ -28,7 +28,7 @@ public:
     bool tracePath(Path& path);
 
 private:
-    Bitmap grey_;
+    Raster grey_;
     std::optional<int> threshold_;
     std::optional<Path> traced_;
 };

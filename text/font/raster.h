@@ -9,13 +9,13 @@
 namespace tervyn {
 
 /// Packed rows of 8-bit channels, top row first: one channel of coverage or four of premultiplied BGRA.
-struct Bitmap {
+struct Raster {
     static constexpr int kAlphaChannels = 1;
     static constexpr int kColorChannels = 4;
 
-    Bitmap() = default;
+    Raster() = default;
     /// Zero-filled.
-    Bitmap(int width, int height, int channels);
+    Raster(int width, int height, int channels);
 
     size_t rowBytes() const { return static_cast<size_t>(width) * static_cast<size_t>(channels); }
     uint8_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * rowBytes(); }
@@ -28,6 +28,6 @@ struct Bitmap {
 };
 
 /// Draws a colour bitmap over `target`, filtered so that it fills `area` without aliasing.
-void drawScaled(Bitmap& target, const Bitmap& source, const Rect& area);
+void drawScaled(Raster& target, const Raster& source, const Rect& area);
 
 }  // namespace tervyn

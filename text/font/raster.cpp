@@ -1,4 +1,4 @@
-#include "text/font/bitmap.h"
+#include "text/font/raster.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 namespace tervyn {
 namespace {
 
-using Pixel = std::array<float, Bitmap::kColorChannels>;
+using Pixel = std::array<float, Raster::kColorChannels>;
 constexpr size_t kAlpha = 3;
 
 /// The source pixels that one target pixel is made of, along one axis.
@@ -51,10 +51,10 @@ void blendOver(uint8_t* target, const Pixel& source) {
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height, int channels)
+Raster::Raster(int width, int height, int channels)
     : width(width), height(height), channels(channels), pixels(rowBytes() * static_cast<size_t>(height)) {}
 
-void drawScaled(Bitmap& target, const Bitmap& source, const Rect& area) {
+void drawScaled(Raster& target, const Raster& source, const Rect& area) {
     if (area.isEmpty() || source.pixels.empty()) {
         return;
     }
@@ -73,14 +73,14 @@ void drawScaled(Bitmap& target, const Bitmap& source, const Rect& area) {
         uint8_t* out = target.row(y);
         for (const Taps& taps : columns) {
             Pixel pixel{};
-            const float* in = mixedRow.data() + taps.first * Bitmap::kColorChannels;
+            const float* in = mixedRow.data() + taps.first * Raster::kColorChannels;
             for (const float weight : taps.weights) {
                 for (float& channel : pixel) {
                     channel += weight * *in++;
                 }
             }
             blendOver(out, pixel);
-            out += Bitmap::kColorChannels;
+            out += Raster::kColorChannels;
         }
     }
 }
