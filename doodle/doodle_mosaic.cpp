@@ -5,7 +5,7 @@
 
 #include "doodle/painter_cache.h"
 #include "effects/filter_nodes.h"
-#include "render/context/target_pool.h"
+#include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
@@ -88,8 +88,10 @@ FrameBufferNode* QZDoodleMosaicFilterRender(OpenglCtx& ctx, const FrameBufferNod
     if (code != kOk) return nullptr;
     blit(input, *picture);
     blit(input, *result);
+    const float aspect = static_cast<float>(ctx.outputSize.width) / static_cast<float>(ctx.outputSize.height);
+    const SourcePlacement source{showRect, angle, aspect};
     for (; node; node = findFilterNode(node->next, VFT_ID_DOODLE_MOSAIC))
-        paintNode(ctx, *node, *picture, {showRect, angle});
+        paintNode(ctx, *node, *picture, source);
     return result;
 }
 

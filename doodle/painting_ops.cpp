@@ -137,9 +137,14 @@ float doodlePaintingOps::brushSizeOf(const OperationStyle& style) const {
 
 Vec2 doodlePaintingOps::toCanvas(Vec2 hostPoint) const {
     const Rect& rect = source_.rect;
-    Vec2 point{(hostPoint.x - rect.x) / rect.width, (hostPoint.y - rect.y) / rect.height};
-    if (source_.angle != 0) point = Matrix3::rotation(source_.angle, {0.5f, 0.5f}).mapPoint(point);
-    return {point.x * canvas_.width, point.y * canvas_.height};
+    if (source_.angle != 0) {
+        const Vec2 center = rect.center();
+        const Matrix3 turnBack = Matrix3::scaling(1 / source_.frameAspect, 1, center) *
+                                 Matrix3::rotation(-source_.angle, center) *
+                                 Matrix3::scaling(source_.frameAspect, 1, center);
+        hostPoint = turnBack.mapPoint(hostPoint);
+    }
+    return {(hostPoint.x - rect.x) / rect.width * canvas_.width, (hostPoint.y - rect.y) / rect.height * canvas_.height};
 }
 
 void doodlePaintingOps::placeLayer(const DoodleParam& block) {

@@ -16,7 +16,8 @@ struct OpenglCtx;
 // Where the canvas lies in the space of the host's points.
 struct SourcePlacement {
     Rect rect{0, 0, 1, 1};
-    float angle = 0;  // degrees
+    float angle = 0;        // degrees, clockwise about the rectangle's centre
+    float frameAspect = 1;  // width to height of that space, which the turn does not distort
 
     bool operator==(const SourcePlacement&) const = default;
 };

@@ -12,7 +12,7 @@ void main() {
     vec4 mask = texture2D(maskTexture, v_TexturePosition);
 #if defined(GLOW_EFFECT)
     float opacity = clamp(mask.x + mask.y, 0.0, 1.0) * alpha;
-    gl_FragColor = vec4(min(centerColor * mask.y + color * 0.86, 1.0), 1.0) * opacity;
+    gl_FragColor = vec4(centerColor * mask.y + color * 0.86, 1.0) * opacity;
 #elif defined(OUTLINE_EFFECT)
     vec4 sum = vec4(color, alpha) * mask.x + vec4(outlineColor, alpha) * min(mask.y, 1.0 - mask.x);
     gl_FragColor = vec4(sum.rgb / min(mask.x + mask.y + 0.0005, 1.0) * sum.a, sum.a);
