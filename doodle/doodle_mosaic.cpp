@@ -90,8 +90,7 @@ FrameBufferNode* QZDoodleMosaicFilterRender(OpenglCtx& ctx, const FrameBufferNod
     blit(input, *result);
     const float aspect = static_cast<float>(ctx.outputSize.width) / static_cast<float>(ctx.outputSize.height);
     const SourcePlacement source{showRect, angle, aspect};
-    for (; node; node = findFilterNode(node->next, VFT_ID_DOODLE_MOSAIC))
-        paintNode(ctx, *node, *picture, source);
+    for (; node; node = findFilterNode(node->next, VFT_ID_DOODLE_MOSAIC)) paintNode(ctx, *node, *picture, source);
     return result;
 }
 

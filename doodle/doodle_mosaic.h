@@ -27,8 +27,8 @@ private:
 };
 
 // Gives a target with `input` under the doodles of the list's mosaic nodes, or null when there are none. The host's
-// points are fractions of the frame, in which the media lies at `showRect`, turned clockwise by `angle` degrees. `code` becomes 1
-// when there are such nodes, or an error code. GL thread only.
+// points are fractions of the frame, in which the media lies at `showRect`, turned clockwise by `angle` degrees. `code`
+// becomes 1 when there are such nodes, or an error code. GL thread only.
 FrameBufferNode* QZDoodleMosaicFilterRender(OpenglCtx& ctx, const FrameBufferNode& input, const Rect& showRect,
                                             float angle, const FilterNode* list, int32_t& code);
 
