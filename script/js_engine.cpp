@@ -44,14 +44,15 @@ void JsEngine::loadInternalModule() {
         [] { LogPrint(Severity::Warning, kScriptLogTag, "loadInternalModule failed"); });
 }
 
-std::shared_ptr<TransformCtrl> JsEngine::createTransformCtrl(std::string_view source, std::string_view className) {
+std::shared_ptr<TransformCtrl> JsEngine::createTransformCtrl(std::string_view source, std::string_view className, const std::string& subfolder) {
     if (source.empty()) return nullptr;
     if (className.empty() || equalsIgnoringCase(className, kDefaultClassName)) className = kDefaultClassName;
     const std::string moduleName = uniqueModuleName(className);
+    const std::string modulePath = subfolder.empty() ? moduleName : subfolder + "/" + moduleName;
 
     std::shared_ptr<TransformCtrl> controller;
     const bool created = context_->run([&] {
-        const Value instance = context_->evaluateModule(moduleName, source).get("exports").get(className).construct();
+        const Value instance = context_->evaluateModule(modulePath, source).get("exports").get(className).construct();
         context_->global().set(moduleName, instance);
         controller = std::make_shared<TransformCtrl>(context_, instance);
     });

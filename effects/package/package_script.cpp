@@ -31,10 +31,11 @@ std::string classNameOf(const std::string& path) {
 }
 
 std::shared_ptr<qjs::TransformCtrl> instantiate(OpenglCtx& ctx, const std::string& folder, const std::string& source,
-                                                const std::string& className) {
+                                                const std::string& path) {
     qjs::JsEngine engine(std::make_shared<qjs::Context>(ctx.state<KeptRuntime>().runtime, folder));
     engine.loadInternalModule();
-    return engine.createTransformCtrl(source, className);
+    const std::string subfolder = std::filesystem::path(path).lexically_relative(folder).parent_path();
+    return engine.createTransformCtrl(source, classNameOf(path), subfolder);
 }
 
 void startScript(const OpenglCtx& ctx, FilterProgram& program, double seconds) {
@@ -59,7 +60,7 @@ int32_t loadPackageScript(OpenglCtx& ctx, FilterProgram& first, const std::strin
     if (!source) return kScriptUndecipherable;
 
     for (FilterProgram* program : passesOf(first)) {
-        program->pass->controller = instantiate(ctx, folder, *source, classNameOf(*path));
+        program->pass->controller = instantiate(ctx, folder, *source, *path);
         if (!program->pass->controller) return kScriptFailed;
         startScript(ctx, *program, seconds);
     }
