@@ -44,7 +44,8 @@ void JsEngine::loadInternalModule() {
         [] { LogPrint(Severity::Warning, kScriptLogTag, "loadInternalModule failed"); });
 }
 
-std::shared_ptr<TransformCtrl> JsEngine::createTransformCtrl(std::string_view source, std::string_view className, const std::string& subfolder) {
+std::shared_ptr<TransformCtrl> JsEngine::createTransformCtrl(std::string_view source, std::string_view className,
+                                                             const std::string& subfolder) {
     if (source.empty()) return nullptr;
     if (className.empty() || equalsIgnoringCase(className, kDefaultClassName)) className = kDefaultClassName;
     const std::string moduleName = uniqueModuleName(className);

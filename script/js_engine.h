@@ -22,7 +22,8 @@ public:
     // Runs `source` as a module and constructs `exports[className]`, by default `exports.Transform`.
     // Null, with the script's error logged, when any of that fails. `subfolder` is where in its
     // package the script lies, which its relative imports start from.
-    std::shared_ptr<TransformCtrl> createTransformCtrl(std::string_view source, std::string_view className, const std::string& subfolder = {});
+    std::shared_ptr<TransformCtrl> createTransformCtrl(std::string_view source, std::string_view className,
+                                                       const std::string& subfolder = {});
 
 private:
     std::shared_ptr<Context> context_;

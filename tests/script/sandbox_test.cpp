@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "tests/script/script_fixture.h"
+#include "tests/support/abrupt_exit.h"
 
 namespace tervyn::test {
 namespace {
@@ -127,8 +128,7 @@ TEST(ScriptThreads, ShareNothing) {
 }
 
 TEST(ScriptThreadsDeathTest, ProcessExitsCleanlyWhileAScriptRuns) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(exitWhileAScriptRuns(), testing::ExitedWithCode(0), "");
+    expectCleanAbruptExit(exitWhileAScriptRuns);
 }
 
 }  // namespace
