@@ -55,10 +55,12 @@ std::vector<DoodleNotice> DoodleList::draw(OpenglCtx& ctx, const FrameBufferNode
     target.bind();
     std::vector<DoodleNotice> notices;
     for (const DoodleItem& item : items_) {
-        QZGetDoodleMosaicPainter(ctx, target.size(), item.block)
-            .render(**item.block, [&](const DoodleFillReport& report) {
-                if (item.callback) notices.push_back(noticeOf(item, report));
-            });
+        doodlePaintingOps& painter = QZGetDoodleMosaicPainter(ctx, target.size(), item.block);
+        painter.setHostCallback([&](const DoodleFillReport& report) {
+            if (item.callback) notices.push_back(noticeOf(item, report));
+        });
+        painter.render(**item.block);
+        painter.setHostCallback({});
     }
     return notices;
 }

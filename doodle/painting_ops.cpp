@@ -42,24 +42,43 @@ bool doodlePaintingOps::setFillTexture(GLuint texture, int width, int height) {
     return true;
 }
 
-doodlePaintingOps::Result doodlePaintingOps::render(const DoodleParam& block, const FillListener& onFill) {
-    const bool hasOperations = block.pLiveOps || block.pBatchOps;
-    if (canvas_.width < 1 || canvas_.height < 1) {
-        return block.pLiveOps ? Result::NoLiveCanvas : hasOperations ? Result::NoBatchCanvas : Result::NoPlainCanvas;
-    }
-    block.pLiveOps ? initBrushMapFromDoodle(block) : updateBatch(block);
-    if (hasOperations) placeLayer(block);
+doodlePaintingOps::Result doodlePaintingOps::render(const DoodleParam& block) {
+    const Rect placement = Rect::fromEdges(finiteOr(block.fLeft, 0), finiteOr(block.fTop, 0), finiteOr(block.fRight, 1),
+                                           finiteOr(block.fBottom, 1));
+    bool changed = false;
+    return render(block, finiteOr(block.fScale, 1), static_cast<float>(block.nRotation % 360), placement, block.fAlpha,
+                  changed);
+}
 
-    if (!batch_.empty() || hasLivePaint_) {
-        renderer_->setHostCallback(
-            [&](DoodleEvent, const DoodleParam*, const DoodleOperation* operation, const DoodleFillReport& report) {
-                if (onFill && operation && operation == block.pLiveOps) onFill(report);
-            });
-        node_->visit(renderer_.get(), Mat4::orthographic(canvas_.width, canvas_.height), 0);
-        renderer_->setHostCallback({});
-        renderer_->endFrame();
+doodlePaintingOps::Result doodlePaintingOps::render(const DoodleParam& block, float scale, float rotation,
+                                                    const Rect& placement, float alpha, bool& changed) {
+    const bool isLive = block.pLiveOps != nullptr;
+    const bool hasOperations = isLive || block.pBatchOps;
+    if (canvas_.width < 1 || canvas_.height < 1) {
+        return isLive ? Result::NoLiveCanvas : hasOperations ? Result::NoBatchCanvas : Result::NoPlainCanvas;
     }
+    std::vector<OperationRecord> batch = readOperations(block.pBatchOps);
+    changed = batch != batch_;
+    if (isLive) {
+        initBrushMapFromDoodle(block);
+    } else {
+        updateBatch(std::move(batch), changed);
+    }
+    if (hasOperations) {
+        placeLayer(scale, rotation, placement, isLive);
+        node_->setOpacity(brush_math::toByte(alpha));
+    }
+    if (!batch_.empty() || hasLivePaint_) drawNode(block.pLiveOps);
     return hasOperations ? Result::Painted : Result::Plain;
+}
+
+void doodlePaintingOps::drawNode(const DoodleOperation* liveOperation) {
+    renderer_->setHostCallback([this, liveOperation](DoodleEvent, const DoodleParam*, const DoodleOperation* operation,
+                                                     const DoodleFillReport& report) {
+        if (onFill_ && operation && operation == liveOperation) onFill_(report);
+    });
+    node_->visit(renderer_.get(), Mat4::orthographic(canvas_.width, canvas_.height), 0);
+    renderer_->endFrame();
 }
 
 void doodlePaintingOps::initBrushMapFromDoodle(const DoodleParam& block) {
@@ -147,11 +166,7 @@ Vec2 doodlePaintingOps::toCanvas(Vec2 hostPoint) const {
     return {(hostPoint.x - rect.x) / rect.width * canvas_.width, (hostPoint.y - rect.y) / rect.height * canvas_.height};
 }
 
-void doodlePaintingOps::placeLayer(const DoodleParam& block) {
-    const Rect fractions = Rect::fromEdges(finiteOr(block.fLeft, 0), finiteOr(block.fTop, 0), finiteOr(block.fRight, 1),
-                                           finiteOr(block.fBottom, 1));
-    const float scale = finiteOr(block.fScale, 1);
-    const bool isLive = block.pLiveOps != nullptr;
+void doodlePaintingOps::placeLayer(float scale, float rotation, const Rect& fractions, bool isLive) {
     const auto whole = [](float pixels) { return static_cast<float>(brush_math::truncate(pixels)); };
     const auto snapped = [&](float pixels) { return isLive ? whole(pixels) : whole(pixels / 2) * 2; };
 
@@ -164,8 +179,7 @@ void doodlePaintingOps::placeLayer(const DoodleParam& block) {
     node_->setAnchorPoint(isLive ? center : Vec2{0.5f, 0.5f});
     node_->setScale(scale);
     node_->setPosition(placement.origin());
-    node_->setRotation(static_cast<float>(block.nRotation % 360));
-    node_->setOpacity(brush_math::toByte(block.fAlpha));
+    node_->setRotation(rotation);
 }
 
 }  // namespace tervyn

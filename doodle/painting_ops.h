@@ -42,9 +42,15 @@ public:
     doodlePaintingOps& operator=(const doodlePaintingOps&) = delete;
     ~doodlePaintingOps();
 
-    // Brings the canvas up to date with the block and lays it, placed as the block says, over the bound frame buffer.
-    // `onFill` hears how the flood fill of the live list ended.
-    Result render(const DoodleParam& block, const FillListener& onFill = {});
+    // Brings the canvas up to date with the block and lays it over the bound frame buffer. `rotation` is in degrees and
+    // `placement` in fractions of the canvas. `changed` tells whether the batch list differs from the one last painted.
+    Result render(const DoodleParam& block, float scale, float rotation, const Rect& placement, float alpha,
+                  bool& changed);
+    // The same, placed as the block says.
+    Result render(const DoodleParam& block);
+
+    // It hears, during `render`, how the flood fill of the live list ended.
+    void setHostCallback(FillListener listener) { onFill_ = std::move(listener); }
 
     // The frame that texture fills copy and masked strokes reveal; it stays the caller's. False for no texture.
     bool setFillTexture(GLuint texture, int width, int height);
@@ -57,13 +63,14 @@ private:
     bool paintLivePoints(const OperationRecord& operation);
     void paintPoint(const OperationPoint& point);
 
-    void updateBatch(const DoodleParam& block);
+    void updateBatch(std::vector<OperationRecord> batch, bool changed);
     DoodleBatchOp strokeOf(const OperationRecord& operation);
     DoodleBatchOp fillOf(const OperationRecord& operation);
     ValueMap brushSettingsOf(const OperationStyle& style);
     bool readsFrame(const OperationStyle& style);
 
-    void placeLayer(const DoodleParam& block);
+    void placeLayer(float scale, float rotation, const Rect& fractions, bool isLive);
+    void drawNode(const DoodleOperation* liveOperation);
     float brushSizeOf(const OperationStyle& style) const;
     Vec2 toCanvas(Vec2 hostPoint) const;
 
@@ -74,6 +81,7 @@ private:
     AutoPtr<DoodleNode> node_;
     BrushPresetCache presets_;
     SourcePlacement source_;
+    FillListener onFill_;
 
     // What the canvas was last painted from.
     std::vector<OperationRecord> batch_;

@@ -20,13 +20,12 @@ Value edgesIn(Size size, const Rect& fractions) {
 
 }  // namespace
 
-void doodlePaintingOps::updateBatch(const DoodleParam& block) {
+void doodlePaintingOps::updateBatch(std::vector<OperationRecord> batch, bool changed) {
     live_.reset();
-    std::vector<OperationRecord> batch = readOperations(block.pBatchOps);
     // A drawing on a media follows its pictures and its moves, unless repainting would wipe live strokes.
     const auto followsFrame = [&](const OperationRecord& operation) { return readsFrame(operation.style); };
     const bool isStale = !hasLivePaint_ && (source_ != batchSource_ || std::ranges::any_of(batch, followsFrame));
-    if (batch == batch_ && !isStale) return;
+    if (!changed && !isStale) return;
 
     std::vector<DoodleBatchOp> operations;
     for (const OperationRecord& operation : batch) {

@@ -16,7 +16,7 @@ constexpr float kAlphaToDistance = 100.0f / 255;
 using Profile = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
 
 // The first and third channel are read as blue and red. That weighs the two hues the other way
-// round, which stored drawings rely on for where their fills stop.
+// round; changing it would move the edges of the fills in drawings that hosts have stored.
 cmsHTRANSFORM createLabTransform() {
     const Profile srgb(cmsCreate_sRGBProfile(), cmsCloseProfile);
     const Profile lab(cmsCreateLab4Profile(nullptr), cmsCloseProfile);

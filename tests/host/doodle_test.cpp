@@ -77,6 +77,16 @@ TEST_F(Doodles, ExportsCheckTheirArguments) {
     EXPECT_TRUE(painted().empty());
 }
 
+TEST_F(Doodles, AreKeptButReportedWhenThePreviewDrawsNothing) {
+    QZProject* sizeless = QZVirtualVideoCreate();
+    EXPECT_OK(QZDisableAudioPlay(sizeless));
+    EXPECT_OK(QZPreviewInit(sizeless));
+    EXPECT_OK(QZPreview(sizeless));
+    EXPECT_ERROR(QZAddDoodle(sizeless, &doodle_.block), QZ_ERROR_INVALID);
+    EXPECT_OK(QZSetDoodleCallback(sizeless, &doodle_.block, nullptr, nullptr));
+    EXPECT_OK(QZVirtualVideoDestory(sizeless));
+}
+
 TEST_F(Doodles, EachItemOfABlockIsLaidOverTheFrame) {
     doodle_.stroke(kBlack, {{40, 30}}).fOpacity = 0.5f;
     ASSERT_OK(QZAddDoodle(project_, &doodle_.block));
