@@ -1,0 +1,291 @@
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <thread>
+
+#include "platform/files.h"
+#include "tests/engine/test_slide.h"
+
+namespace tervyn::test {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<int> countFrom(int first, int count) {
+    std::vector<int> numbers(count);
+    std::iota(numbers.begin(), numbers.end(), first);
+    return numbers;
+}
+
+// What the process has read from files so far.
+int64_t bytesRead() {
+    std::string label;
+    int64_t bytes = 0;
+    std::ifstream("/proc/self/io") >> label >> bytes;
+    return bytes;
+}
+
+class ExportTest : public testing::Test {
+protected:
+    ExportTest() { slide.addClip(movie, 0, 2 * kSec); }
+
+    void addMusic() { apiAddAudioMedia2(slide, makeTone("tone.wav", 2).c_str(), 0, 0, 2); }
+    void expectTargetUntouched() {
+        EXPECT_EQ(readFile(target), "earlier");
+        EXPECT_EQ(countEntries(scratchPath("out")), 1);
+    }
+
+    const std::string movie = makeNumberedClip("clip.mp4", 50);
+    const std::string target = scratchFile("out/movie.mp4", "earlier");
+    TestSlide slide;
+};
+
+TEST_F(ExportTest, ChoosesCodecsThatFitTheContainer) {
+    addMusic();
+    const std::array<std::string, 3> cases[] = {
+        {"mp4", "h264", "aac"}, {"MOV", "h264", "aac"},  {"mkv", "h264", "aac"}, {"webm", "vp9", "opus"},
+        {"gif", "gif", ""},     {"avi", "mpeg4", "mp3"}, {"mp3", "", "mp3"},     {"aac", "", "aac"},
+        {"m4a", "", "aac"},     {"m4r", "", "aac"},      {"wma", "", "wmav2"},   {"wav", "", "pcm_s16le"},
+        {"flac", "", "flac"},
+    };
+    apiSetOptimizeForNet(slide);
+    for (const auto& [extension, video, audio] : cases) {
+        SCOPED_TRACE(extension);
+        const std::string path = scratchPath("all/movie." + extension);
+        ASSERT_EQ(slide.exportTo(path), kProgressComplete);
+        EXPECT_EQ(probeStream(path, 'v', "codec_name"), video);
+        EXPECT_EQ(probeStream(path, 'a', "codec_name"), audio);
+        if (!video.empty()) {
+            EXPECT_EQ(numbersOf(path), countFrom(0, 50));
+        }
+        if (!audio.empty()) {
+            const Sound sound = Sound::load(path);
+            EXPECT_NEAR(sound.seconds(), 2, 0.06);
+            EXPECT_NEAR(sound.level(0.2, 1.8), 0.5, 0.03);
+        }
+    }
+    EXPECT_EQ(countEntries(scratchPath("all")), std::ssize(cases));
+    EXPECT_THAT(slide.messages(), testing::Each(QZ_MESSAGE_EXPORT_FINISHED));
+    const std::string bytes = *readFile(scratchPath("all/movie.mp4"));
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+}
+
+TEST_F(ExportTest, WritesNamedCodecsInTheRightColours) {
+    constexpr Rgba kColor{200, 60, 40};
+    slide.addClip(Picture::quadrants(96, 48).fill({0, 0, 48, 24}, kColor).save(scratchPath("a.png")), 0, 2 * kSec);
+    addMusic();
+    apiSetLimitOutTime(slide, 0, kSec / 2);
+    const std::array<std::string, 3> cases[] = {
+        {"mp4", "libx264", "libvo_aacenc"}, {"mp4", "libx265", "ac3"},  {"mov", "mjpeg", "libmp3lame"},
+        {"wmv", "wmv2", "wmav1"},           {"mkv", "vp8", "libvorbis"}, {"mov", "prores", "alac"},
+        {"mkv", "libx264rgb", "flac"},      {"gif", "", ""},
+    };
+    for (const auto& [extension, video, audio] : cases) {
+        SCOPED_TRACE(video);
+        apiSetVideoCodec(slide, video.c_str());
+        apiSetAudioCodec(slide, audio.c_str());
+        const std::string path = scratchPath("movie." + extension);
+        ASSERT_EQ(slide.exportTo(path), kProgressComplete);
+        EXPECT_THAT(decodeFrames(path).at(5), HasQuadrants(kColor, kGreen, kBlue, kYellow, 8));
+    }
+    EXPECT_EQ(probeStream(scratchPath("movie.mp4"), 'v', "color_space"), "smpte170m");
+}
+
+TEST_F(ExportTest, HonoursRateRangePaddingProfileAndKeyFrames) {
+    apiSetGifFps(slide, 12.5);
+    apiSetLimitOutTime(slide, 10 * kFrame, 30 * kFrame);
+    apiSetFrameAppendBlackSize(slide, 0, 32);
+    apiSetVideoProfile(slide, "Baseline");
+    apiSetKeyFrameTime(slide, 4 * kFrame);
+    ASSERT_EQ(slide.exportTo(target), kProgressComplete);
+    EXPECT_THAT(numbersOf(target), ElementsAre(10, 12, 14, 16, 18, 20, 22, 24, 26, 28));
+    EXPECT_EQ(decodeFrames(target)[0].boundsOf(kWhite, 60), (Box{8, 16, 32, 64}));
+    EXPECT_EQ(probeStream(target, 'v', "profile"), "Constrained Baseline");
+    EXPECT_EQ(probeStream(target, 'v', "duration"), "0.800000");
+    EXPECT_EQ(runCommand("ffprobe -v error -show_entries packet=flags -of csv " + target + " | grep -c K"), "5\n");
+}
+
+TEST_F(ExportTest, MayReplaceItsOwnInput) {
+    apiSetLimitOutTime(slide, kSec, 0);
+    ASSERT_EQ(slide.exportTo(movie), kProgressComplete);
+    EXPECT_EQ(numbersOf(movie), countFrom(25, 25));
+}
+
+TEST_F(ExportTest, RefusesToStartWhatCannotWork) {
+    const auto expectRefused = [&](const std::string& path, ErrorKind kind) {
+        EXPECT_THAT(slide.startExport(path), IsError(kind));
+        EXPECT_THAT(apiSlideGetLastError(), IsError(kind));
+        expectTargetUntouched();
+    };
+    expectRefused(scratchPath("out/movie.unknown"), ErrorKind::UnknownContainer);
+    expectRefused(target + "/below/a/file.mp4", ErrorKind::CannotCreateOutput);
+    expectRefused("tcp://127.0.0.1:9/a.mp4", ErrorKind::CannotCreateOutput);
+    apiSetVideoCodec(slide, "aac");
+    expectRefused(target, ErrorKind::NoVideoEncoder);
+    apiSetVideoCodec(slide, "libx264");
+    expectRefused(scratchPath("out/movie.webm"), ErrorKind::ContainerRefused);
+    apiSetAudioCodec(slide, "no_such_codec");
+    expectRefused(target, ErrorKind::NoAudioEncoder);
+    apiSetAudioCodec(slide, "");
+    apiSetVideoProfile(slide, "extended");
+    expectRefused(target, ErrorKind::VideoEncoderRefused);
+    apiSetVideoProfile(slide, "");
+    apiSetLimitOutTime(slide, 5 * kSec, 0);
+    expectRefused(target, ErrorKind::NothingToExport);
+    apiSetLimitOutTime(slide, 0, 0);
+    std::filesystem::rename(movie, movie + ".away");
+    expectRefused(target, ErrorKind::CannotOpen);
+
+    std::filesystem::rename(movie + ".away", movie);
+    EXPECT_EQ(slide.exportTo(target), kProgressComplete);
+    EXPECT_EQ(apiSlideGetLastError(), 0);
+}
+
+TEST_F(ExportTest, FailedFrameIsReportedAndLeavesTheTarget) {
+    const int32_t failure = errorCode(ErrorKind::GlContext);
+    slide.onEncode = [&](const FrameInfo& frame) { return frame.time < kSec ? kOk : failure; };
+    EXPECT_EQ(slide.exportTo(target), failure);
+    EXPECT_EQ(apiSlideGetLastError(), failure);
+    EXPECT_THAT(slide.messages(), ElementsAre(QZ_MESSAGE_EXPORT_FAILED));
+    expectTargetUntouched();
+}
+
+TEST_F(ExportTest, FullDiskIsReportedAndLeavesTheTarget) {
+    addMusic();
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    const rlimit small{2000, original.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int32_t result = slide.exportTo(target);
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_THAT(result, IsError(ErrorKind::WritingFailed));
+    expectTargetUntouched();
+}
+
+TEST_F(ExportTest, PausesContinuesAndStops) {
+    std::atomic<int> frames = 0;
+    slide.onEncode = [&](const FrameInfo&) { return ++frames % 10 == 0 ? apiEditMediaPause(slide) : kOk; };
+    ASSERT_EQ(slide.startExport(target), kOk);
+    ASSERT_TRUE(eventually([&] { return apiEditProgress(slide) == 200; }));
+    EXPECT_THAT(apiEditMedia(slide), IsError(ErrorKind::Invalid));
+    EXPECT_EQ(frames, 10);
+    apiEditMediaContinue(slide);
+    ASSERT_TRUE(eventually([&] { return apiEditProgress(slide) == 400; }));
+    ASSERT_EQ(apiStopEdit(slide), kOk);
+    EXPECT_EQ(frames, 20);
+    EXPECT_THAT(slide.messages(), ElementsAre(QZ_MESSAGE_EXPORT_STOPPED));
+    expectTargetUntouched();
+
+    ASSERT_EQ(slide.startExport(target), kOk);
+    ASSERT_TRUE(eventually([&] { return frames == 30; }));
+    slide.close();
+    expectTargetUntouched();
+}
+
+TEST_F(ExportTest, LiveSlideIsNotWrittenFasterThanItPlays) {
+    apiSetLiveStreamMode(slide, 1);
+    apiSetLimitOutTime(slide, 0, 11 * kFrame);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(slide.exportTo(target), kProgressComplete);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(10 * kFrame));
+}
+
+TEST(ExportResources, FiveHundredClipsHoldNoMoreThanAFew) {
+    const std::string movie = makeNumberedClip("clip.mp4", 100, std::string("-f lavfi -i sine=d=4 ") + kWithBFrames);
+    TestSlide slide;
+    std::vector<int> expected;
+    for (int i = 0; i < 500; ++i) {
+        const int first = i * 7 % 90;
+        const int64_t start = i * 2 * kFrame;
+        apiSetMediaCutTime(slide, slide.addClip(movie, start, start + 2 * kFrame).source, first * kFrame, 0);
+        apiAddAudioMedia2(slide, movie.c_str(), start, start + 2 * kFrame, 2);
+        expected.insert(expected.end(), {first, first + 1});
+    }
+    apiSetTasksThreads(slide, 1);
+    const int files = countEntries("/proc/self/fd");
+    const int threads = countEntries("/proc/self/task");
+    int mostFiles = 0;
+    int mostThreads = 0;
+    slide.onEncode = [&](const FrameInfo&) {
+        mostFiles = std::max(mostFiles, countEntries("/proc/self/fd"));
+        mostThreads = std::max(mostThreads, countEntries("/proc/self/task"));
+        return kOk;
+    };
+    ASSERT_EQ(slide.exportTo(scratchPath("out.mp4")), kProgressComplete);
+    EXPECT_LE(mostFiles, files + 8);
+    EXPECT_LE(mostThreads, threads + 10);
+    EXPECT_EQ(countEntries("/proc/self/fd"), files);
+    EXPECT_EQ(numbersOf(scratchPath("out.mp4")), expected);
+}
+
+TEST(ExportResources, PlayingOnReadsEachByteOnce) {
+    const std::string movie = makeNumberedClip("clip.mp4", 400, "-vf noise=alls=30:allf=t -qp 5 -g 100");
+    for (const double speed : {0.5, 1.0, 2.0}) {
+        TestSlide slide;
+        apiSetMediaPlaySpeed(slide, slide.addClip(movie, 0, std::llround(16 * kSec / speed)).source, speed);
+        const int64_t before = bytesRead();
+        ASSERT_EQ(slide.exportTo(scratchPath("out.mp4")), kProgressComplete);
+        EXPECT_LT(bytesRead() - before, std::filesystem::file_size(movie) * 1.15) << "at speed " << speed;
+    }
+}
+
+class ReversalTest : public testing::Test {
+protected:
+    ~ReversalTest() override { apiMediaReverseClose(job); }
+
+    int32_t reverse(const std::string& input) {
+        apiMediaReverseSetInputFile(job, input.c_str());
+        apiMediaReverseSetOutputPath(job, output.c_str());
+        int32_t progress = std::min(apiMediaReverseEncode(job), 0);
+        eventually([&] { return progress < 0 || (progress = apiMediaReverseGetProgress(job)) == kProgressComplete; });
+        return progress;
+    }
+
+    const std::string output = scratchPath("reversed.mp4");
+    MediaReverse* job = apiMediaReverseCreate();
+};
+
+TEST_F(ReversalTest, HasEveryFrameBackwardsWhateverTheCache) {
+    const std::string movie = makeNumberedClip("clip.mkv", 70, std::string(kWithBFrames) + " -vf settb=1/30000,setpts=N*1001 -r 30000/1001");
+    std::vector<int> expected = countFrom(0, 70);
+    std::ranges::reverse(expected);
+    for (const int64_t cacheSize : {0, 1, 96 * 48 * 20}) {
+        apiMediaReverseSetMaxCacheSize(job, cacheSize);
+        ASSERT_EQ(reverse(movie), kProgressComplete);
+        EXPECT_EQ(numbersOf(output), expected) << "with a cache of " << cacheSize;
+    }
+}
+
+TEST_F(ReversalTest, ReversesTheSoundOfTheCutToo) {
+    const std::string movie = makeNumberedClip(
+        "clip.mp4", 225, "-f lavfi -i \"aevalsrc='0.5*sin(2*PI*200*(1+floor(t))*t)|0':d=9\" -pix_fmt yuv420p");
+    apiMediaReverseSetCutTime(job, kSec, 8 * kSec);
+    apiMediaReverseSetFps(job, 1);
+    apiMediaReverseSetOutputSize(job, 192, 32);
+    ASSERT_EQ(reverse(movie), kProgressComplete);
+    EXPECT_THAT(numbersOf(output), ElementsAre(187, 162, 137, 112, 87, 62, 37));
+    EXPECT_EQ(probeStream(output, 'v', "width"), "192");
+    const Sound sound = Sound::load(output);
+    for (int second = 0; second < 7; ++second) {
+        EXPECT_NEAR(sound.frequency(second + 0.05, second + 0.95), 200 * (8 - second), 3);
+    }
+}
+
+TEST_F(ReversalTest, WritesNothingForABadInputOrWhenStopped) {
+    EXPECT_THAT(reverse(scratchFile("empty.mp4", "")), IsError(ErrorKind::CannotOpen));
+    apiMediaReverseSetInputFile(job, makeNumberedClip("clip.mp4", 500, "-g 500").c_str());
+    apiMediaReverseSetMaxCacheSize(job, 1);
+    ASSERT_EQ(apiMediaReverseEncode(job), kOk);
+    ASSERT_EQ(apiMediaReverseStop(job), kOk);
+    EXPECT_LT(apiMediaReverseGetProgress(job), kProgressComplete);
+    EXPECT_EQ(countEntries(scratchPath()), 2);
+}
+
+}  // namespace
+}  // namespace tervyn::test
