@@ -1,6 +1,6 @@
 #include "tervyn_base/image.h"
 
-#include <libyuv/scale_argb.h>
+#include <libyuv/planar_functions.h>
 
 #include "engine/api/slide_handle.h"
 #include "engine/base/pixels.h"
@@ -34,7 +34,6 @@ int32_t apiPremultipliedBGRA(int32_t width, int32_t height, int32_t stride, uint
     return guarded([&] {
         require(pixels);
         const size_t rowSize = checkedStride(width, height, stride);
-        // Rounded exactly: libyuv's own version darkens opaque pixels.
         for (int32_t y = 0; y < height; ++y) {
             for (uint8_t *pixel = pixels + y * rowSize, *end = pixel + width * kBytesPerPixel; pixel != end;
                  pixel += kBytesPerPixel) {
@@ -50,9 +49,13 @@ int32_t apiStretchRGB32(int32_t sourceWidth, int32_t sourceHeight, const uint8_t
                         int32_t width, int32_t height, uint8_t* destination, int32_t stride) {
     return guarded([&] {
         require(source && destination);
-        require(libyuv::ARGBScale(source, checkedStride(sourceWidth, sourceHeight, sourceStride), sourceWidth,
-                                  sourceHeight, destination, checkedStride(width, height, stride), width, height,
-                                  libyuv::kFilterBox) == 0);
+        const int32_t rowSize = checkedStride(width, height, stride);
+        const int32_t sourceRowSize = checkedStride(sourceWidth, sourceHeight, sourceStride);
+        // Through frames of our own, because swscale reaches past the end of a row.
+        const FramePtr input = FramePool().get({sourceWidth, sourceHeight}, AV_PIX_FMT_BGRA);
+        libyuv::ARGBCopy(source, sourceRowSize, input->data[0], input->linesize[0], sourceWidth, sourceHeight);
+        const FramePtr output = Scaler().convert(*input, {width, height}, AV_PIX_FMT_BGRA);
+        libyuv::ARGBCopy(output->data[0], output->linesize[0], destination, rowSize, width, height);
     });
 }
 

@@ -21,7 +21,7 @@ constexpr Effect kEffects[kLastAudioEffect + 1] = {
     {170, ""},                                                                 // cartoon
     {100, "tremolo=f=60:d=9e-1,aecho=8e-1:9e-1:8:6e-1"},                       // robot
     {100, "aecho=8e-1:9e-1:300|600:5e-1|25e-2"},                               // echo
-    {100, "aecho=8e-1:9e-1:23|41|59:4e-1|3e-1|2e-1"},                          // room
+    {100, "aecho=8e-1:9e-1:23|38|59:4e-1|3e-1|2e-1"},                          // room
     {100, "aecho=8e-1:8e-1:61|107|173|251|347:45e-2|35e-2|27e-2|2e-1|13e-2"},  // hall
     {100, "highpass=f=400,highpass=f=400,lowpass=f=1900"},                     // telephone
     {100, "chorus=7e-1:9e-1:50|60:4e-1|32e-2:25e-2|4e-1:2|13e-1"},             // chorus

@@ -40,27 +40,45 @@ EngineVideoInfo describeVideo(const Demuxer& demuxer) {
     return info;
 }
 
-// For files whose header has no duration or only a guess.
-int64_t measureDuration(const Demuxer& demuxer, const AVStream& stream) {
-    const PacketPtr packet = newPacket();
+struct Extent {
+    int64_t lastStart = 0;
     int64_t end = 0;
-    while (av_read_frame(&demuxer.context(), packet.get()) >= 0) {
-        if (packet->stream_index == stream.index) {
-            const int64_t start = packet->pts == AV_NOPTS_VALUE ? end : demuxer.timeOf(stream, packet->pts);
+};
+
+// Reads the rest of the file without decoding it.
+Extent measure(const Demuxer& demuxer, const AVStream& stream) {
+    Extent extent;
+    for (const PacketPtr packet = newPacket(); av_read_frame(&demuxer.context(), packet.get()) >= 0;) {
+        if (packet->stream_index == stream.index && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
+            const int64_t start = packet->pts == AV_NOPTS_VALUE ? extent.end : demuxer.timeOf(stream, packet->pts);
             const int64_t length = clampTime(av_rescale_q(packet->duration, stream.time_base, kMicroseconds));
-            end = std::max(end, clampTime(start + length));
+            extent = {std::max(extent.lastStart, start), std::max(extent.end, clampTime(start + length))};
         }
         av_packet_unref(packet.get());
     }
-    return end;
+    return extent;
+}
+
+// Headers add up decoding times. With reordered frames at a variable rate, the last frames are shown after that sum.
+int64_t endOfLastFrame(const Demuxer& demuxer, const AVStream& video, int64_t declared) {
+    const AVRational rate = video.r_frame_rate;
+    const bool mayOverrun =
+        video.codecpar->video_delay > 0 && rate.num > 0 && av_cmp_q(rate, video.avg_frame_rate) != 0;
+    if (!mayOverrun || av_seek_frame(&demuxer.context(), video.index, demuxer.timestampOf(video, declared),
+                                     AVSEEK_FLAG_BACKWARD) < 0) {
+        return declared;
+    }
+    const int64_t lastStart = measure(demuxer, video).lastStart;
+    return lastStart < declared ? declared : clampTime(lastStart + av_rescale(kSecond, rate.den, rate.num));
 }
 
 int64_t durationOf(const Demuxer& demuxer) {
     if (demuxer.isLive()) return kEndless;
     if (demuxer.isStillPicture()) return 0;
     const AVStream& lead = demuxer.video() ? *demuxer.video() : *demuxer.audio();
-    const std::optional<int64_t> declared = demuxer.declaredEnd(lead);
-    return declared > 0 ? *declared : measureDuration(demuxer, lead);
+    const int64_t declared = demuxer.declaredEnd(lead).value_or(0);
+    if (declared <= 0) return measure(demuxer, lead).end;
+    return demuxer.video() ? endOfLastFrame(demuxer, lead, declared) : declared;
 }
 
 MediaFacts probeWebp(const std::string& path) {

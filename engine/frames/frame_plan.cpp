@@ -123,7 +123,9 @@ GroupLayers activeLayers(const Timeline& timeline, const Group& group, int64_t t
     } else if (!group.replayed) {
         layers.members = activeMedia(timeline, group, groupTime);
     } else if (const Group* replayed = timeline.findGroup(group.replayed); replayed && !replayed->hidden) {
-        const int64_t heldTime = group.heldFrame == HeldFrame::First ? 0 : replayed->range.length() - 1;
+        // A millisecond inside, because frames are matched with a tolerance.
+        const int64_t lastTime = std::max<int64_t>(replayed->range.length() - kMillisecond, 0);
+        const int64_t heldTime = group.heldFrame == HeldFrame::First ? 0 : lastTime;
         layers.members = activeMedia(timeline, *replayed, heldTime);
     }
     return layers;

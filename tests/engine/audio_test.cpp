@@ -159,7 +159,8 @@ TEST_F(AudioTest, PlaysPushedSamplesInOrder) {
     std::vector<float> floats(8000);
     std::vector<int16_t> shorts(2 * 24000);
     for (size_t i = 0; i < floats.size(); ++i) floats[i] = 0.5f * std::sin(2 * std::numbers::pi * 300 * i / 16000);
-    for (size_t i = 0; i < shorts.size(); ++i) shorts[i] = 8192 * std::sin(2 * std::numbers::pi * 700 * (i / 2) / 48000);
+    for (size_t i = 0; i < shorts.size(); ++i)
+        shorts[i] = 8192 * std::sin(2 * std::numbers::pi * 700 * (i / 2) / 48000);
     const auto push = [&](int channels, int rate, int format, const auto& samples, int missingBytes = 0) {
         return apiPushAudioStreamData(slide, stream, channels, rate, format,
                                       reinterpret_cast<const uint8_t*>(samples.data()),

@@ -140,8 +140,10 @@ TEST(Decoding, KeepsColours) {
 
 TEST(Decoding, KeepsAlpha) {
     const std::string input =
-        "-loop 1 -t 0.2 -i " + Picture::quadrants(64, 32).fill({0, 0, 32, 16}, {255, 0, 0, 100}).save(scratchPath("in.png"));
-    for (const auto& [name, codec] : {std::pair{"a.mov", " -c:v qtrle"}, {"a.webm", " -lossless 1 -pix_fmt yuva420p"}}) {
+        "-loop 1 -t 0.2 -i " +
+        Picture::quadrants(64, 32).fill({0, 0, 32, 16}, {255, 0, 0, 100}).save(scratchPath("in.png"));
+    for (const auto& [name, codec] :
+         {std::pair{"a.mov", " -c:v qtrle"}, {"a.webm", " -lossless 1 -pix_fmt yuva420p"}}) {
         TestSlide slide;
         slide.addClip(makeWithFfmpeg(name, input + codec), 0, kSec);
         const Seen seen = slide.at(0).at(0);

@@ -80,8 +80,9 @@ TEST_F(ExportTest, WritesNamedCodecsInTheRightColours) {
     addMusic();
     apiSetLimitOutTime(slide, 0, kSec / 2);
     const std::array<std::string, 3> cases[] = {
-        {"mp4", "libx264", "libvo_aacenc"}, {"mp4", "libx265", "ac3"},  {"mov", "mjpeg", "libmp3lame"},
-        {"wmv", "wmv2", "wmav1"},           {"mkv", "vp8", "libvorbis"}, {"mov", "prores", "alac"},
+        {"mp4", "libx264", "libvo_aacenc"}, {"mp4", "libx265", "ac3"},
+        {"mov", "mjpeg", "libmp3lame"},     {"wmv", "wmv2", "wmav1"},
+        {"mkv", "vp8", "libvorbis"},        {"mov", "prores", "alac"},
         {"mkv", "libx264rgb", "flac"},      {"gif", "", ""},
     };
     for (const auto& [extension, video, audio] : cases) {
@@ -252,7 +253,8 @@ protected:
 };
 
 TEST_F(ReversalTest, HasEveryFrameBackwardsWhateverTheCache) {
-    const std::string movie = makeNumberedClip("clip.mkv", 70, std::string(kWithBFrames) + " -vf settb=1/30000,setpts=N*1001 -r 30000/1001");
+    const std::string movie =
+        makeNumberedClip("clip.mkv", 70, std::string(kWithBFrames) + " -vf settb=1/30000,setpts=N*1001 -r 30000/1001");
     std::vector<int> expected = countFrom(0, 70);
     std::ranges::reverse(expected);
     for (const int64_t cacheSize : {0, 1, 96 * 48 * 20}) {

@@ -228,7 +228,8 @@ TEST_F(FrameListTest, StillComesScaledFromTheOwnerOnceAndKeepsItsClip) {
     slide.addClip(quadrants, 0, kSec, {.clipStart = {50, 100, 0, 0}});
     const Seen seen = slide.at(0).at(0);
     EXPECT_THAT(seen.clip, IsRect(5, 10, 10, 20));
-    EXPECT_EQ(std::tuple(seen.sourceRotation, seen.sourceWidth, seen.premultiplied, seen.opaque), std::tuple(90, 100, 1, 0));
+    EXPECT_EQ(std::tuple(seen.sourceRotation, seen.sourceWidth, seen.premultiplied, seen.opaque),
+              std::tuple(90, 100, 1, 0));
     EXPECT_NE(seen.cacheKey, 0);
     EXPECT_EQ(slide.at(kSec / 2).at(0).cacheKey, seen.cacheKey);
     EXPECT_EQ(loads, 1);
@@ -249,7 +250,8 @@ TEST_F(FrameListTest, TwinFollowsItsSourceButHasItsOwnFilters) {
 TEST_F(FrameListTest, UserDrawGetsPixelsOfItsOwn) {
     for (const std::string& path : {quadrants, makeClip("clip.mp4", {Picture::quadrants(64, 32)})}) {
         const auto clip = slide.addClip(path, 0, kSec);
-        apiSetMediaUserDraw(slide, clip.source, [](void*, int32_t, int32_t, int32_t, uint8_t*, int64_t) {}, nullptr);
+        apiSetMediaUserDraw(
+            slide, clip.source, [](void*, int32_t, int32_t, int32_t, uint8_t*, int64_t) {}, nullptr);
         slide.onEncode = [](const FrameInfo& frame) {
             const FrameElement& element = *frame.elements;
             EXPECT_TRUE(element.userDraw && element.cacheKey == 0);

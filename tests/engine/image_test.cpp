@@ -56,8 +56,10 @@ TEST(Images, LoadStretchAndPremultiply) {
 }
 
 TEST(Images, AnimatedPicturesGiveEveryFrameWithItsTime) {
-    const std::tuple<const char*, const char*, int> files[] = {
-        {"a.png", "-f apng", 6}, {"a.gif", "", 6}, {"a.webp", "-c:v libwebp_anim -lossless 1", 6}, {"still.png", "", 1}};
+    const std::tuple<const char*, const char*, int> files[] = {{"a.png", "-f apng", 6},
+                                                               {"a.gif", "", 6},
+                                                               {"a.webp", "-c:v libwebp_anim -lossless 1", 6},
+                                                               {"still.png", "", 1}};
     for (const auto& [name, arguments, frames] : files) {
         SCOPED_TRACE(name);
         const std::string path = makeNumberedClip(name, frames, arguments);
@@ -95,10 +97,12 @@ TEST(MediaSnapshots, TakeTheExactFrameOrItsKeyFrame) {
     EXPECT_EQ(std::tuple(audio.channels, audio.sampleRate, MediaGetDuration(reader)), std::tuple(1, 44100, 4 * kSec));
 
     std::vector<uint8_t> pixels(48 * 20 * 4);
-    for (const auto& [mode, frame] : {std::pair{QZ_SNAPSHOT_EXACT, 77}, {QZ_SNAPSHOT_KEY_FRAME, 60}, {QZ_SNAPSHOT_EXACT, 77}}) {
+    for (const auto& [mode, frame] :
+         {std::pair{QZ_SNAPSHOT_EXACT, 77}, {QZ_SNAPSHOT_KEY_FRAME, 60}, {QZ_SNAPSHOT_EXACT, 77}}) {
         int64_t time = 77 * kFrame + 5 * kMs;
         ASSERT_EQ(MediaSnapshot(reader, &time, 48, 20, pixels.data(), mode), kOk);
-        EXPECT_EQ(std::pair(numberOf(Picture::fromBgra(pixels.data(), 48, 20)), time), std::pair(frame, frame * kFrame));
+        EXPECT_EQ(std::pair(numberOf(Picture::fromBgra(pixels.data(), 48, 20)), time),
+                  std::pair(frame, frame * kFrame));
     }
     MediaClose(reader);
 }

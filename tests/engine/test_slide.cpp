@@ -28,9 +28,8 @@ Rgba toRgb(const PlanarFrame& frame, int x, int y) {
 }  // namespace
 
 std::string makeNumberedClip(const std::string& name, int frames, const std::string& arguments) {
-    return makeWithFfmpeg(name,
-                          "-f lavfi -i \"color=s=96x48:r=25,trim=end_frame=" + std::to_string(frames) +
-                              ",geq=lum='if(bitand(N,pow(2,floor(X/8))),235,16)':cb=128:cr=128\" " + arguments);
+    return makeWithFfmpeg(name, "-f lavfi -i \"color=s=96x48:r=25,trim=end_frame=" + std::to_string(frames) +
+                                    ",geq=lum='if(bitand(N,pow(2,floor(X/8))),235,16)':cb=128:cr=128\" " + arguments);
 }
 
 int numberOf(const Picture& picture) {

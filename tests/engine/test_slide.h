@@ -42,7 +42,9 @@ struct Seen : FrameElement {
 };
 std::vector<Seen> copyElements(const FrameInfo& frame);
 
-MATCHER_P(IsError, kind, "") { return errorKind(arg) == kind; }
+MATCHER_P(IsError, kind, "") {
+    return errorKind(arg) == kind;
+}
 MATCHER_P4(IsRect, left, top, right, bottom, "") {
     *result_listener << arg.left << ' ' << arg.top << ' ' << arg.right << ' ' << arg.bottom;
     return std::max({std::abs(arg.left - left), std::abs(arg.top - top), std::abs(arg.right - right),
