@@ -1,0 +1,146 @@
+#include <filesystem>
+#include <thread>
+
+#include "platform/files.h"
+#include "tests/support/clips.h"
+#include "tests/support/test_project.h"
+
+namespace tervyn::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kCodecTolerance = 6;
+
+std::vector<Rgba> centres(const std::vector<Picture>& frames) {
+    std::vector<Rgba> colors;
+    for (const Picture& frame : frames) colors.push_back(frame.atFraction(0.5, 0.5));
+    return colors;
+}
+
+auto RedThenGreen(size_t reds, size_t greens) {
+    std::vector colors(reds, IsColor(kRed, kCodecTolerance));
+    colors.resize(reds + greens, IsColor(kGreen, kCodecTolerance));
+    return testing::ElementsAreArray(colors);
+}
+
+class Export : public testing::Test {
+protected:
+    Export() {
+        project.add(kRed, 0, 1);
+        project.add(kGreen, 1, 2);
+    }
+
+    void addMusic() { ASSERT_TRUE(QZAddAudioMedia(project, makeTone("tone.wav", 3).c_str(), 0.5, 0, 0, 0, seconds(2))); }
+
+    // Starts an export over an earlier file that is far too long to finish.
+    std::string startEndlessExport() {
+        project.add(kBlue, 2, 3000);
+        const std::string path = scratchFile("out/movie.mp4", "earlier");
+        EXPECT_OK(QZSetOutPath(project, path.c_str()));
+        EXPECT_OK(QZEditMedia(project));
+        EXPECT_TRUE(eventually([&] { return QZEditProgressEx(project) > 0; }));
+        return path;
+    }
+
+    static void expectUntouched(const std::string& path) {
+        EXPECT_EQ(readFile(path), "earlier");
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1);
+    }
+
+    TestProject project;
+};
+
+TEST_F(Export, HasEveryFrameOnceAndSnapshotsShowTheirOwnTime) {
+    EXPECT_THAT(centres(project.exportFrames()), RedThenGreen(10, 10));
+    EXPECT_THAT(centres({project.snapshot(0.5), project.snapshot(1.5)}), RedThenGreen(1, 1));
+    EXPECT_THAT(project.snapshot(0.5).at(3, 3), IsColor(kRed));
+    EXPECT_THAT(centres(project.exportFrames()), RedThenGreen(10, 10));
+
+    ASSERT_OK(QZEditSetLimitTime(project, seconds(0.7), seconds(1.2)));
+    EXPECT_THAT(centres(project.exportFrames()), RedThenGreen(3, 2));
+}
+
+TEST_F(Export, ThePathDecidesBetweenSoundAndMovieEachTime) {
+    addMusic();
+    for (const auto& [name, video] : {std::pair{"a.WAV", ""}, {"b.mp4", "h264"}, {"c.mp3", ""}}) {
+        const std::string path = project.exportTo(name);
+        EXPECT_EQ(probeStream(path, 'v', "codec_name"), video);
+        const Sound sound = Sound::load(path);
+        EXPECT_NEAR(sound.seconds(), 2, 0.03) << name;
+        EXPECT_NEAR(sound.level(0.1, 1.9), 0.25, 0.02) << name;
+    }
+    EXPECT_THAT(centres(decodeFrames(scratchPath("b.mp4"))), RedThenGreen(10, 10));
+}
+
+TEST_F(Export, SettingsReachTheFile) {
+    addMusic();
+    ASSERT_OK(QZSetVideoCodec(project, "H.264"));
+    ASSERT_OK(QZSetVideoProfile(project, "MAIN"));
+    ASSERT_OK(QZSetVideoProfile(project, "High")) << "ignored";
+    ASSERT_OK(QZSetAudioCodec(project, "AC3"));
+    ASSERT_OK(QZSetAudioBitrate(project, 96));
+    ASSERT_OK(QZSetAudioBitrate(project, 665)) << "ignored";
+    ASSERT_OK(QZSetAudioSamples(project, 48000));
+    ASSERT_OK(QZSetAudioChannels(project, 1));
+    ASSERT_OK(QZSetFrameSize(project, 96, 54));
+    ASSERT_OK(QZSetFrameAppendBlackSize(project, 0, 10));
+    const std::string path = project.exportTo("out.mkv");
+    EXPECT_EQ(probeStream(path, 'v', "codec_name,profile,width,height"), "h264\nMain\n96\n64");
+    EXPECT_EQ(probeStream(path, 'a', "codec_name,sample_rate,channels,bit_rate"), "ac3\n48000\n1\n96000");
+
+    EXPECT_ERROR(QZSetOutPath(project, "no-extension"), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSetVideoCodec(project, std::string(128, 'x').c_str()), QZ_ERROR_INVALID);
+    ASSERT_OK(QZSetVideoCodec(project, "no such encoder"));
+    EXPECT_LT(QZEditMedia(project), 0);
+}
+
+TEST_F(Export, PausesContinuesAndStopsWithoutTouchingAnEarlierFile) {
+    const std::string path = startEndlessExport();
+    ASSERT_OK(QZEditMediaPause(project));
+    const double pausedAt = QZEditProgressEx(project);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_NEAR(QZEditProgressEx(project), pausedAt, 0.21);
+    ASSERT_OK(QZEditMediaContinue(project));
+    EXPECT_TRUE(eventually([&] { return QZEditProgressEx(project) > pausedAt + 0.25; }));
+
+    ASSERT_OK(QZEditStop(project));
+    EXPECT_LT(QZEditProgress(project), 100);
+    expectUntouched(path);
+}
+
+TEST_F(Export, EndsWithItsProject) {
+    const std::string path = startEndlessExport();
+    EXPECT_OK(QZVirtualVideoDestory(project.release()));
+    expectUntouched(path);
+}
+
+TEST_F(Export, TellsTheHostWhichFileIsMissingOrUnreadable) {
+    static std::vector<std::pair<int32_t, std::string>> notices;
+    notices.clear();
+    QZSetErrorNotifyCB(project, [](int32_t code, const char* path) { notices.emplace_back(code, path ? path : ""); });
+    const std::string clip = makeClip("clip.mp4", {Picture(128, 72, kBlue)});
+    project.add(clip, 2, 3);
+    ASSERT_OK(QZSetOutPath(project, scratchPath("out.mp4").c_str()));
+
+    fs::remove(clip);
+    EXPECT_ERROR(QZEditMedia(project), QZ_ERROR_CANNOT_OPEN);
+    int32_t low = 0;
+    int32_t high = 0;
+    QZGetLastErrorCode(&low, &high);
+    EXPECT_EQ(low, 65536 - QZ_ERROR_CANNOT_OPEN);
+    EXPECT_LT(high, 0);
+    EXPECT_THAT(notices, testing::ElementsAre(std::pair{QZ_NOTIFY_FILE_MISSING, clip}));
+
+    scratchFile("clip.mp4", "not a movie");
+    if (QZEditMedia(project) > 0) {
+        EXPECT_LT(project.waitForExport(), 0);
+    } else {
+        EXPECT_THAT(notices.back(), testing::Pair(QZ_NOTIFY_FILE_UNREADABLE, clip));
+    }
+    EXPECT_FALSE(fileExists(scratchPath("out.mp4")));
+}
+
+}  // namespace
+}  // namespace tervyn::test

@@ -1,0 +1,78 @@
+#include "tests/support/clips.h"
+#include "tests/support/test_project.h"
+
+namespace tervyn::test {
+namespace {
+
+TEST(Snapshot, EachFormHasItsKindOfAlpha) {
+    constexpr Rgba kStraight{200, 100, 50, 128};
+    TestProject project;
+    project.add(kStraight);
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor({100, 50, 25, 128}));
+
+    std::vector<uint8_t> bytes(32 * 18 * 4);
+    ASSERT_OK(QZGetSnapShotLite(project, 0, 32, 18, bytes.data()));
+    EXPECT_THAT(Picture::fromBgra(bytes.data(), 32, 18).at(5, 5), IsColor(kStraight));
+    EXPECT_OK(QZStopSnapShot(project));
+
+    for (const auto& [name, color] : {std::pair{"a.png", kStraight}, {"a.jpg", {100, 50, 25}}}) {
+        ASSERT_OK(QZGetSnapShot2(project, 0, 32, 18, scratchPath(name).c_str()));
+        EXPECT_THAT(Picture::load(scratchPath(name)).at(5, 5), IsColor(color, 3)) << name;
+    }
+}
+
+TEST(Snapshot, RefusesWhatItCannotDo) {
+    TestProject project;
+    uint8_t pixel[4];
+    EXPECT_ERROR(QZGetSnapShot(project, 0, 1, 1, pixel), QZ_ERROR_INVALID) << "no scenes";
+    project.add(kRed);
+    EXPECT_ERROR(QZGetSnapShot(project, 0, 1, 1, nullptr), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZGetSnapShot(project, 0, 0, 1, pixel), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZGetSnapShot2(project, 0, 1 << 16, 1 << 16, scratchPath("a.png").c_str()), QZ_ERROR_INVALID);
+    EXPECT_LT(QZGetSnapShot2(project, 0, 8, 8, scratchPath("a.tif").c_str()), 0);
+    EXPECT_LT(QZGetSnapShot2(project, 0, 8, 8, (scratchPath() + "/missing/a.png").c_str()), 0);
+}
+
+TEST(Snapshot, EndingOneProjectLeavesAnotherDrawing) {
+    TestProject kept;
+    kept.add(Picture::quadrants(128, 72));
+    EXPECT_THAT(kept.snapshot(), HasQuadrants());
+    {
+        TestProject ended;
+        ended.add(kRed);
+        EXPECT_THAT(ended.snapshot().at(0, 0), IsColor(kRed));
+    }
+    EXPECT_THAT(kept.snapshot(), HasQuadrants());
+
+    char version[QZ_GL_VERSION_SIZE];
+    ASSERT_OK(QZGetOpenGLVersion(version));
+    EXPECT_THAT(version, testing::StartsWith("OpenGL ES 3"));
+}
+
+TEST(MediaSnapshot, TakesFramesOfAFileAndOfItsReversedCopy) {
+    const std::string clip = makeClip("clip.mp4", {Picture::quadrants(128, 72), Picture(128, 72, kWhite)}, 1, 10, 440);
+    const std::string reversed = scratchPath("reversed.mp4");
+    QZMediaReverse* job = QZMediaReverseCreate();
+    ASSERT_OK(QZMediaReverseSetInputFile(job, clip.c_str()));
+    ASSERT_OK(QZMediaReverseSetOutputPath(job, reversed.c_str()));
+    ASSERT_OK(QZMediaReverseEncode(job));
+    ASSERT_TRUE(eventually([&] { return QZMediaReverseGetProgress(job) == 1000; }));
+    EXPECT_OK(QZMediaReverseClose(job));
+
+    for (const auto& [path, time] : {std::pair{clip, 0.5}, {reversed, 1.5}}) {
+        QZMediaReader* reader = QZMediaSnapshotOpen(path.c_str());
+        QZAudioInfo audio{};
+        QZVideoInfo video{};
+        EXPECT_OK(QZMediaSnapshotGetInfo(reader, &audio, &video));
+        EXPECT_EQ(std::pair(audio.sampleRate, video.width), std::pair(44100, 128));
+        EXPECT_EQ(QZMediaSnapshotGetDuration(reader), seconds(2));
+        ASSERT_OK(QZMediaSnapshot(reader, QZ_SNAPSHOT_EXACT, seconds(time), 64, 36, scratchPath("a.bmp").c_str()));
+        EXPECT_THAT(Picture::load(scratchPath("a.bmp")), HasQuadrants(kRed, kGreen, kBlue, kYellow, 6));
+        EXPECT_EQ(QZMediaSnapshot(reader, QZ_SNAPSHOT_EXACT, 0, 64, 36, scratchPath("a.tif").c_str()), 0);
+        EXPECT_OK(QZMediaSnapshotClose(reader));
+    }
+    EXPECT_FALSE(QZMediaSnapshotOpen(scratchFile("empty.mp4", "").c_str()));
+}
+
+}  // namespace
+}  // namespace tervyn::test

@@ -1,0 +1,58 @@
+#include "tests/support/x_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace tervyn::test {
+namespace {
+
+// The server says which display number it found free, and ends when its last client has gone.
+Display* startServer() {
+    std::FILE* server = popen("Xvfb -displayfd 1 -terminate -nolisten tcp -screen 0 800x600x24 2>/dev/null &", "re");
+    int number = 0;
+    const bool started = server && std::fscanf(server, "%d", &number) == 1;
+    if (server) pclose(server);
+    if (started) setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    Display* connection = started ? XOpenDisplay(nullptr) : nullptr;
+    if (!connection) throw std::runtime_error("Xvfb does not start");
+    return connection;
+}
+
+Display* display() {
+    static Display* const connection = startServer();
+    return connection;
+}
+
+}  // namespace
+
+XWindow::XWindow(int width, int height)
+    : window_(XCreateSimpleWindow(display(), DefaultRootWindow(display()), 0, 0, width, height, 0, 0, 0)) {
+    XMapWindow(display(), window_);
+    XSync(display(), False);
+}
+
+void XWindow::resize(int width, int height) {
+    XResizeWindow(display(), window_, width, height);
+    XSync(display(), False);
+}
+
+void XWindow::destroy() {
+    if (std::exchange(destroyed_, true)) return;
+    XDestroyWindow(display(), window_);
+    XSync(display(), False);
+}
+
+Picture XWindow::pixels() const {
+    XWindowAttributes window;
+    XGetWindowAttributes(display(), window_, &window);
+    XImage* image = XGetImage(display(), window_, 0, 0, window.width, window.height, AllPlanes, ZPixmap);
+    Picture picture = Picture::fromBgra(image->data, window.width, window.height);
+    XDestroyImage(image);
+    for (Rgba& pixel : picture.pixels) pixel.a = UINT8_MAX;
+    return picture;
+}
+
+}  // namespace tervyn::test
