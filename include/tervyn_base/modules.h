@@ -27,4 +27,10 @@ void* CameraOpen(int32_t index, int32_t width, int32_t height, int32_t bitsPerPi
 // The newest picture, blue first and bottom row first, valid until the next call; null when there is none yet.
 const uint8_t* CameraGetFrame(void* camera, int32_t* stride);
 void CameraClose(void* camera);
+
+// Ossavel/libMattora.so. Each media has its own instance, which one thread uses at a time; null on failure.
+void* apiCreateMtora(int32_t mode, const char* configuration);
+// Writes the subject's matte into the alpha of packed blue-green-red-alpha pixels: top row first, straight alpha.
+int32_t apiMtora(void* instance, uint8_t* pixels, int32_t width, int32_t height);
+void apiCloseMtora(void* instance);
 }
