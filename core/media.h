@@ -10,6 +10,7 @@
 #include "core/filter_list.h"
 #include "core/media_effects.h"
 #include "core/media_look.h"
+#include "core/media_retouch.h"
 #include "core/owner_link.h"
 #include "tervyn/media_properties.h"
 #include "tervyn_base/timeline.h"
@@ -126,6 +127,7 @@ struct Media {
     Animations animations;
     SpecialEffect specialEffect;
     MediaEffects effects;
+    Retouch retouch;
 
     FilterList filters;
     FilterList secondFilters;  // of the blurred background

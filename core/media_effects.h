@@ -44,13 +44,15 @@ struct BlurItem {
     float intensity = 0;
 };
 
+class FlowPlan;
+
 struct FlowEffectData {
     std::string maskPath;
     const QZFlowTrack* tracks = nullptr;            // the host's
     const QZFlowAnchorLine* anchorLines = nullptr;  // the host's
     float duration = 3'000'000;                     // of one cycle, in microseconds
     int32_t repeatType = QZ_FLOW_CROSS_FADE;
-    bool changed = true;  // since the displacement map was made
+    mutable std::shared_ptr<const FlowPlan> plan;  // made with the filter list; null after a change
 };
 
 struct DynamicClip {

@@ -3,35 +3,47 @@
 
 #include <cstdint>
 
-#include "tervyn/media_blocks.h"
+#include "core/media_retouch.h"
+#include "effects/shared_ref.h"
 
 namespace tervyn {
 
-/// VFT_ID_AI_MATTING.
+class FlowPlan;
+
+// VFT_ID_AI_MATTING.
 struct MattingData {
-    int32_t mode;
-    char config[4096];
+    SharedRef<MattingInstance> instance;
 };
 
-/// VFT_ID_HDR.
-struct HdrData {
+// VFT_ID_DEHAZE, VFT_ID_HDR and VFT_ID_ERASURE: a picture that was computed on the CPU, and how much of it shows.
+struct ComputedPictureData {
+    SharedRef<Image> picture;
     float strength;
 };
 
-/// VFT_ID_FLOW_EFFECT.
+// VFT_ID_FLOW_EFFECT.
 struct FlowData {
-    float duration;  ///< of one cycle, in microseconds
+    SharedRef<FlowPlan> plan;
+    float duration;  // of one cycle, in microseconds
     int32_t repeatType;
 };
 
-/// VFT_ID_DLIB_DY, each from 0 to 1.
+// Which face a node is for. A list holds one node for each face that changes.
+struct FaceChoice {
+    SharedRef<StillFace> search;  // asked when the landmarks are all zero
+    Landmarks landmarks;
+};
+
+// VFT_ID_DLIB_DY, each from -1 to 1.
 struct FaceReshapeData {
+    FaceChoice face;
     double thinFace;
     double bigEye;
 };
 
-/// VFT_ID_DLIB_FACE.
+// VFT_ID_DLIB_FACE.
 struct FaceBeautyData {
+    FaceChoice face;
     QZFaceBeauty shape;
 };
 

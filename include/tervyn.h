@@ -29,6 +29,7 @@
 #include "tervyn/playback_types.h"
 #include "tervyn/preview.h"
 #include "tervyn/project.h"
+#include "tervyn/retouch.h"
 #include "tervyn/reverse.h"
 #include "tervyn/scene.h"
 #include "tervyn/snapshot.h"

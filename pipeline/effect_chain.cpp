@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "effects/retouch_renders.h"
 #include "pipeline/effect_passes.h"
 #include "pipeline/target_draw.h"
 
@@ -27,14 +28,33 @@ int32_t ApplyEffectLayerAdjustments(const EffectChain& chain) {
     return kOk;
 }
 
+// Retouching that fails is left out, and the chain goes on.
+template <VideoFilterType kind, RetouchRender* render>
+int32_t retouch(const EffectChain& chain) {
+    if (!chain.find(kind)) return 0;
+    const auto run = [&](const FrameBufferNode& input, int32_t& code) { return render(chain.ctx, chain.element, input, code); };
+    return std::max(chain.replaceWith(run), 0);
+}
+
+int32_t ApplySkinBeautyFilter(const EffectChain& chain) {
+    return chain.renderInto(VFT_ID_SKIN_BEAUTY, QZSkinBeautyFilterRender);
+}
+
 // clang-format off
 // These see the whole source, in whose coordinates faces, mattes and erased parts are given.
 constexpr Step kStepsBeforeClip[] = {
+    retouch<VFT_ID_HDR, QZHDRFilterRender>,
+    retouch<VFT_ID_DEHAZE, QZDehazeFilterRender>,
+    retouch<VFT_ID_DLIB_DY, QZFaceReshapeFilterRender>,
+    retouch<VFT_ID_DLIB_FACE, QZFaceBeautyFilterRender>,
+    retouch<VFT_ID_AI_MATTING, QZAIMattingFilterRender>,
     ApplyChromaKeyFilter,
+    retouch<VFT_ID_ERASURE, QZErasureFilterRender>,
 };
 
 constexpr Step kStepsAfterClip[] = {
     applyAdjustments,
+    ApplySkinBeautyFilter,
     ApplySpecialEffects,
     ApplyMaskFilter,
     ApplyBlurFilter,
@@ -42,6 +62,7 @@ constexpr Step kStepsAfterClip[] = {
     ProcessAnimation,
     ApplyCubeLutFilter,
     ApplyMosaicFilter,
+    retouch<VFT_ID_FLOW_EFFECT, QZFlowEffectFilterRender>,
     ApplyDeLogoFilter,
     applyDoodleMosaic,
 };

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "pipeline/render_object.h"
 #include "platform/system.h"
+#include "render/context/opengl_ctx.h"
 
 namespace tervyn {
 namespace {
@@ -26,6 +27,7 @@ StartUp createObject(const RenderThread::Options& options) try {
     auto object =
         apiOpenGLCreateWindows(options.window, options.width, options.height, options.preview, options.displayRatio);
     if (!object) return failedStartUp(options, "apiOpenGLCreateWindows", errorCode(ErrorKind::GlContext));
+    object->realTime = options.preview;
     if (options.prepare) options.prepare(*object);
     const int32_t result = apiOpenGLInitialize(*object);
     if (result < 0) return failedStartUp(options, "apiOpenGLInitialize", result);

@@ -14,7 +14,7 @@ int32_t changeFlow(QZMedia* handle, int32_t mediaSite, bool argumentValid, int32
         auto& flow = media.effects.flow;
         if (!flow) flow.emplace();
         change(*flow);
-        flow->changed = true;
+        flow->plan.reset();
         return kOk;
     };
     return changeFilters(handle, body, invalidAt(mediaSite));

@@ -6,6 +6,7 @@
 #include "api/guard.h"
 #include "api/project/playback.h"
 #include "api/project/playback_state.h"
+#include "effects/face/landmarks.h"
 #include "platform/files.h"
 #include "tervyn/snapshot.h"
 #include "tervyn_base/export.h"
@@ -48,6 +49,7 @@ int32_t drawFromTimeline(VirtualVideoObj& project, const Request& request, Sourc
 }
 
 int32_t drawFromPreview(VirtualVideoObj& project, OpenglCtx& object, const Request& request) {
+    finishLoadingFaceDetector();  // a preview does not wait for it by itself
     const int32_t result = apiOpenGLGetSnapShot(object, request.width, request.height, request.pixels,
                                                 [&] { apiPrewRefresh(project.slide); });
     previewOf(project).windowWatcher.requestRefresh();

@@ -40,6 +40,10 @@ std::string fragmentText(const FilterProgram& program) {
         case VFT_ID_CURVE_IMAGE: return std::string(kCurveImageFrag);
         case VFT_ID_NINE_SLICE: return std::string(kNineSliceFrag);
         case VFT_ID_SHARP: return std::string(kSharpenFrag);
+        case VFT_ID_SKIN_BEAUTY: return joined(kColorCommon, kSkinBeautyFrag);
+        case VFT_ID_DLIB_DY: return std::string(kFaceReshapeFrag);
+        case VFT_ID_DLIB_FACE: return std::string(kFaceShapeFrag);
+        case VFT_ID_FLOW_EFFECT: return std::string(kFlowFrag);
         default: return {};
     }
 }

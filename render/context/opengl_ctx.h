@@ -35,6 +35,9 @@ struct OpenglCtx {
     // own, which gives the same pixels.
     bool fusesPasses = true;
 
+    // A preview, which would rather draw a frame without an effect than wait for it.
+    bool realTime = false;
+
     TargetPool targets;
     Quad quad;
 

@@ -1,0 +1,100 @@
+#include <algorithm>
+
+#include "api/media/media_edit.h"
+#include "core/log.h"
+#include "effects/face/landmarks.h"
+#include "tervyn/retouch.h"
+
+using namespace tervyn;
+
+namespace {
+
+constexpr int32_t kStrongest = 100;
+
+QZRect boundsOf(const Landmarks& landmarks) {
+    QZRect rect{1, 1, 0, 0};
+    for (const auto [x, y] : landmarks) {
+        rect = {std::min(rect.left, x), std::min(rect.top, y), std::max(rect.right, x), std::max(rect.bottom, y)};
+    }
+    return rect;
+}
+
+void searchFaces(Media& media) {
+    QZLogWrite(SdkLogLevel::Debug, "QZGetMediaFaceCount check QZDlibFaceIsReady start");
+    waitForFaceDetector();
+    QZLogWrite(SdkLogLevel::Debug, "QZGetMediaFaceCount check QZDlibFaceIsReady end");
+    const FoundFaces found = findFacesInFile(media.path);
+    Retouch& retouch = media.retouch;
+    for (const Landmarks& landmarks : found.faces) {
+        const QZRect rect = boundsOf(landmarks);
+        QZLogPrint(SdkLogLevel::Debug, "QZGetMediaFaceCount face:%zu rtFace %.3f %.3f %.3f %.3f", retouch.faces.size(),
+                   rect.left, rect.top, rect.right, rect.bottom);
+        retouch.faces.push_back({landmarks, rect});
+    }
+    retouch.faceAngle = found.angle;
+    retouch.facesSearched = true;
+}
+
+FaceRecord* faceNumbered(Media& media, int32_t number) {
+    return number >= 1 && number <= std::ssize(media.retouch.faces) ? &media.retouch.faces[number - 1] : nullptr;
+}
+
+}  // namespace
+
+int32_t QZDlibFaceInit() {
+    guarded(startLoadingFaceDetector);
+    return kOk;
+}
+
+int32_t QZCheckOpenGLEnv() {
+    return QZDlibFaceInit();
+}
+
+int32_t QZGetMediaFaceCount(QZMedia* hMedia, int32_t* pAngle) {
+    QZLogPrint(SdkLogLevel::Debug, "QZGetMediaFaceCount hMedia:%p", hMedia);
+    const auto count = [&](Media& media) {
+        if (!media.retouch.facesSearched) searchFaces(media);
+        if (pAngle) *pAngle = media.retouch.faceAngle;
+        return static_cast<int32_t>(media.retouch.faces.size());
+    };
+    return std::max(withMedia(hMedia, count), 0);
+}
+
+int32_t QZGetMediaFacePosition(QZMedia* hMedia, int32_t nIndex, QZRect* pRect) {
+    QZLogPrint(SdkLogLevel::Debug, "QZGetMediaFacePosition hMedia:%p nIndex:%d", hMedia, nIndex);
+    return withMedia(hMedia, [&](Media& media) {
+        const FaceRecord* face = faceNumbered(media, nIndex);
+        if (!face || !pRect) return invalidError();
+        *pRect = face->rect;
+        return kOk;
+    });
+}
+
+int32_t QZSetMediaBigEyeThinFaceBeautyParam(QZMedia* hMedia, int32_t nIndex, int32_t nBigEye, int32_t nThinFace) {
+    return withMedia(hMedia, [&, name = __func__](Media& media) {
+        QZLogPrint(SdkLogLevel::Debug, "%s(%p) hMedia:%p nIndex:%d nFaceCount:%zu nBigEye:%d nThinFace:%d\n", name,
+                   projectOf(media), hMedia, nIndex, media.retouch.faces.size(), nBigEye, nThinFace);
+        if (media.retouch.faces.empty()) {
+            QZSetMediaBigEyeIntensity(hMedia, nBigEye);
+            return QZSetMediaThinFaceIntensity(hMedia, nThinFace);
+        }
+        FaceRecord* face = faceNumbered(media, nIndex);
+        if (!face) return invalidError();
+        if (nBigEye >= -kStrongest && nBigEye <= kStrongest) face->bigEye = nBigEye;
+        if (nThinFace >= -kStrongest && nThinFace <= kStrongest) face->thinFace = nThinFace;
+        return updateFilters(media);
+    });
+}
+
+int32_t QZSetMediaFaceBeautyParam2(QZMedia* hMedia, int32_t nIndex, const QZFaceBeauty* pParam) {
+    if (!pParam) return invalidError();
+    return withMedia(hMedia, [&](Media& media) {
+        QZLogPrint(SdkLogLevel::Debug, "QZSetMediaFaceBeautyParam2 hMedia:%p nIndex:%d nFaceCount:%zu mouthWidth:%d", hMedia,
+                   nIndex, media.retouch.faces.size(), pParam->mouthWidth);
+        if (media.retouch.faces.empty()) return QZSetMediaFaceBeautyParam(hMedia, pParam);
+        FaceRecord* face = faceNumbered(media, nIndex);
+        if (!face) return invalidError();
+        face->shape = *pParam;
+        return updateFilters(media);
+    });
+}

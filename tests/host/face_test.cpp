@@ -1,0 +1,180 @@
+#include <bit>
+#include <cmath>
+
+#include "tests/support/clips.h"
+#include "tests/support/test_project.h"
+
+namespace tervyn::test {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr Rgba kSkin{224, 172, 140};
+
+// Blends in an ellipse whose edge is `softness` pixels wide.
+void paintEllipse(Picture& picture, double x, double y, double radiusX, double radiusY, Rgba color, double softness = 2) {
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            const double inside = (1 - std::hypot((column - x) / radiusX, (row - y) / radiusY)) * std::min(radiusX, radiusY);
+            const double cover = std::clamp(inside / softness + 0.5, 0.0, 1.0);
+            Rgba& pixel = picture.at(column, row);
+            const auto mix = [&](uint8_t from, uint8_t to) { return static_cast<uint8_t>(std::lerp(from, to, cover)); };
+            pixel = {mix(pixel.r, color.r), mix(pixel.g, color.g), mix(pixel.b, color.b)};
+        }
+    }
+}
+
+// A face 120 pixels wide, centred on (x, 170).
+void paintFace(Picture& picture, double x) {
+    constexpr Rgba kDark{50, 35, 30};
+    constexpr Rgba kShade{180, 130, 105};
+    paintEllipse(picture, x, 150, 68, 85, kDark);
+    paintEllipse(picture, x, 170, 60, 80, kSkin);
+    for (const double side : {-1, 1}) {
+        paintEllipse(picture, x + side * 25, 149, 19, 11, kShade, 9);
+        paintEllipse(picture, x + side * 26, 135, 17, 3.5, kDark);
+        paintEllipse(picture, x + side * 25, 151, 12, 5.5, kWhite);
+        paintEllipse(picture, x + side * 25, 151, 5.5, 5.5, kDark);
+        paintEllipse(picture, x + side * 11, 174, 3, 14, kShade, 7);
+        paintEllipse(picture, x + side * 7, 187, 5, 3, kDark, 3);
+    }
+    paintEllipse(picture, x, 211, 22, 8, {170, 80, 80});
+    paintEllipse(picture, x, 210, 21, 1.5, kDark);
+}
+
+// The stripes make a move of the background visible.
+Picture portrait(std::initializer_list<double> faces) {
+    Picture picture(kWidth, kHeight, {120, 150, 170});
+    for (int x = 0; x < kWidth; x += 16) picture.fill({x, 0, x + 8, kHeight}, {110, 140, 160});
+    for (const double x : faces) paintFace(picture, x);
+    return picture;
+}
+
+Picture turnedLeft(const Picture& picture) {
+    Picture turned(picture.height, picture.width);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) turned.at(y, picture.width - 1 - x) = picture.at(x, y);
+    }
+    return turned;
+}
+
+Box changes(const Picture& before, const Picture& after, int tolerance = 4) {
+    Picture difference(before.width, before.height, kBlack);
+    for (size_t i = 0; i < before.pixels.size(); ++i) {
+        if (distance(before.pixels[i], after.pixels[i]) > tolerance) difference.pixels[i] = kWhite;
+    }
+    return difference.boundsOf(kWhite);
+}
+
+MATCHER_P(IsWithin, outer, "") {
+    return !arg.empty() && arg.left >= outer.left && arg.top >= outer.top && arg.right <= outer.right && arg.bottom <= outer.bottom;
+}
+
+constexpr Box kAroundLeftFace{20, 20, 300, 340};
+constexpr Box kAroundRightFace{340, 20, 620, 340};
+
+TEST(Faces, AreCountedInEachPictureOnItsOwn) {
+    TestProject project(kWidth, kHeight);
+    QZMedia* one = project.add(portrait({160})).media;
+    QZMedia* two = project.add(portrait({160, 480}), 1, 2).media;
+    int32_t angle = -1;
+    ASSERT_EQ(QZGetMediaFaceCount(one, &angle), 1);
+    EXPECT_EQ(angle, 0);
+    QZRect rect;
+    ASSERT_OK(QZGetMediaFacePosition(one, 1, &rect));
+    EXPECT_THAT((std::array{rect.left * kWidth, rect.top * kHeight, rect.right * kWidth, rect.bottom * kHeight}),
+                testing::Pointwise(testing::FloatNear(14), {100, 130, 220, 250}));
+    for (const int32_t index : {0, 2}) EXPECT_ERROR(QZGetMediaFacePosition(one, index, &rect), QZ_ERROR_INVALID);
+
+    ASSERT_EQ(QZGetMediaFaceCount(two, nullptr), 2);
+    ASSERT_OK(QZGetMediaFacePosition(two, 1, &rect));
+    const Picture plain = project.snapshot(1.5);
+    ASSERT_OK(QZSetMediaBigEyeThinFaceBeautyParam(two, 2, 100, 100));
+    EXPECT_THAT(changes(plain, project.snapshot(1.5)), IsWithin(rect.left < 0.5 ? kAroundRightFace : kAroundLeftFace));
+
+    const std::string vanishing = stillFile(portrait({160}));
+    QZMedia* gone = project.add(vanishing, 2, 3).media;
+    std::remove(vanishing.c_str());
+    EXPECT_EQ(QZGetMediaFaceCount(gone, nullptr), 0);
+}
+
+TEST(Faces, EachValueMovesPixelsNearTheFaceOnly) {
+    TestProject project(kWidth, kHeight);
+    QZMedia* media = project.add(portrait({160})).media;
+    const Picture plain = project.snapshot();
+
+    ASSERT_OK(QZSetMediaBigEyeIntensity(media, 100));
+    const Picture bigEyes = project.snapshot();
+    EXPECT_THAT(changes(plain, bigEyes), IsWithin(Box{100, 130, 220, 172}));
+    EXPECT_GT(bigEyes.count(kWhite, 30), plain.count(kWhite, 30) * 1.2);
+
+    ASSERT_EQ(QZGetMediaFaceCount(media, nullptr), 1) << "the media's own values go on working";
+    ASSERT_OK(QZSetMediaBigEyeIntensity(media, 0));
+    ASSERT_OK(QZSetMediaThinFaceIntensity(media, 100));
+    const Picture slim = project.snapshot();
+    EXPECT_THAT(changes(plain, slim), IsWithin(kAroundLeftFace));
+    EXPECT_LT(slim.count(kSkin, 10), plain.count(kSkin, 10) * 0.98);
+    ASSERT_OK(QZSetMediaThinFaceIntensity(media, 0));
+
+    constexpr Box kEyes{105, 120, 215, 180};
+    constexpr Box kNose{125, 140, 195, 215};
+    constexpr Box kMouth{110, 180, 210, 245};
+    constexpr Box kChanged[] = {kAroundLeftFace, {},    kAroundLeftFace, kAroundLeftFace, kEyes,  kEyes,  kEyes,
+                                kEyes,           kNose, kNose,           kMouth,          kMouth, kMouth, kMouth};
+    for (size_t i = 0; i < std::size(kChanged); ++i) {
+        std::array<int32_t, std::size(kChanged)> values{};
+        values[i] = 100;
+        const auto shape = std::bit_cast<QZFaceBeauty>(values);
+        ASSERT_OK(i % 2 ? QZSetMediaFaceBeautyParam(media, &shape) : QZSetMediaFaceBeautyParam2(media, 1, &shape));
+        const Box changed = changes(plain, project.snapshot());
+        EXPECT_THAT(changed, testing::Conditional(kChanged[i].empty(), Box{}, IsWithin(kChanged[i]))) << "value " << i;
+        const QZFaceBeauty none{};
+        ASSERT_OK(QZSetMediaFaceBeautyParam2(media, 1, &none));
+    }
+}
+
+TEST(Faces, OfAPictureOnItsSideAreTurnedBack) {
+    TestProject project(kWidth, kHeight);
+    QZMedia* media = project.add(turnedLeft(portrait({160}))).media;
+    int32_t angle = 0;
+    ASSERT_EQ(QZGetMediaFaceCount(media, &angle), 1);
+    EXPECT_EQ(angle, 90);
+    QZRect rect;
+    ASSERT_OK(QZGetMediaFacePosition(media, 1, &rect));
+    EXPECT_NEAR((rect.top + rect.bottom) / 2, 0.75, 0.02);
+
+    ASSERT_OK(QZSetMediaRotateAngle(media, angle));
+    const Picture plain = project.snapshot();
+    ASSERT_OK(QZSetMediaBigEyeThinFaceBeautyParam(media, 1, 100, 0));
+    EXPECT_THAT(changes(plain, project.snapshot()), IsWithin(Box{100, 130, 220, 172}));
+}
+
+TEST(Faces, AreFollowedThroughAVideo) {
+    TestProject project(kWidth, kHeight);
+    QZMedia* media = project.add(makeClip("clip.mp4", {portrait({160}), portrait({480})}), 0, 2).media;
+    const Picture plain[] = {project.snapshot(0.5), project.snapshot(1.5)};
+    ASSERT_OK(QZSetMediaBigEyeIntensity(media, 100));
+    EXPECT_THAT(changes(plain[0], project.snapshot(0.5)), IsWithin(kAroundLeftFace));
+    EXPECT_THAT(changes(plain[0], project.snapshot(0.7)), IsWithin(kAroundLeftFace));
+    EXPECT_THAT(changes(plain[1], project.snapshot(1.5)), IsWithin(kAroundRightFace));
+}
+
+TEST(SkinBeauty, SmoothsBlemishesAndTonesOnlySkin) {
+    constexpr Rgba kTan{170, 130, 100};
+    TestProject project(256, 256);
+    QZMedia* media = project.add(Picture(256, 256, kTan).fill({128, 0, 256, 256}, {40, 80, 200}).fill({40, 40, 42, 42}, {150, 110, 80})).media;
+    ASSERT_OK(QZSetMediaBeautyBlurIntensity(media, 100));
+    const Picture smooth = project.snapshot();
+    EXPECT_THAT(smooth.at(40, 40), IsColor(kTan, 7));
+    EXPECT_THAT(smooth.at(127, 99), IsColor(kTan)) << "edges stay";
+
+    ASSERT_OK(QZSetMediaBeautyBrightIntensity(media, 100));
+    EXPECT_THAT(project.snapshot().at(80, 200), IsColor({195, 163, 137}));
+    ASSERT_OK(QZSetMediaBeautyToneIntensity(media, 100));
+    const Picture toned = project.snapshot();
+    EXPECT_THAT(toned.at(80, 200), IsColor({213, 163, 137}));
+    EXPECT_THAT(toned.at(200, 200), IsColor({40, 80, 200}));
+}
+
+}  // namespace
+}  // namespace tervyn::test
