@@ -32,7 +32,9 @@ int32_t ApplyEffectLayerAdjustments(const EffectChain& chain) {
 template <VideoFilterType kind, RetouchRender* render>
 int32_t retouch(const EffectChain& chain) {
     if (!chain.find(kind)) return 0;
-    const auto run = [&](const FrameBufferNode& input, int32_t& code) { return render(chain.ctx, chain.element, input, code); };
+    const auto run = [&](const FrameBufferNode& input, int32_t& code) {
+        return render(chain.ctx, chain.element, input, code);
+    };
     return std::max(chain.replaceWith(run), 0);
 }
 

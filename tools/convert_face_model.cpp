@@ -90,7 +90,8 @@ void writeHeader(std::ostream& file, const Predictor& predictor) {
     const auto& forest = predictor.forests.at(0);
     const size_t depth = std::countr_zero(forest.at(0).leaf_values.size());
     const size_t landmarks = predictor.initialShape.size() / 2;
-    for (const size_t field : {0ul, 0ul, predictor.forests.size(), forest.size(), depth, predictor.anchors.at(0).size(), landmarks, 0ul}) {
+    for (const size_t field :
+         {0ul, 0ul, predictor.forests.size(), forest.size(), depth, predictor.anchors.at(0).size(), landmarks, 0ul}) {
         put<uint64_t>(file, field);
     }
     put<uint32_t>(file, 0);

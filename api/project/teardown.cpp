@@ -1,6 +1,7 @@
 #include "api/project/teardown.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr char kTeardown[] = "QZVirtualVideoDestoryInner";
 constexpr std::chrono::milliseconds kDeferredTimeout{1000};
+constexpr std::chrono::seconds kLongestWaitAtExit{5};
 
 void trace(const VirtualVideoObj& project, const char* step) {
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) %s\n", kTeardown, address(project), step);
@@ -45,13 +47,21 @@ public:
         queue_.push_back(std::move(project));
         QZLogPrint(SdkLogLevel::Debug, "%s obj:%p nb_counts:%d\n", "apiFreeVirtualVideoObj", address(*queue_.back()),
                    static_cast<int>(queue_.size()));
-        queued_.notify_one();
+        ++unfinished_;
+        changed_.notify_all();
     }
 
 private:
     DeferredDestroyer() {
         std::thread(&DeferredDestroyer::ThreadFreeVirtualVideoObj, this).detach();
         QZLogPrint(SdkLogLevel::Debug, "%s pthread_create\n", "apiFreeVirtualVideoObj");
+        // Registered after the GL driver's own exit handlers, so it runs before them.
+        std::atexit([] { instance().waitUntilIdle(); });
+    }
+
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, kLongestWaitAtExit, [this] { return unfinished_ == 0; });
     }
 
     [[noreturn]] void ThreadFreeVirtualVideoObj() {
@@ -61,19 +71,22 @@ private:
             const std::scoped_lock lock(mutex_);
             QZLogPrint(SdkLogLevel::Debug, "%s nb_fifo_counts:%d nb_total_counts:%d\n", __func__,
                        static_cast<int>(queue_.size()), destroyed);
+            --unfinished_;
+            changed_.notify_all();
         }
     }
 
     std::shared_ptr<VirtualVideoObj> take() {
         std::unique_lock lock(mutex_);
-        queued_.wait(lock, [this] { return !queue_.empty(); });
+        changed_.wait(lock, [this] { return !queue_.empty(); });
         auto project = std::move(queue_.front());
         queue_.pop_front();
         return project;
     }
 
     std::mutex mutex_;
-    std::condition_variable queued_;
+    std::condition_variable changed_;
+    int unfinished_ = 0;
     std::deque<std::shared_ptr<VirtualVideoObj>> queue_;
 };
 

@@ -89,8 +89,8 @@ int32_t QZSetMediaBigEyeThinFaceBeautyParam(QZMedia* hMedia, int32_t nIndex, int
 int32_t QZSetMediaFaceBeautyParam2(QZMedia* hMedia, int32_t nIndex, const QZFaceBeauty* pParam) {
     if (!pParam) return invalidError();
     return withMedia(hMedia, [&](Media& media) {
-        QZLogPrint(SdkLogLevel::Debug, "QZSetMediaFaceBeautyParam2 hMedia:%p nIndex:%d nFaceCount:%zu mouthWidth:%d", hMedia,
-                   nIndex, media.retouch.faces.size(), pParam->mouthWidth);
+        QZLogPrint(SdkLogLevel::Debug, "QZSetMediaFaceBeautyParam2 hMedia:%p nIndex:%d nFaceCount:%zu mouthWidth:%d",
+                   hMedia, nIndex, media.retouch.faces.size(), pParam->mouthWidth);
         if (media.retouch.faces.empty()) return QZSetMediaFaceBeautyParam(hMedia, pParam);
         FaceRecord* face = faceNumbered(media, nIndex);
         if (!face) return invalidError();

@@ -36,7 +36,8 @@ public:
         Shape shape = initialShape_;
         std::vector<float> features;
         for (const Level& level : levels_) {
-            dlib::impl::extract_feature_pixel_values(image, box, shape, initialShape_, level.anchors, level.offsets, features);
+            dlib::impl::extract_feature_pixel_values(image, box, shape, initialShape_, level.anchors, level.offsets,
+                                                     features);
             unsigned long leaf = 0;
             for (const auto& tree : level.trees) shape += tree(features, leaf);
         }
@@ -86,7 +87,8 @@ struct Crop {
         constexpr float kAlmostHalf = 0.499999f;
         const auto reduced = [this](int length) { return static_cast<int>(static_cast<float>(length) / scale + 0.5f); };
         const auto source = [this](int index, int length) {
-            return std::min(static_cast<int>((static_cast<float>(index) + kAlmostHalf) * scale + kAlmostHalf), length - 1);
+            return std::min(static_cast<int>((static_cast<float>(index) + kAlmostHalf) * scale + kAlmostHalf),
+                            length - 1);
         };
         RgbImage small(reduced(height), reduced(width));
         forEachPoint(small.nc(), small.nr(), [&](GridPoint p) {

@@ -54,7 +54,8 @@ std::vector<Landmarks> nkQZDlibFaceBuffBGRAGetPoint(const Image& image) {
     FaceDetector& detector = g_pFaceDetector->detector;
     detector.forgetFaces();
     std::vector<Landmarks> faces;
-    for (const DetectedFace& face : detector.detectBGR(image.pixels.data(), image.width, image.height, image.stride())) {
+    for (const DetectedFace& face :
+         detector.detectBGR(image.pixels.data(), image.width, image.height, image.stride())) {
         faces.push_back(normalised(face, image));
     }
     if (faces.empty()) QZLogWrite(SdkLogLevel::Debug, "nkQZDlibFaceBuffGetPoint no face");
@@ -113,7 +114,8 @@ Landmarks nkQZDlibFaceBuffGetPointRGB(const Image& frame) {
         return {};
     }
     const std::scoped_lock lock(g_pFaceDetector->mutex);
-    const auto& faces = g_pFaceDetector->detector.detectRGB(frame.pixels.data(), frame.width, frame.height, frame.stride());
+    const auto& faces =
+        g_pFaceDetector->detector.detectRGB(frame.pixels.data(), frame.width, frame.height, frame.stride());
     return faces.empty() ? Landmarks{} : normalised(faces.front(), frame);
 }
 

@@ -58,7 +58,8 @@ void addReshaping(FilterListWriter& list, const Media& media) {
     bool perFace = false;
     for (const FaceRecord& face : countedFaces(media)) {
         if (face.thinFace == 0 && face.bigEye == 0) continue;
-        list.add(VFT_ID_DLIB_DY, FaceReshapeData{{{}, face.landmarks}, face.thinFace / kPercent, face.bigEye / kPercent});
+        list.add(VFT_ID_DLIB_DY,
+                 FaceReshapeData{{{}, face.landmarks}, face.thinFace / kPercent, face.bigEye / kPercent});
         perFace = true;
     }
     const Beauty& beauty = media.beauty;

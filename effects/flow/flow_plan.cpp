@@ -16,7 +16,8 @@ constexpr float kFarthestPoint = 16;
 std::vector<GridPosition> copyPoints(const QZFlowPoint* point) {
     std::vector<GridPosition> points;
     for (size_t seen = 0; point && seen < kMostPoints; point = point->next, ++seen) {
-        if (std::abs(point->x) < kFarthestPoint && std::abs(point->y) < kFarthestPoint) points.push_back({point->x, point->y});
+        if (std::abs(point->x) < kFarthestPoint && std::abs(point->y) < kFarthestPoint)
+            points.push_back({point->x, point->y});
     }
     return points;
 }
@@ -24,7 +25,8 @@ std::vector<GridPosition> copyPoints(const QZFlowPoint* point) {
 Polyline inPixels(const std::vector<GridPosition>& points, int width, int height) {
     Polyline line;
     for (const auto [x, y] : points) {
-        line.push_back({static_cast<int>(static_cast<float>(width) * x), static_cast<int>(static_cast<float>(height) * y)});
+        line.push_back(
+            {static_cast<int>(static_cast<float>(width) * x), static_cast<int>(static_cast<float>(height) * y)});
     }
     return line;
 }

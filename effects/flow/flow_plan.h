@@ -5,7 +5,8 @@
 
 namespace tervyn {
 
-// What a flow's displacement map is made from, copied out of the host's lists. It never changes, so any thread may read it.
+// What a flow's displacement map is made from, copied out of the host's lists. It never changes, so any thread may read
+// it.
 class FlowPlan {
 public:
     explicit FlowPlan(const FlowEffectData& data);

@@ -35,7 +35,8 @@ GridPoint atRow(GridPoint from, GridPoint direction, int y) {
 GridPoint borderCrossing(const Labels& grid, GridPoint inside, GridPoint outside) {
     const GridPoint nearest = clampedTo(grid, outside);
     const GridPoint direction = outside - inside;
-    return clampedTo(grid, nearest.x != outside.x ? atColumn(inside, direction, nearest.x) : atRow(inside, direction, nearest.y));
+    return clampedTo(
+        grid, nearest.x != outside.x ? atColumn(inside, direction, nearest.x) : atRow(inside, direction, nearest.y));
 }
 
 // Repeated points are dropped, so that both ends have a direction.

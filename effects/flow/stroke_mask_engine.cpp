@@ -102,7 +102,9 @@ std::vector<GridPosition> StrokeMaskEngine::stepsOf(const Stroke& stroke) const 
 }
 
 WarpGrid StrokeMaskEngine::compute() const {
-    const auto nearestCell = [this](int value) { return static_cast<int>(static_cast<float>(value) * gridScale_ + 0.5f); };
+    const auto nearestCell = [this](int value) {
+        return static_cast<int>(static_cast<float>(value) * gridScale_ + 0.5f);
+    };
     std::vector<Polyline> lines = boundaryLines_;
     for (Polyline& line : lines) {
         for (GridPoint& point : line) point = {nearestCell(point.x), nearestCell(point.y)};
@@ -130,7 +132,8 @@ WarpGrid StrokeMaskEngine::compute() const {
 MapEntry StrokeMaskEngine::entryAt(GridPoint pixel, const Plane<uint8_t>& holdMask) const {
     const GridPosition cellsPerPixel{static_cast<float>(grid_.x) / static_cast<float>(map_.x),
                                      static_cast<float>(grid_.y) / static_cast<float>(map_.y)};
-    const GridPosition own{static_cast<float>(pixel.x) * cellsPerPixel.x, static_cast<float>(pixel.y) * cellsPerPixel.y};
+    const GridPosition own{static_cast<float>(pixel.x) * cellsPerPixel.x,
+                           static_cast<float>(pixel.y) * cellsPerPixel.y};
     const GridPosition centre{own.x + cellsPerPixel.x / 2 - 0.5f, own.y + cellsPerPixel.y / 2 - 0.5f};
 
     bool moved = false;

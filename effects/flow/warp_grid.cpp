@@ -32,7 +32,8 @@ double falloff(double distance, const SmudgeBrush& brush) {
 struct Ray {
     Ray(GridPoint cell, GridPosition source)
         : from(cell),
-          offset{static_cast<int>(source.x - static_cast<float>(cell.x)), static_cast<int>(source.y - static_cast<float>(cell.y))},
+          offset{static_cast<int>(source.x - static_cast<float>(cell.x)),
+                 static_cast<int>(source.y - static_cast<float>(cell.y))},
           steps(std::max(std::abs(offset.x), std::abs(offset.y))) {}
 
     // A negative step goes the other way.
@@ -88,7 +89,8 @@ size_t WarpGrid::smudge(GridPosition centre, GridPosition move, const SmudgeBrus
         const GridPoint cell = first + offset;
         const double distance = std::hypot(cell.x + 0.5 - centre.x, cell.y + 0.5 - centre.y);
         const double part = distance > brush.radius ? 0 : push * falloff(distance, brush);
-        scratch_.push_back(sample(static_cast<float>(cell.x - move.x * part), static_cast<float>(cell.y - move.y * part)));
+        scratch_.push_back(
+            sample(static_cast<float>(cell.x - move.x * part), static_cast<float>(cell.y - move.y * part)));
     });
     auto moved = scratch_.begin();
     forEachPoint(columns, rows, [&](GridPoint offset) { sources_[first + offset] = *moved++; });

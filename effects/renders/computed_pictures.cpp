@@ -24,7 +24,8 @@ std::shared_ptr<const Texture> uploaded(OpenglCtx& ctx, SharedRef<Image> referen
     return ctx.state<UploadedPictures>().textures.get(std::to_string(reference.id), [&] {
         const auto picture = reference.lock();
         auto texture = std::make_shared<Texture>();
-        return picture && texture->upload(format, {picture->width, picture->height}, picture->pixels.data()) ? texture : nullptr;
+        return picture && texture->upload(format, {picture->width, picture->height}, picture->pixels.data()) ? texture
+                                                                                                             : nullptr;
     });
 }
 
@@ -38,8 +39,8 @@ QuadCorners turnedCoordinates(int degrees) {
 }
 
 // Mixes a texture, turned clockwise, into a copy of the input.
-const FrameBufferNode* mixIn(OpenglCtx& ctx, const FrameBufferNode& input, const Texture* texture, int turn, float strength,
-                             int32_t& code) {
+const FrameBufferNode* mixIn(OpenglCtx& ctx, const FrameBufferNode& input, const Texture* texture, int turn,
+                             float strength, int32_t& code) {
     const FrameBufferNode* target = pingPongTarget(ctx, input.width, input.height, input.texture);
     code = texture && target ? useGeneralProgram(ctx, {.source = {texture->id(), texture->size()}}) : invalidError();
     if (code < 0) return nullptr;
@@ -66,19 +67,23 @@ const FrameBufferNode* renderComputed(OpenglCtx& ctx, const FrameElement& elemen
 
 }  // namespace
 
-const FrameBufferNode* QZHDRFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input, int32_t& code) {
+const FrameBufferNode* QZHDRFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input,
+                                         int32_t& code) {
     return renderComputed(ctx, element, input, VFT_ID_HDR, code);
 }
 
-const FrameBufferNode* QZDehazeFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input, int32_t& code) {
+const FrameBufferNode* QZDehazeFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input,
+                                            int32_t& code) {
     return renderComputed(ctx, element, input, VFT_ID_DEHAZE, code);
 }
 
-const FrameBufferNode* QZErasureFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input, int32_t& code) {
+const FrameBufferNode* QZErasureFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input,
+                                             int32_t& code) {
     return renderComputed(ctx, element, input, VFT_ID_ERASURE, code);
 }
 
-const FrameBufferNode* QZAIMattingFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input, int32_t& code) {
+const FrameBufferNode* QZAIMattingFilterRender(OpenglCtx& ctx, const FrameElement& element,
+                                               const FrameBufferNode& input, int32_t& code) {
     const auto* data = findFilterData<MattingData>(element.filters, VFT_ID_AI_MATTING);
     const auto instance = data ? data->instance.lock() : nullptr;
     if (!instance) return nullptr;

@@ -25,15 +25,16 @@ Image reducedForDetection(Image frame) {
     const int longer = std::max(frame.width, frame.height);
     Image small{std::max(frame.width * kLiveSide / longer, 1), std::max(frame.height * kLiveSide / longer, 1)};
     small.pixels.resize(static_cast<size_t>(small.stride()) * small.height);
-    libyuv::ARGBScale(frame.pixels.data(), frame.stride(), frame.width, frame.height, small.pixels.data(), small.stride(),
-                      small.width, small.height, libyuv::kFilterBox);
+    libyuv::ARGBScale(frame.pixels.data(), frame.stride(), frame.width, frame.height, small.pixels.data(),
+                      small.stride(), small.width, small.height, libyuv::kFilterBox);
     return small;
 }
 
 std::optional<Landmarks> detectLive(const OpenglCtx& ctx, const FrameBufferNode& input) {
     Landmarks landmarks{};
     if (canDetect(ctx)) {
-        landmarks = nkQZDlibFaceBuffGetPointRGB(reducedForDetection({input.width, input.height, apiOpenGLReadPixels(input)}));
+        landmarks =
+            nkQZDlibFaceBuffGetPointRGB(reducedForDetection({input.width, input.height, apiOpenGLReadPixels(input)}));
     }
     if (isFound(landmarks)) return landmarks;
     QZLogWrite(SdkLogLevel::Debug, "face no detect(video)!");
@@ -48,7 +49,8 @@ std::optional<Landmarks> stillLandmarks(const OpenglCtx& ctx, const FrameElement
     return std::nullopt;
 }
 
-void setReshapeUniforms(FilterProgram& program, const FaceReshapeData& data, const Landmarks& points, float /*aspect*/) {
+void setReshapeUniforms(FilterProgram& program, const FaceReshapeData& data, const Landmarks& points,
+                        float /*aspect*/) {
     // Each anchor is the mean of a run of landmarks, given by its first and its last.
     constexpr std::pair<int, int> kAnchors[] = {{2, 3}, {8, 8},   {13, 14}, {30, 30}, {36, 41}, {42, 47},
                                                 {0, 0}, {16, 16}, {4, 4},   {12, 12}, {5, 6},   {10, 11}};
@@ -82,16 +84,18 @@ void setBeautyUniforms(FilterProgram& program, const FaceBeautyData& data, const
     setPoints("p_nose", {31, 35});
     program.set("aspectRatio", aspect);
 
-    constexpr std::array kNames = {"faceWidth", "forehead",    "chinWidth", "chinHeight", "eyeWidth",   "eyeHeight", "eyeSlant",
-                                   "eyeDistance", "noseWidth", "noseHeight", "mouthWidth", "lipUpper", "lipLower",  "smile"};
+    constexpr std::array kNames = {"faceWidth",  "forehead", "chinWidth",   "chinHeight", "eyeWidth",
+                                   "eyeHeight",  "eyeSlant", "eyeDistance", "noseWidth",  "noseHeight",
+                                   "mouthWidth", "lipUpper", "lipLower",    "smile"};
     const auto values = std::bit_cast<std::array<int32_t, kNames.size()>>(data.shape);
     for (size_t i = 0; i < kNames.size(); ++i) program.set(kNames[i], static_cast<float>(values[i]) / kPercent);
 }
 
 // One pass for each node of a kind whose face `locate` finds, each on the result of the one before.
 template <typename Data, typename Locate>
-const FrameBufferNode* renderFaces(OpenglCtx& ctx, const FilterNode* list, VideoFilterType kind, const FrameBufferNode& input,
-                                   Locate&& locate, void (*setUniforms)(FilterProgram&, const Data&, const Landmarks&, float),
+const FrameBufferNode* renderFaces(OpenglCtx& ctx, const FilterNode* list, VideoFilterType kind,
+                                   const FrameBufferNode& input, Locate&& locate,
+                                   void (*setUniforms)(FilterProgram&, const Data&, const Landmarks&, float),
                                    int32_t& code) {
     const FrameBufferNode* picture = &input;
     for (const FilterNode* node = findFilterNode(list, kind); node; node = findFilterNode(node->next, kind)) {
@@ -114,18 +118,23 @@ const FrameBufferNode* renderFaces(OpenglCtx& ctx, const FilterNode* list, Video
 
 }  // namespace
 
-const FrameBufferNode* QZFaceReshapeFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input, int32_t& code) {
+const FrameBufferNode* QZFaceReshapeFilterRender(OpenglCtx& ctx, const FrameElement& element,
+                                                 const FrameBufferNode& input, int32_t& code) {
     const bool still = element.cacheKey > 0;
-    const auto locate = [&](const FaceChoice& face) { return still ? stillLandmarks(ctx, element, face) : detectLive(ctx, input); };
+    const auto locate = [&](const FaceChoice& face) {
+        return still ? stillLandmarks(ctx, element, face) : detectLive(ctx, input);
+    };
     return renderFaces(ctx, element.filters, VFT_ID_DLIB_DY, input, locate, setReshapeUniforms, code);
 }
 
-const FrameBufferNode* QZFaceBeautyFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input, int32_t& code) {
+const FrameBufferNode* QZFaceBeautyFilterRender(OpenglCtx& ctx, const FrameElement& element,
+                                                const FrameBufferNode& input, int32_t& code) {
     const auto locate = [&](const FaceChoice& face) { return stillLandmarks(ctx, element, face); };
     return renderFaces(ctx, element.filters, VFT_ID_DLIB_FACE, input, locate, setBeautyUniforms, code);
 }
 
-int32_t QZSkinBeautyFilterRender(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list, const FrameBufferNode& target) {
+int32_t QZSkinBeautyFilterRender(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list,
+                                 const FrameBufferNode& target) {
     const FilterNode* node = findFilterNode(list, VFT_ID_SKIN_BEAUTY);
     if (width < 1 || height < 1 || !node) return invalidError();
     const ProgramInUse program = useBuiltinProgram(ctx, VFT_ID_SKIN_BEAUTY);

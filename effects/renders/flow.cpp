@@ -32,8 +32,10 @@ GlTexture uploadOffsets(const Plane<MapEntry>& map) {
     GlTexture texture = GlTexture::create();
     bindTexture(0, texture.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16F, map.width, map.height, 0, GL_RG, GL_FLOAT, offsets.values.data());
-    for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, filter, GL_LINEAR);
-    for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+    for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glTexParameteri(GL_TEXTURE_2D, filter, GL_LINEAR);
+    for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
     return texture;
 }
 
@@ -66,7 +68,8 @@ float forthAndBack(float progress) {
 
 }  // namespace
 
-const FrameBufferNode* QZFlowEffectFilterRender(OpenglCtx& ctx, const FrameElement& element, const FrameBufferNode& input, int32_t& code) {
+const FrameBufferNode* QZFlowEffectFilterRender(OpenglCtx& ctx, const FrameElement& element,
+                                                const FrameBufferNode& input, int32_t& code) {
     const auto* flow = findFilterData<FlowData>(element.filters, VFT_ID_FLOW_EFFECT);
     if (!flow) return nullptr;
     const bool crossFade = flow->repeatType == QZ_FLOW_CROSS_FADE;

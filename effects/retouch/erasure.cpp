@@ -78,7 +78,8 @@ void ErasureContext::mirrorIntoBand() {
 void ErasureContext::smoothBand() {
     for (BandPixel& pixel : band_) {
         std::ranges::copy(canvas_.color(pixel.at), pixel.smoothed.begin());
-        if (!canvas_.marks.contains(pixel.at - GridPoint{1, 1}) || !canvas_.marks.contains(pixel.at + GridPoint{2, 2})) continue;
+        if (!canvas_.marks.contains(pixel.at - GridPoint{1, 1}) || !canvas_.marks.contains(pixel.at + GridPoint{2, 2}))
+            continue;
         for (int c = 0; c < kChannels; ++c) {
             int around = 0;
             for (const GridPoint offset : kEightNeighbours) {
@@ -86,7 +87,8 @@ void ErasureContext::smoothBand() {
                 const GridPoint next = pixel.at + offset;
                 around += canvas_.color(canvas_.marks[next].hole ? pixel.at : next)[c];
             }
-            pixel.smoothed[c] = static_cast<uint8_t>(pixel.smoothed[c] / 2 + around / (2 * std::ssize(kEightNeighbours)));
+            pixel.smoothed[c] =
+                static_cast<uint8_t>(pixel.smoothed[c] / 2 + around / (2 * std::ssize(kEightNeighbours)));
         }
     }
 }
@@ -106,7 +108,8 @@ void ErasureContext::featherBand() {
     for (const BandPixel& pixel : band_) {
         const auto color = canvas_.color(pixel.at);
         for (int c = 0; c < kChannels; ++c) {
-            color[c] = static_cast<uint8_t>(((bandDepth_ - pixel.weight) * color[c] + pixel.weight * pixel.smoothed[c]) / bandDepth_);
+            color[c] = static_cast<uint8_t>(
+                ((bandDepth_ - pixel.weight) * color[c] + pixel.weight * pixel.smoothed[c]) / bandDepth_);
         }
     }
 }

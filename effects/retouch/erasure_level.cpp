@@ -104,7 +104,8 @@ void growRegions(Level& level, Random& random) {
         const GridPoint seed = seeds[n];
         for (const GridPoint offset : kEightNeighbours) {
             const GridPoint next = seed + offset;
-            if (!level.cells.contains(next) || !level.cells[next].marks.hole || level.cells[next].marks.filled) continue;
+            if (!level.cells.contains(next) || !level.cells[next].marks.hole || level.cells[next].marks.filled)
+                continue;
             fillCell(level, next, seed);
             // A random place in the queue makes the patches ragged instead of square.
             const size_t waiting = seeds.size() - n;

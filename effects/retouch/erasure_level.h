@@ -15,8 +15,7 @@ inline constexpr int kLargestCount = 31;
 
 using Color = std::array<uint8_t, kChannels>;
 
-inline constexpr GridPoint kEightNeighbours[] = {{0, 1},  {-1, 1}, {-1, 0}, {-1, -1},
-                                                 {0, -1}, {1, -1}, {1, 0},  {1, 1}};
+inline constexpr GridPoint kEightNeighbours[] = {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}};
 
 struct Marks {
     uint8_t filled : 1 = 0;

@@ -22,7 +22,9 @@ struct Window {
     int depthOf(GridPoint offset) const {
         return std::min({offset.x + 1, width - offset.x, offset.y + 1, height - offset.y});
     }
-    Window inPixels(int factor) const { return {{origin.x * factor, origin.y * factor}, width * factor, height * factor}; }
+    Window inPixels(int factor) const {
+        return {{origin.x * factor, origin.y * factor}, width * factor, height * factor};
+    }
 };
 
 void blendInto(std::span<uint8_t, kChannels> color, int weight, std::span<const uint8_t, kChannels> source,
@@ -52,11 +54,13 @@ private:
     const std::vector<GridPoint>& candidates(const Window& window) {
         const auto [entry, isNew] = candidates_.try_emplace({window.width, window.height});
         if (!isNew) return entry->second;
-        forEachPoint(cells_.width - window.width, cells_.height - window.height, [&, &origins = entry->second](GridPoint origin) {
-            bool known = true;
-            forEachPoint(window.width, window.height, [&](GridPoint p) { known &= !cells_[origin + p].marks.hole; });
-            if (known) origins.push_back(origin);
-        });
+        forEachPoint(cells_.width - window.width, cells_.height - window.height,
+                     [&, &origins = entry->second](GridPoint origin) {
+                         bool known = true;
+                         forEachPoint(window.width, window.height,
+                                      [&](GridPoint p) { known &= !cells_[origin + p].marks.hole; });
+                         if (known) origins.push_back(origin);
+                     });
         return entry->second;
     }
 
@@ -68,7 +72,8 @@ private:
             const Cell* a = &cells_[target.origin + GridPoint{0, y}];
             const Cell* b = &cells_[source + GridPoint{0, y}];
             for (int x = 0; x < target.width; ++x) {
-                for (int c = 0; c < kChannels; ++c) sum += (a[x].color[c] - b[x].color[c]) * (a[x].color[c] - b[x].color[c]);
+                for (int c = 0; c < kChannels; ++c)
+                    sum += (a[x].color[c] - b[x].color[c]) * (a[x].color[c] - b[x].color[c]);
             }
         }
         return sum / area;
@@ -140,13 +145,15 @@ void fillWithPatches(Level& level, Canvas& canvas, Random& random) {
     if (level.rim.size() < kFewestRimCells) return;
     PatchCopier copier(level, canvas);
     size_t filled = 0;
-    for (size_t left = level.rim.size() / kFewestRimCells; left > 0; --left) filled += copier.copyAt(random.pick(level.rim));
+    for (size_t left = level.rim.size() / kFewestRimCells; left > 0; --left)
+        filled += copier.copyAt(random.pick(level.rim));
     if (filled == 0) return;
     for (const GridPoint cell : level.rim) copier.copyAt(cell);
     fillRemainingCells(level, copier, random);
     forEachPoint(canvas.marks.width, canvas.marks.height, [&](GridPoint pixel) {
         const Marks marks = canvas.marks[pixel];
-        if (marks.hole && marks.count < kEnoughConfidence) copier.copyAt({pixel.x / level.factor, pixel.y / level.factor});
+        if (marks.hole && marks.count < kEnoughConfidence)
+            copier.copyAt({pixel.x / level.factor, pixel.y / level.factor});
     });
 }
 

@@ -100,7 +100,8 @@ public:
                 const float inside = region.sample(static_cast<float>(x) / step, static_cast<float>(y) / step);
                 // Near the region's edge each pixel's own colour has a say, which keeps the outline fine.
                 const float edge = 2 * inside * (1 - inside);
-                pixels[3] = static_cast<uint8_t>(pixels[3] * hardened(std::lerp(inside, odds_[binOf(pixels)], edge)) + 0.5f);
+                pixels[3] =
+                    static_cast<uint8_t>(pixels[3] * hardened(std::lerp(inside, odds_[binOf(pixels)], edge)) + 0.5f);
             }
         }
     }

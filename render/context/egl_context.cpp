@@ -67,7 +67,11 @@ EGLContext createContext(EGLDisplay display, EGLConfig config, EGLContext share)
 }
 
 EGLSurface createSurface(EGLDisplay display, EGLConfig config, WindowHandle window) {
-    if (window) return eglCreateWindowSurface(display, config, static_cast<EGLNativeWindowType>(window), nullptr);
+    if (window) {
+        // Mesa crashes on a window that does not exist.
+        if (!isWindow(window)) return EGL_NO_SURFACE;
+        return eglCreateWindowSurface(display, config, static_cast<EGLNativeWindowType>(window), nullptr);
+    }
     // Off-screen frames are drawn into targets, so the surface only has to exist.
     const EGLint attributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
     return eglCreatePbufferSurface(display, config, attributes);

@@ -45,7 +45,8 @@ TEST(ShapeModel, DecodesItsLeavesAndTrustsNothing) {
     EXPECT_THAT(model->levels.at(0).trees.at(0).leaves, testing::ElementsAre(0.5f, -0.5f, 0.5f, 0.5f));
 
     for (size_t kept = 0; kept < bytes.size(); ++kept) EXPECT_FALSE(parseShapeModel(bytes.substr(0, kept))) << kept;
-    for (const std::string& damaged : {tinyModel(1), tinyModel(-1), tinyModel(0, 2), tinyModel(0, 1, uint64_t{1} << 61)}) {
+    for (const std::string& damaged :
+         {tinyModel(1), tinyModel(-1), tinyModel(0, 2), tinyModel(0, 1, uint64_t{1} << 61)}) {
         EXPECT_FALSE(parseShapeModel(damaged));
     }
 }

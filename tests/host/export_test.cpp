@@ -32,7 +32,9 @@ protected:
         project.add(kGreen, 1, 2);
     }
 
-    void addMusic() { ASSERT_TRUE(QZAddAudioMedia(project, makeTone("tone.wav", 3).c_str(), 0.5, 0, 0, 0, seconds(2))); }
+    void addMusic() {
+        ASSERT_TRUE(QZAddAudioMedia(project, makeTone("tone.wav", 3).c_str(), 0.5, 0, 0, 0, seconds(2)));
+    }
 
     // Starts an export over an earlier file that is far too long to finish.
     std::string startEndlessExport() {

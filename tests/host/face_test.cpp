@@ -10,12 +10,15 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 constexpr Rgba kSkin{224, 172, 140};
+constexpr Rgba kDark{50, 35, 30};
 
 // Blends in an ellipse whose edge is `softness` pixels wide.
-void paintEllipse(Picture& picture, double x, double y, double radiusX, double radiusY, Rgba color, double softness = 2) {
+void paintEllipse(Picture& picture, double x, double y, double radiusX, double radiusY, Rgba color,
+                  double softness = 2) {
     for (int row = 0; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
-            const double inside = (1 - std::hypot((column - x) / radiusX, (row - y) / radiusY)) * std::min(radiusX, radiusY);
+            const double inside =
+                (1 - std::hypot((column - x) / radiusX, (row - y) / radiusY)) * std::min(radiusX, radiusY);
             const double cover = std::clamp(inside / softness + 0.5, 0.0, 1.0);
             Rgba& pixel = picture.at(column, row);
             const auto mix = [&](uint8_t from, uint8_t to) { return static_cast<uint8_t>(std::lerp(from, to, cover)); };
@@ -26,7 +29,6 @@ void paintEllipse(Picture& picture, double x, double y, double radiusX, double r
 
 // A face 120 pixels wide, centred on (x, 170).
 void paintFace(Picture& picture, double x) {
-    constexpr Rgba kDark{50, 35, 30};
     constexpr Rgba kShade{180, 130, 105};
     paintEllipse(picture, x, 150, 68, 85, kDark);
     paintEllipse(picture, x, 170, 60, 80, kSkin);
@@ -67,9 +69,11 @@ Box changes(const Picture& before, const Picture& after, int tolerance = 4) {
 }
 
 MATCHER_P(IsWithin, outer, "") {
-    return !arg.empty() && arg.left >= outer.left && arg.top >= outer.top && arg.right <= outer.right && arg.bottom <= outer.bottom;
+    return !arg.empty() && arg.left >= outer.left && arg.top >= outer.top && arg.right <= outer.right &&
+           arg.bottom <= outer.bottom;
 }
 
+constexpr Box kEyes{95, 125, 225, 175};
 constexpr Box kAroundLeftFace{20, 20, 300, 340};
 constexpr Box kAroundRightFace{340, 20, 620, 340};
 
@@ -105,8 +109,9 @@ TEST(Faces, EachValueMovesPixelsNearTheFaceOnly) {
 
     ASSERT_OK(QZSetMediaBigEyeIntensity(media, 100));
     const Picture bigEyes = project.snapshot();
-    EXPECT_THAT(changes(plain, bigEyes), IsWithin(Box{100, 130, 220, 172}));
-    EXPECT_GT(bigEyes.count(kWhite, 30), plain.count(kWhite, 30) * 1.2);
+    EXPECT_THAT(changes(plain, bigEyes), IsWithin(kEyes));
+    EXPECT_THAT(plain.at(135, 157), testing::Not(IsColor(kDark, 40)));
+    EXPECT_THAT(bigEyes.at(135, 157), IsColor(kDark, 40)) << "the pupil has grown";
 
     ASSERT_EQ(QZGetMediaFaceCount(media, nullptr), 1) << "the media's own values go on working";
     ASSERT_OK(QZSetMediaBigEyeIntensity(media, 0));
@@ -116,7 +121,6 @@ TEST(Faces, EachValueMovesPixelsNearTheFaceOnly) {
     EXPECT_LT(slim.count(kSkin, 10), plain.count(kSkin, 10) * 0.98);
     ASSERT_OK(QZSetMediaThinFaceIntensity(media, 0));
 
-    constexpr Box kEyes{105, 120, 215, 180};
     constexpr Box kNose{125, 140, 195, 215};
     constexpr Box kMouth{110, 180, 210, 245};
     constexpr Box kChanged[] = {kAroundLeftFace, {},    kAroundLeftFace, kAroundLeftFace, kEyes,  kEyes,  kEyes,
@@ -146,7 +150,7 @@ TEST(Faces, OfAPictureOnItsSideAreTurnedBack) {
     ASSERT_OK(QZSetMediaRotateAngle(media, angle));
     const Picture plain = project.snapshot();
     ASSERT_OK(QZSetMediaBigEyeThinFaceBeautyParam(media, 1, 100, 0));
-    EXPECT_THAT(changes(plain, project.snapshot()), IsWithin(Box{100, 130, 220, 172}));
+    EXPECT_THAT(changes(plain, project.snapshot()), IsWithin(kEyes));
 }
 
 TEST(Faces, AreFollowedThroughAVideo) {
@@ -162,7 +166,10 @@ TEST(Faces, AreFollowedThroughAVideo) {
 TEST(SkinBeauty, SmoothsBlemishesAndTonesOnlySkin) {
     constexpr Rgba kTan{170, 130, 100};
     TestProject project(256, 256);
-    QZMedia* media = project.add(Picture(256, 256, kTan).fill({128, 0, 256, 256}, {40, 80, 200}).fill({40, 40, 42, 42}, {150, 110, 80})).media;
+    QZMedia* media =
+        project
+            .add(Picture(256, 256, kTan).fill({128, 0, 256, 256}, {40, 80, 200}).fill({40, 40, 42, 42}, {150, 110, 80}))
+            .media;
     ASSERT_OK(QZSetMediaBeautyBlurIntensity(media, 100));
     const Picture smooth = project.snapshot();
     EXPECT_THAT(smooth.at(40, 40), IsColor(kTan, 7));

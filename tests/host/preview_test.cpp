@@ -218,7 +218,8 @@ TEST_F(Preview, DeliversEachMessageOnce) {
 
 TEST_F(Preview, SoundReachesTheCallbackAndAtItsVolumeTheOutput) {
     const std::string played = scratchPath("played.raw");
-    const std::string configuration = "pcm.!default { type file; slave.pcm { type null }; format raw; file \"" + played + "\" }";
+    const std::string configuration =
+        "pcm.!default { type file; slave.pcm { type null }; format raw; file \"" + played + "\" }";
     setenv("ALSA_CONFIG_PATH", scratchFile("alsa.conf", configuration).c_str(), 1);
     project.add(kRed, 0, 1);
     ASSERT_TRUE(QZAddAudioMedia(project, makeTone("tone.wav", 1).c_str(), 1, 0, 0, 0, seconds(1)));
@@ -269,7 +270,9 @@ TEST_F(Preview, ABlockedCallbackIsReplacedAndDefersTheDestroy) {
 TEST_F(Preview, MayBeDestroyedFromItsOwnCallbacks) {
     static std::atomic<int> destroyed;
     destroyed = 0;
-    static constexpr auto destroy = [](void* handle) { destroyed += QZVirtualVideoDestory(static_cast<QZProject*>(handle)); };
+    static constexpr auto destroy = [](void* handle) {
+        destroyed += QZVirtualVideoDestory(static_cast<QZProject*>(handle));
+    };
 
     TestProject byFrame;
     byFrame.add(kRed);

@@ -41,7 +41,10 @@ TEST(Erasure, RemovesASquareAtAnySizeAndSurvivesABadMask) {
         const int height = 180 * scale;
         const Box square{40 * scale, 30 * scale, 80 * scale, 70 * scale};
         TestProject project(320, 180);
-        QZMedia* media = project.add(Picture(width, height, kSand).fill(square, kBlack).fill({width * 3 / 4, 0, width, height}, kBlue)).media;
+        QZMedia* media =
+            project
+                .add(Picture(width, height, kSand).fill(square, kBlack).fill({width * 3 / 4, 0, width, height}, kBlue))
+                .media;
         ASSERT_OK(QZSetMediaErasure(media, maskFile(width, height, square).c_str()));
         EXPECT_ERROR(QZSetMediaErasure(media, maskFile(64, 64, {0, 0, 9, 9}).c_str()), QZ_ERROR_INVALID);
         const Picture erased = project.snapshot();
@@ -73,7 +76,8 @@ class Flow : public testing::Test {
 protected:
     // Red grows to the right, so that it tells where a pixel came from.
     Flow() {
-        for (int x = 0; x < 256; ++x) ramp.fill({x, 0, x + 1, 128}, {static_cast<uint8_t>(x), 0, static_cast<uint8_t>(x % 2 * 255)});
+        for (int x = 0; x < 256; ++x)
+            ramp.fill({x, 0, x + 1, 128}, {static_cast<uint8_t>(x), 0, static_cast<uint8_t>(x % 2 * 255)});
         media = project.add(ramp, 0, 4).media;
         EXPECT_OK(QZSetMediaFlowEffectRepeatType(media, QZ_FLOW_LOOP));
         EXPECT_OK(QZSetMediaFlowEffectDuration(media, seconds(2)));

@@ -28,8 +28,8 @@ protected:
     }
 
     static std::string run(const std::string& commandLine) {
-        return runCommand("cd / && XDG_CONFIG_HOME= HOME=" + scratchPath("home") + " LD_LIBRARY_PATH=" +
-                          scratchPath("lib") + " " + (executableFolder() / commandLine).string());
+        return runCommand("cd / && XDG_CONFIG_HOME= HOME=" + scratchPath("home") +
+                          " LD_LIBRARY_PATH=" + scratchPath("lib") + " " + (executableFolder() / commandLine).string());
     }
 };
 

@@ -5,10 +5,10 @@
 
 #include "tervyn.h"
 
-#define CHECK(condition)                                   \
-    if (!(condition)) {                                    \
+#define CHECK(condition)                                    \
+    if (!(condition)) {                                     \
         fprintf(stderr, "does not hold: %s\n", #condition); \
-        return EXIT_FAILURE;                               \
+        return EXIT_FAILURE;                                \
     }
 
 int main(int argc, char** argv) {

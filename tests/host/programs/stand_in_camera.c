@@ -23,11 +23,13 @@ int32_t GetCameraAttr(int32_t index, CameraAttr* attributes) {
 }
 
 void* CameraOpen(int32_t index, int32_t width, int32_t height, int32_t bitsPerPixel) {
-    static const uint8_t kBottomRowFirst[2][2][BYTES_PER_PIXEL] = {{{255, 0, 0}, {0, 255, 255}}, {{0, 0, 255}, {0, 255, 0}}};
+    static const uint8_t kBottomRowFirst[2][2][BYTES_PER_PIXEL] = {{{255, 0, 0}, {0, 255, 255}},
+                                                                   {{0, 0, 255}, {0, 255, 0}}};
     if (index != 1 || width != WIDTH || height != HEIGHT || bitsPerPixel != 8 * BYTES_PER_PIXEL) return NULL;
     uint8_t* picture = malloc(WIDTH * HEIGHT * BYTES_PER_PIXEL);
     for (int i = 0; picture && i < WIDTH * HEIGHT; ++i) {
-        memcpy(picture + i * BYTES_PER_PIXEL, kBottomRowFirst[i / WIDTH >= HEIGHT / 2][i % WIDTH >= WIDTH / 2], BYTES_PER_PIXEL);
+        memcpy(picture + i * BYTES_PER_PIXEL, kBottomRowFirst[i / WIDTH >= HEIGHT / 2][i % WIDTH >= WIDTH / 2],
+               BYTES_PER_PIXEL);
     }
     return picture;
 }
