@@ -1,8 +1,8 @@
 #include "effects/media_filters.h"
 
 #include "core/project.h"
-#include "effects/filter_data.h"
 #include "effects/filter_list/node_groups.h"
+#include "effects/filter_nodes.h"
 #include "platform/text.h"
 #include "tervyn_base/error_code.h"
 
@@ -71,8 +71,10 @@ int32_t QZBuildSecondaryElementFilter(Media* media) {
     FilterListWriter list(media->secondFilters);
     if (!media->filters) return kOk;
     list.add(VFT_ID_BACKGROUND_BLUR, media->backgroundBlur).enabled = 0;
-    // The background belongs in the same layer pass as the picture in front of it.
-    addSceneLevel(list, media->scene);
+    // The background belongs in the same layer pass as the picture in front of it, but is no draw element of its own.
+    if (const auto* level = findFilterData<SceneLevelData>(media->filters.get(), VFT_ID_SCENE_LEVEL)) {
+        list.add(VFT_ID_SCENE_LEVEL, SceneLevelData{level->level, level->order, level->scene}).enabled = 0;
+    }
     return kOk;
 }
 

@@ -136,6 +136,25 @@ TEST_F(EffectLayerTest, ALayerActsOnWhatWasAddedBeforeItUntilItsLevelIsRaised) {
     EXPECT_EQ(project.snapshot().count({128, 0, 128}), 128 * 72);
 }
 
+TEST_F(EffectLayerTest, TaggedLayersAreAmongTheDrawElements) {
+    project.add(checks);
+    ASSERT_OK(QZSetEffectSceneTag(QZAddMosaic(project, &kLowerRight, 1, 0, seconds(1)), "plate"));
+    const Placed inset = project.addPictureInPicture(stillFile(Picture(20, 72, kRed)), kUpperLeft);
+    ASSERT_OK(QZSetMediaDisplayMode(inset.media, QZ_DISPLAY_FIT_OVER_BLUR));
+    ASSERT_OK(QZSetPIPSceneTag(inset.scene, "inset"));
+    project.startPreview();
+    project.snapshot();
+
+    int32_t count = 0;
+    ASSERT_TRUE(eventually([&] { return QZGetDrawElements(project, nullptr, &count) == QZ_OK && count > 0; }));
+    ASSERT_EQ(count, 2);
+    QZDrawElement elements[2];
+    ASSERT_OK(QZGetDrawElements(project, elements, &count));
+    EXPECT_STREQ(elements[0].tag, "inset");
+    EXPECT_STREQ(elements[1].tag, "plate");
+    EXPECT_NEAR(elements[1].right, kLowerRight.right, 0.01);
+}
+
 TEST_F(EffectLayerTest, BadArgumentsAddAndChangeNothing) {
     const QZRect noNumber{NAN, 0, 1, 1};
     QZScene* stranger = QZCreateScene(0, 1);

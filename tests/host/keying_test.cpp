@@ -171,6 +171,29 @@ TEST_F(KeyingTest, AMaskFromFilesMayLowerNothingButAlpha) {
     EXPECT_EQ(redBox(), whole) << "a shader that cannot be built leaves the picture unmasked";
 }
 
+// Chiefly for the sanitizers: the frames in flight must need none of what is freed here.
+TEST_F(KeyingTest, MasksLutsAndMediaComeAndGoWhilePlaying) {
+    const std::string red = stillFile(Picture(128, 72, kRed));
+    project.startPreview();
+    ASSERT_OK(QZPreview(project));
+    for (int round = 0; round < 40; ++round) {
+        const auto [scene, media] = project.addPictureInPicture(red, {0, 0, 1, 1}, 0, 10);
+        QZMask* mask = QZAddMediaMaskFromConfig(media, maskPackage(round % 2 == 0 ? "image" : "star").c_str());
+        for (const int64_t time : {seconds(0), seconds(10)}) {
+            const QZMaskKeyFrame key{time, {.size = {1, 1}, .center = {0.5f, 0.5f}}};
+            ASSERT_NE(QZMediaAddMaskKeyFrameAnimation(media, mask, &key), nullptr);
+        }
+        ASSERT_OK(QZSetMediaLUT(media, scratchFile(std::to_string(round) + ".cube", "LUT_3D_SIZE 9").c_str(), 1));
+        ASSERT_OK(QZPreviewRefresh(project));
+        if (round % 4 == 0) {
+            EXPECT_THAT(project.snapshot().at(64, 36), IsColor(kRed));
+            ASSERT_OK(QZMediaClearMask(media));
+        }
+        ASSERT_OK(QZDeleteScene(scene));
+    }
+    EXPECT_EQ(project.snapshot().count(kBlue), 128 * 72);
+}
+
 TEST_F(KeyingTest, BadMasksAreRefusedAndTheOldOneStays) {
     QZMedia* media = redOverlay();
     QZMask* mask = QZAddMediaMaskFromConfig(media, maskPackage("linear").c_str());
