@@ -26,6 +26,15 @@ struct GeneralSource {
     ColorRange range = ColorRange::Video;
 };
 
+/// How much V adds to red, U and V take from green, and U adds to blue; then luma's black level and gain.
+struct YuvConversion {
+    std::array<float, 4> chromaWeights;
+    float black;
+    float gain;
+};
+
+const YuvConversion& yuvConversionOf(const GeneralSource& source);
+
 enum class GrayUse : int32_t {
     None = 0,
     Wipe = 1,   ///< opaque where the gray level is below the progress, clear elsewhere

@@ -1,34 +1,41 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <utility>
 
 #include "render/context/target_pool.h"
-#include "tervyn_base/frame.h"
 
 namespace tervyn {
 
-// A picture that elements are stacked on: the frame's, or a group's. GL thread only.
+// A target that pictures are stacked on. Its background is filled in as late as possible, and not at all when the
+// lowest picture hides it. GL thread only.
 class Canvas {
 public:
-    // Clears `target` to the scene background of `first`, the lowest element, or else to `background`.
-    Canvas(OpenglCtx& ctx, const FrameBufferNode& target, const FrameElement* first,
-           const std::array<float, 4>& background);
+    using Color = std::array<float, 4>;
 
-    // Whether it is still transparent all over, so that replacing it is the same as drawing over it.
-    bool isBlank() const { return blank_; }
+    explicit Canvas(const FrameBufferNode& target, const Color& background = {}) : target_(target), background_(background) {}
 
-    // The target, for drawing on it.
-    const FrameBufferNode& touch();
+    PixelSize size() const { return target_.size(); }
+    bool isUntouched() const { return untouched_; }
+    // Whether it is still transparent all over, so that replacing its pixels is the same as drawing over them.
+    bool isBlank() const { return untouched_ && background_ == Color{}; }
 
-    // Draws a media, an effect layer or composition trees. 1 or an error code.
-    int32_t draw(const FrameElement& element);
+    // The target, for drawing on it or reading it.
+    const FrameBufferNode& touch() {
+        if (std::exchange(untouched_, false)) target_.clear(background_[0], background_[1], background_[2], background_[3]);
+        return target_;
+    }
+
+    // The target, for a caller that replaces every pixel.
+    const FrameBufferNode& overwrite() {
+        untouched_ = false;
+        return target_;
+    }
 
 private:
-    OpenglCtx& ctx_;
     const FrameBufferNode& target_;
-    const FrameElement* first_;
-    bool blank_;
+    Color background_;
+    bool untouched_ = true;
 };
 
 }  // namespace tervyn

@@ -7,6 +7,7 @@
 #include "effects/filter_renders.h"
 #include "pipeline/effect_chain.h"
 #include "pipeline/target_draw.h"
+#include "pipeline/tree_renderer.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 
@@ -52,7 +53,7 @@ int32_t drawWithSmoothEdges(OpenglCtx& ctx, const PlacedPicture& placed, const F
     return apiOpenGLDrawTarget(ctx, *resolved, destination);
 }
 
-int32_t RenderNormalFrame(OpenglCtx& ctx, const PlacedPicture& placed, const FrameBufferNode& destination) {
+int32_t RenderNormalFrame(OpenglCtx& ctx, const PlacedPicture& placed, Canvas& canvas) {
     const PixelRect& show = placed.placement.show;
     const PixelRect& clip = placed.placement.clipBeforeEffects;
     QZLogPrint(SdkLogLevel::Debug,
@@ -60,14 +61,17 @@ int32_t RenderNormalFrame(OpenglCtx& ctx, const PlacedPicture& placed, const Fra
                show.left, show.top, show.right, show.bottom, clip.left, clip.top, clip.right, clip.bottom,
                static_cast<int>(std::lround((1 - placed.placement.opacity) * 100)),
                static_cast<long long>(ctx.frameTime));
-    if (hasSlantedEdges(placed.placement)) return drawWithSmoothEdges(ctx, placed, destination);
+    if (hasSlantedEdges(placed.placement)) return drawWithSmoothEdges(ctx, placed, canvas.touch());
 
-    destination.bind();
-    if (placed.picture.isOpaque() && placed.placement.opacity == 1) {
-        blendOff();
-    } else {
-        blendOver();
+    const bool replaces = canvas.isBlank() || (placed.picture.isOpaque() && placed.placement.opacity == 1);
+    const bool replacesAll = replaces && coversTarget(placed.positions);
+    const FrameBufferNode& destination = replacesAll ? canvas.overwrite() : canvas.touch();
+    if (replaces && !placed.dark && placed.picture.canBeCopied(ctx, placed.placement)) {
+        placed.picture.copy(ctx, placed.placement, destination);
+        return kOk;
     }
+    destination.bind();
+    replaces ? blendOff() : blendOver();
     return placed.draw(ctx);
 }
 
@@ -88,8 +92,8 @@ int32_t drawThroughLayer(OpenglCtx& ctx, const PlacedPicture& placed, const Filt
                          const FilterNode* effectMode, const FrameBufferNode& picture) {
     const FrameBufferNode* layer = targetLike(ctx, target_key::kLayer, picture);
     if (!layer) return invalidError();
-    layer->clear();
-    int32_t result = RenderNormalFrame(ctx, placed, *layer);
+    Canvas alone(*layer);
+    int32_t result = RenderNormalFrame(ctx, placed, alone);
     if (result > 0 && blendMode) result = composite(ctx, *layer, *blendMode, placed.covered, picture);
     // An effect mode moves the layer's pixels, so it is not confined to those that the element covers.
     if (result > 0 && effectMode) result = composite(ctx, *layer, *effectMode, picture.bounds(), picture);
@@ -98,10 +102,9 @@ int32_t drawThroughLayer(OpenglCtx& ctx, const PlacedPicture& placed, const Filt
 
 }  // namespace
 
-int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Placement& placement,
-                          const FrameBufferNode& picture) {
-    const QuadCorners positions = apiOpenGLPixelRectToVertices(placement.show, picture.size(), placement.rotation);
-    const PixelBox covered = coveredPixels(positions, picture.size());
+int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Placement& placement, Canvas& canvas) {
+    const QuadCorners positions = apiOpenGLPixelRectToVertices(placement.show, canvas.size(), placement.rotation);
+    const PixelBox covered = coveredPixels(positions, canvas.size());
     if (covered.empty() || placement.opacity == 0) return kOk;
 
     ElementSource source;
@@ -117,8 +120,23 @@ int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Pla
     const PlacedPicture placed{working, placement, positions, covered, dark};
     const FilterNode* blendMode = findFilterNode(element.filters, VFT_ID_BLEND_MODE);
     const FilterNode* effectMode = findFilterNode(element.filters, VFT_ID_EFFECT_MODE);
-    if (blendMode || effectMode) return drawThroughLayer(ctx, placed, blendMode, effectMode, picture);
-    return RenderNormalFrame(ctx, placed, picture);
+    if (blendMode || effectMode) return drawThroughLayer(ctx, placed, blendMode, effectMode, canvas.touch());
+    return RenderNormalFrame(ctx, placed, canvas);
+}
+
+int32_t drawElement(OpenglCtx& ctx, const FrameElement& element, Canvas& canvas) {
+    ctx.elementBackground = canvas.isUntouched() ? sceneBackgroundOf(&element, {}) : Canvas::Color{};
+    if (element.trees) {
+        RenderNodeTree(ctx, element.trees, canvas.touch());  // An overlay that cannot be drawn is left out.
+        return kOk;
+    }
+    if (element.kind == ElementKind::MainPicture) return applyEffectLayer(ctx, element, canvas.touch());
+    return drawNormalElement(ctx, element, keyFramedPlacement(ctx, element), canvas);
+}
+
+Canvas::Color sceneBackgroundOf(const FrameElement* element, const Canvas::Color& fallback) {
+    const auto* color = element ? findFilterData<QZColor>(element->filters, VFT_ID_SCENE_BACKGROUND) : nullptr;
+    return color ? Canvas::Color{color->red, color->green, color->blue, color->alpha} : fallback;
 }
 
 }  // namespace tervyn

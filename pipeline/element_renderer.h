@@ -1,16 +1,20 @@
-// Drawing the elements that have a picture of their own. GL thread only.
+// Drawing every kind of frame element but groups. GL thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "pipeline/canvas.h"
 #include "pipeline/placement.h"
-#include "render/context/target_pool.h"
 
 namespace tervyn {
 
-// Runs an element's effects and lays it over `picture`, by its blend or effect mode if it has one. 1, also when it has
-// nothing to show, or an error code.
-int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Placement& placement,
-                          const FrameBufferNode& picture);
+// Draws a media, an effect layer or composition trees. 1, also when there is nothing to show, or an error code.
+int32_t drawElement(OpenglCtx& ctx, const FrameElement& element, Canvas& canvas);
+
+// Runs a media's effects and lays it over the canvas, by its blend or effect mode if it has one.
+int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Placement& placement, Canvas& canvas);
+
+// The background colour of the scene of `element`, which may be null, or else `fallback`.
+Canvas::Color sceneBackgroundOf(const FrameElement* element, const Canvas::Color& fallback);
 
 }  // namespace tervyn

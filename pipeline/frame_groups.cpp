@@ -5,7 +5,7 @@
 #include "effects/configured_effect_render.h"
 #include "effects/filter_nodes.h"
 #include "pipeline/caption_layers.h"
-#include "pipeline/placement.h"
+#include "pipeline/element_renderer.h"
 #include "pipeline/source_textures.h"
 #include "pipeline/target_draw.h"
 #include "render/context/opengl_ctx.h"
@@ -50,7 +50,7 @@ float progressOf(const FrameElement& element) {
 
 int32_t layOver(OpenglCtx& ctx, const FrameBufferNode& source, Canvas& canvas, const TargetLook& look = {}) {
     if (!canvas.isBlank() || !look.isPlain()) return apiOpenGLDrawTarget(ctx, source, canvas.touch(), look);
-    apiOpenGLCopyToTarget(source, canvas.touch());
+    apiOpenGLCopyToTarget(source, canvas.overwrite());
     return kOk;
 }
 
@@ -115,11 +115,12 @@ int32_t FrameGroups::RenderToFBOTexture() {
 }
 
 int32_t FrameGroups::renderGroup(const Group& group) const {
-    Canvas canvas(ctx_, *group.target, group.members.empty() ? nullptr : group.members.front(), {});
+    Canvas canvas(*group.target, sceneBackgroundOf(group.members.empty() ? nullptr : group.members.front(), {}));
     for (const FrameElement* member : group.members) {
-        if (const int32_t result = canvas.draw(*member); result < 0) return result;
+        if (const int32_t result = drawElement(ctx_, *member, canvas); result < 0) return result;
     }
-    if (group.captionScene) drawBoundCaptions(ctx_, group.captionScene, canvas.touch());
+    const FrameBufferNode& picture = canvas.touch();
+    if (group.captionScene) drawBoundCaptions(ctx_, group.captionScene, picture);
     return kOk;
 }
 

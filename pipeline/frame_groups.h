@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pipeline/canvas.h"
+#include "tervyn_base/frame.h"
 
 namespace tervyn {
 

@@ -8,6 +8,7 @@
 #include "effects/filter_nodes.h"
 #include "effects/filter_program.h"
 #include "pipeline/caption_layers.h"
+#include "pipeline/element_renderer.h"
 #include "pipeline/frame_groups.h"
 #include "pipeline/render_loop.h"
 #include "pipeline/source_textures.h"
@@ -82,11 +83,11 @@ int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOpti
     }
 
     const void* captionScene = dueCaptionScene(elements, groups);
-    Canvas canvas(ctx, picture, elements, options.background);
+    Canvas canvas(picture, sceneBackgroundOf(elements, options.background));
     for (const auto& [key, layer] : collectLayers(ctx, elements, groups, options)) {
         for (const FrameElement* element : layer.elements) {
             const bool isGroup = element->kind == ElementKind::Group;
-            const int32_t result = isGroup ? groups.draw(*element, canvas) : canvas.draw(*element);
+            const int32_t result = isGroup ? groups.draw(*element, canvas) : drawElement(ctx, *element, canvas);
             if (result < 0) {
                 QZLogPrint(SdkLogLevel::Debug, "RenderFrameList failed:%d", result);
                 return result;
@@ -94,7 +95,8 @@ int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOpti
         }
         if (layer.hasCaptions) drawCaptionLayer(ctx, key, captionScene, canvas.touch());
     }
-    if (options.highestOrder >= 0) drawDoodles(ctx, canvas.touch());
+    canvas.touch();  // An empty frame shows its background.
+    if (options.highestOrder >= 0) drawDoodles(ctx, picture);
     return kOk;
 }
 

@@ -101,6 +101,15 @@ bool mapsTexelsToPixels(const PictureView& view, PixelSize stored, const PixelRe
            isNear(view.clip.width() * width, show.width()) && isNear(view.clip.height() * height, show.height());
 }
 
+bool coversTarget(const QuadCorners& positions) {
+    // The first and the last corner lie opposite each other.
+    const auto spans = [&](size_t axis) {
+        const auto [low, high] = std::minmax(positions[axis], positions[axis + 6]);
+        return low <= -1 && high >= 1;
+    };
+    return spans(0) && spans(1);
+}
+
 PixelBox coveredPixels(const QuadCorners& positions, PixelSize target) {
     if (!std::ranges::all_of(positions, [](float value) { return std::isfinite(value); })) return {};
     const auto span = [&](size_t axis, int pixels) {

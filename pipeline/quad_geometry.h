@@ -34,6 +34,9 @@ QuadCorners viewCoordinates(const PictureView& view, PixelSize stored, float sho
 // Whether showing `view` unrotated in `show` puts each texel on exactly one pixel.
 bool mapsTexelsToPixels(const PictureView& view, PixelSize stored, const PixelRect& show);
 
+// Whether a quad with upright edges covers its whole target.
+bool coversTarget(const QuadCorners& positions);
+
 // The pixels of a target that a quad can touch.
 PixelBox coveredPixels(const QuadCorners& positions, PixelSize target);
 

@@ -21,11 +21,12 @@ bool uploadFourByte(Entry& entry, const FrameElement& element) {
            entry.texture.upload(format, entry.size, pixels, element.planar ? element.planar->lumaLineSize : 0);
 }
 
+YuvPlanes planesOf(const PlanarFrame& frame) {
+    return {{frame.width, frame.height}, frame.luma, frame.chroma, frame.lumaLineSize, frame.chromaLineSize};
+}
+
 bool uploadNv12(Entry& entry, const FrameElement& element) {
-    if (const PlanarFrame* planar = element.planar) {
-        const YuvPlanes planes{entry.size, planar->luma, planar->chroma, planar->lumaLineSize, planar->chromaLineSize};
-        return apiOpenGLCreatePlaneTextures(entry.texture, entry.chroma, planes) > 0;
-    }
+    if (element.planar) return apiOpenGLCreatePlaneTextures(entry.texture, entry.chroma, planesOf(*element.planar)) > 0;
     return apiOpenGLCreateYUVTextures(entry.texture, entry.chroma, element.width, element.height, element.pixels) > 0;
 }
 
@@ -40,7 +41,8 @@ int32_t uploadPixels(OpenglCtx& ctx, const FrameElement& element, ElementSource&
     if (!entry) return invalidError();
 
     source.textures = {entry->texture.id(), size, isPremultiplied(element), entry->chroma.id()};
-    if (planar) {
+    if (planar && isNv12) {
+        source.planes = planesOf(*planar);
         source.textures.matrix = planar->matrix;
         source.textures.range = planar->range;
     }

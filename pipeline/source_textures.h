@@ -47,6 +47,7 @@ struct ElementSource {
     GeneralSource textures;
     GLuint mask = 0;  // its alpha is the picture's
     bool opaque = false;
+    YuvPlanes planes;  // of a video frame: what its textures were filled from
 };
 
 // Brings an element's pixels into textures. 1; 0 for an element that has no picture to draw (a kind without textures,

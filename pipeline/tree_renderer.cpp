@@ -62,9 +62,10 @@ private:
         }
         const FrameBufferNode* target = apiOpenGLAcquireTreeTarget();
         if (!target) return nullptr;
-        target->clear();
         const FrameElement element = elementOf(leaf);
-        return succeeded(drawNormalElement(ctx_, element, enginePlacement(ctx_, element), *target)) ? target : nullptr;
+        Canvas canvas(*target);
+        const int32_t result = drawNormalElement(ctx_, element, enginePlacement(ctx_, element), canvas);
+        return succeeded(result) ? &canvas.touch() : nullptr;
     }
 
     const FrameBufferNode* mix(const FrameBufferNode& left, const FrameBufferNode& right, MixMode mode) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "pipeline/cpu_video_converter.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 
@@ -35,15 +36,40 @@ const FrameBufferNode* WorkingPicture::flatten(OpenglCtx& ctx) {
     const PixelSize flat = size();
     const FrameBufferNode* target = pingPongTarget(ctx, flat.width, flat.height, source_.textures.texture);
     if (!target) return nullptr;
-    target->bind();
-    blendOff();
     const Placement whole{.show = {0, 0, static_cast<float>(flat.width), static_cast<float>(flat.height)}};
-    if (draw(ctx, whole, kFullQuadPositions) < 0) return nullptr;
+    if (canBeCopied(ctx, whole)) {
+        copy(ctx, whole, *target);
+    } else {
+        target->bind();
+        blendOff();
+        if (draw(ctx, whole, kFullQuadPositions) < 0) return nullptr;
+    }
 
     const bool opaque = isOpaque();
     *this = WorkingPicture(*target);
     source_.opaque = opaque;
     return target;
+}
+
+bool WorkingPicture::canBeCopied(OpenglCtx& ctx, const Placement& placement) const {
+    const bool unchanged = colors_.empty() && source_.mask == 0 && placement.opacity == 1;
+    const bool unturned = view_.uprightTurn == 0 && placement.turn == 0 && placement.rotation == 0 && placement.mirror == 0;
+    return ctx.fusesPasses && unchanged && unturned && mapsTexelsToPixels(view_, source_.textures.size, placement.show) &&
+           (target_ || ctx.state<CpuVideoConverter>().isFasterFor(source_.planes));
+}
+
+void WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
+    const auto pixel = [](float value) { return static_cast<int>(std::lround(value)); };
+    const PixelSize stored = source_.textures.size;
+    const auto [width, height] = size();
+    const PixelBox from{pixel(view_.clip.left * static_cast<float>(stored.width)),
+                        pixel(view_.clip.top * static_cast<float>(stored.height)), width, height};
+    const PixelBox to{pixel(placement.show.left), pixel(placement.show.top), width, height};
+    if (target_) {
+        blit(*target_, from, destination, to);
+    } else {
+        ctx.state<CpuVideoConverter>().convert(source_.planes, yuvConversionOf(source_.textures), from, destination, to);
+    }
 }
 
 int32_t WorkingPicture::draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions,

@@ -12,13 +12,6 @@ constexpr int32_t kLastBlendTypeWithSource = 3;
 constexpr int32_t kLastBlendType = 5;
 constexpr int32_t kBothFlips = 3;
 
-// How much V adds to red, U and V take from green, and U adds to blue; then luma's black level and gain.
-struct YuvConversion {
-    std::array<float, 4> chromaWeights;
-    float black;
-    float gain;
-};
-
 constexpr YuvConversion kAnalogueYuv{{1.13983f, 0.39465f, 0.58060f, 2.03211f}, 0, 1};
 constexpr YuvConversion kVideo601{{1.596f, 0.391f, 0.813f, 2.018f}, 0.0627f, 1.164f};
 constexpr YuvConversion kVideo709{{1.793f, 0.213f, 0.533f, 2.112f}, 0.0627f, 1.164f};
@@ -93,12 +86,6 @@ FilterProgram& findOrCreate(OpenglCtx& ctx, std::vector<ShaderMacro> macros, con
     return cache.add(std::move(program));
 }
 
-const YuvConversion& conversionOf(const GeneralSource& source) {
-    const bool full = source.range == ColorRange::Full;
-    if (source.matrix == ColorMatrix::Bt709) return full ? kFull709 : kVideo709;
-    return full ? kFull601 : kVideo601;
-}
-
 // Returns the next free texture unit.
 int feedSource(FilterProgram& program, const SourceUniforms& names, const GeneralSource& source, bool analogue,
                int unit) {
@@ -106,7 +93,7 @@ int feedSource(FilterProgram& program, const SourceUniforms& names, const Genera
         program.setTexture(names.rgba, unit, source.texture);
         return unit + 1;
     }
-    const YuvConversion& conversion = analogue ? kAnalogueYuv : conversionOf(source);
+    const YuvConversion& conversion = analogue ? kAnalogueYuv : yuvConversionOf(source);
     program.setVectors(names.chromaWeights, 4, conversion.chromaWeights);
     program.set(names.lumaRange, conversion.black, conversion.gain);
     program.setTexture(names.luma, unit, source.texture);
@@ -178,6 +165,12 @@ int32_t QZGetGeneralProgramUniforms(FilterProgram& program) {
 }
 
 }  // namespace
+
+const YuvConversion& yuvConversionOf(const GeneralSource& source) {
+    const bool full = source.range == ColorRange::Full;
+    if (source.matrix == ColorMatrix::Bt709) return full ? kFull709 : kVideo709;
+    return full ? kFull601 : kVideo601;
+}
 
 int32_t QZLoadGeneralShaderProgram(OpenglCtx& ctx) {
     FilterProgram& full = findOrCreate(ctx, {}, kNoColors);

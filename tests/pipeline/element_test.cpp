@@ -162,6 +162,40 @@ TEST_F(ElementTest, FusedAndSeparatePassesGiveTheSamePixels) {
     }
 }
 
+TEST_F(ElementTest, VideoThatIsCopiedLooksLikeVideoThatIsDrawn) {
+    Picture busy = gradient().fill({5, 7, 22, 30}, kRed).fill({22, 9, 41, 13}, kBlue).fill({59, 40, 64, 48}, kWhite);
+    FrameElement& element = frame.addNv12(busy);
+    const std::pair<PixelRect, PixelRect> clipsAndPlaces[] = {
+        {{}, TestFrame::kWhole}, {{3, 5, 40, 44}, {20, 1, 57, 40}}, {{}, {-7, 11, 57, 59}}, {{}, {9, -3, 73, 45}}};
+    for (const ColorMatrix matrix : {ColorMatrix::Bt601, ColorMatrix::Bt709}) {
+        for (const ColorRange range : {ColorRange::Video, ColorRange::Full}) {
+            for (const auto& [clip, show] : clipsAndPlaces) {
+                element.planar->matrix = matrix;
+                element.planar->range = range;
+                element.clip = clip;
+                element.show = show;
+                ctx.fusesPasses = true;
+                const Picture copied = render();
+                ctx.fusesPasses = false;
+                // The driver filters chroma in whole levels, and a level of U is more than two of blue.
+                EXPECT_LE(distance(copied, render()), 3) << show.left;
+            }
+        }
+    }
+}
+
+TEST_F(ElementTest, NothingOfTheLastFrameShowsThrough) {
+    TestFrame last;
+    last.add(kWhite);
+    FrameElement& element = frame.addNv12(Picture(64, 48, kBlack));
+    element.show = {0, 1, 64, 49};
+    for (const int transparency : {0, 50, 100}) {
+        element.transparency = transparency;
+        render(last);
+        EXPECT_TRUE(render().boundsWhere([](Rgba pixel) { return pixel.r > 0; }).empty());
+    }
+}
+
 TEST_F(ElementTest, PerPixelWorkNeedsNoTargetButThePicture) {
     FrameElement& element = frame.addNv12(gradient());
     element.sourceRotation = 90;
