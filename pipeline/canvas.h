@@ -13,7 +13,8 @@ class Canvas {
 public:
     using Color = std::array<float, 4>;
 
-    explicit Canvas(const FrameBufferNode& target, const Color& background = {}) : target_(target), background_(background) {}
+    explicit Canvas(const FrameBufferNode& target, const Color& background = {})
+        : target_(target), background_(background) {}
 
     PixelSize size() const { return target_.size(); }
     bool isUntouched() const { return untouched_; }
@@ -22,7 +23,8 @@ public:
 
     // The target, for drawing on it or reading it.
     const FrameBufferNode& touch() {
-        if (std::exchange(untouched_, false)) target_.clear(background_[0], background_[1], background_[2], background_[3]);
+        if (std::exchange(untouched_, false))
+            target_.clear(background_[0], background_[1], background_[2], background_[3]);
         return target_;
     }
 

@@ -18,7 +18,9 @@ constexpr int kProductBits = kSampleBits + kFactorBits - 16;
 constexpr int kChromaZero = 128 << kSampleBits;
 constexpr uint32_t kOpaque = 0xFF000000;
 
-int16_t times(int16_t sample, int16_t factor) { return static_cast<int16_t>((sample * factor) >> 16); }
+int16_t times(int16_t sample, int16_t factor) {
+    return static_cast<int16_t>((sample * factor) >> 16);
+}
 
 uint16_t toByte(int product) {
     const auto rounded = static_cast<int16_t>(product + (1 << (kProductBits - 1)));
@@ -61,7 +63,9 @@ public:
     }
 
 private:
-    static int16_t toSample(int sixteenths) { return static_cast<int16_t>((sixteenths << (kSampleBits - 4)) - kChromaZero); }
+    static int16_t toSample(int sixteenths) {
+        return static_cast<int16_t>((sixteenths << (kSampleBits - 4)) - kChromaZero);
+    }
 
     std::vector<int16_t> half_;  // with its outermost samples repeated
     std::vector<int16_t> full_;
@@ -120,8 +124,9 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
             const int y = from.y + done + row;
             const uint8_t* nearer = chromaRow(y / 2);
             const uint8_t* farther = chromaRow(y / 2 + (y % 2 ? 1 : -1));
-            convertRow(planes.luma + ptrdiff_t{y} * planes.lumaLineSize + from.x, u.interpolate(nearer, farther) + from.x,
-                       v.interpolate(nearer + 1, farther + 1) + from.x, factors, to.width, &band_[row * to.width]);
+            convertRow(planes.luma + ptrdiff_t{y} * planes.lumaLineSize + from.x,
+                       u.interpolate(nearer, farther) + from.x, v.interpolate(nearer + 1, farther + 1) + from.x,
+                       factors, to.width, &band_[row * to.width]);
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, to.x, to.y + done, to.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band_.data());
     }

@@ -55,7 +55,9 @@ Placement keyFramedPlacement(const OpenglCtx& ctx, const FrameElement& element) 
         placement.show =
             scaled(show, static_cast<float>(ctx.outputSize.width), static_cast<float>(ctx.outputSize.height));
     }
-    const PixelSize size = uprightSize(element);
+    // The host counts in pixels of the file, of which a large still is delivered smaller.
+    const PixelSize ownSize{element.sourceWidth, element.sourceHeight};
+    const PixelSize size = ownSize.empty() ? uprightSize(element) : ownSize;
     const PixelRect clip = between(*span, normalisedClip(toPixelRect(span->from.clipRect), size),
                                    normalisedClip(toPixelRect(span->to.clipRect), size));
     if (!toPixelRect(span->from.clipRect).isZero() || !toPixelRect(span->to.clipRect).isZero()) {

@@ -53,8 +53,10 @@ const FrameBufferNode* WorkingPicture::flatten(OpenglCtx& ctx) {
 
 bool WorkingPicture::canBeCopied(OpenglCtx& ctx, const Placement& placement) const {
     const bool unchanged = colors_.empty() && source_.mask == 0 && placement.opacity == 1;
-    const bool unturned = view_.uprightTurn == 0 && placement.turn == 0 && placement.rotation == 0 && placement.mirror == 0;
-    return ctx.fusesPasses && unchanged && unturned && mapsTexelsToPixels(view_, source_.textures.size, placement.show) &&
+    const bool unturned =
+        view_.uprightTurn == 0 && placement.turn == 0 && placement.rotation == 0 && placement.mirror == 0;
+    return ctx.fusesPasses && unchanged && unturned &&
+           mapsTexelsToPixels(view_, source_.textures.size, placement.show) &&
            (target_ || ctx.state<CpuVideoConverter>().isFasterFor(source_.planes));
 }
 
@@ -68,7 +70,8 @@ void WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const Fram
     if (target_) {
         blit(*target_, from, destination, to);
     } else {
-        ctx.state<CpuVideoConverter>().convert(source_.planes, yuvConversionOf(source_.textures), from, destination, to);
+        ctx.state<CpuVideoConverter>().convert(source_.planes, yuvConversionOf(source_.textures), from, destination,
+                                               to);
     }
 }
 

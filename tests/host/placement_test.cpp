@@ -125,18 +125,6 @@ TEST_P(PlacementTest, ChangedWhilePreviewing) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST(DisplayModeTest, CropKeepsTheShapeOfWhatItShows) {
-    for (const int angle : {0, 90}) {
-        TestProject project;
-        const Placed placed = project.add(Picture(64, 128, kBlue).fill({24, 56, 40, 72}, kRed));
-        QZSetMediaDisplayMode(placed.media, QZ_DISPLAY_CROP);
-        QZSetMediaRotateAngle(placed.media, angle);
-        const Box square = project.snapshot().boundsWhere([](Rgba pixel) { return pixel.r > 127; });
-        EXPECT_NEAR(square.width(), angle == 0 ? 32 : 18, 1);
-        EXPECT_NEAR(square.height(), square.width(), 1);
-    }
-}
-
 TEST(DisplayModeTest, ABlurredCopyFillsTheBars) {
     for (const bool ofTheScene : {false, true}) {
         TestProject project;

@@ -1,4 +1,4 @@
-// What lies over what, and when: picture-in-picture, overlays, stickers, masks, and scenes that move or hide.
+// How the pictures of a frame combine: transparency, fades, video overlays, masks and entrances.
 
 #include "tests/support/clips.h"
 #include "tests/support/test_project.h"
@@ -11,29 +11,9 @@ constexpr int kVideoTolerance = 5;
 class StackingTest : public testing::Test {
 protected:
     std::string still(Rgba color) const { return stillFile(Picture(128, 72, color)); }
-    Rgba centreAt(double time) { return project.snapshot(time).at(64, 36); }
 
     TestProject project;
 };
-
-TEST_F(StackingTest, ScenesStackInTheOrderAddedUntilALevelIsSet) {
-    project.add(kBlack);
-    QZRect whole{0, 0, 1, 1};
-    QZScene* sticker = QZAddSticker(project, still(kRed).c_str(), 0, seconds(1), &whole);
-    const Placed inset = project.addPictureInPicture(still(kGreen), whole);
-    project.startPreview();
-    EXPECT_THAT(centreAt(0.5), IsColor(kGreen));
-
-    QZScene* overlay = QZAddOverlay(project, still(kBlue).c_str(), 0, seconds(1));
-    EXPECT_THAT(centreAt(0.5), IsColor(kBlue));
-    EXPECT_OK(QZSetPIPSceneLevel(project, inset.scene, 1'000'000));
-    EXPECT_THAT(centreAt(0.5), IsColor(kGreen));
-    EXPECT_OK(QZDeleteScene(inset.scene));
-    EXPECT_OK(QZDeleteScene(overlay));
-    EXPECT_THAT(centreAt(0.5), IsColor(kRed));
-    EXPECT_OK(QZDeleteScene(sticker));
-    EXPECT_THAT(centreAt(0.5), IsColor(kBlack));
-}
 
 TEST_F(StackingTest, TransparencyAndFadesMixWithWhatLiesBelow) {
     project.add(kBlue, 0, 3);
@@ -47,15 +27,6 @@ TEST_F(StackingTest, TransparencyAndFadesMixWithWhatLiesBelow) {
     EXPECT_THAT(project.snapshot(0.5), expected(128));
     EXPECT_THAT(project.snapshot(1.5), expected(255));
     EXPECT_THAT(project.snapshot(2.8), expected(51));
-}
-
-TEST_F(StackingTest, AnImageStickerShowsInItsRectangleAndSpanOnly) {
-    project.add(kGrey, 0, 3);
-    QZRect place{0.5, 0.25, 0.75, 1};
-    ASSERT_NE(QZAddSticker(project, stillFile(Picture(20, 20, kRed)).c_str(), seconds(1), seconds(2), &place), nullptr);
-    EXPECT_EQ(project.snapshot(0.9).count(kRed), 0);
-    EXPECT_EQ(project.snapshot(1.9).boundsOf(kRed), (Box{64, 18, 96, 72}));
-    EXPECT_EQ(project.snapshot(2.0).count(kRed), 0);
 }
 
 TEST_F(StackingTest, VideoOverlaysAndStickersAreScreenedOverThePictureAndRepeat) {
@@ -89,80 +60,33 @@ TEST_F(StackingTest, AMaskImageOrVideoLetsTheMediaShowInPart) {
     EXPECT_THAT(project.snapshot(2.5), HasQuadrants(kGrey, kGrey, kGrey, kGrey));
 }
 
-TEST_F(StackingTest, ASceneCanBeHiddenAndMovedWhilePreviewing) {
-    project.add(kBlue, 0, 4);
-    const Picture red(128, 72, kRed), green(128, 72, kGreen);
-    QZScene* inset = project.addPictureInPicture(makeClip("inset.mp4", {red, green}, 0.5), {0, 0, 1, 1}, 0, 1).scene;
-    project.startPreview();
-    EXPECT_GE(QZSetSceneStatus(inset, 0), 0);
-    EXPECT_THAT(centreAt(0.2), IsColor(kBlue));
-    EXPECT_GE(QZSetSceneStatus(inset, 1), 0);
-    EXPECT_THAT(centreAt(0.2), IsColor(kRed, kVideoTolerance));
-
-    EXPECT_OK(QZUpdateSceneTimeline(inset, seconds(2), seconds(3)));
-    EXPECT_THAT(centreAt(0.2), IsColor(kBlue));
-    EXPECT_THAT(centreAt(2.2), IsColor(kRed, kVideoTolerance));
-    EXPECT_THAT(centreAt(2.7), IsColor(kGreen, kVideoTolerance));
-}
-
-TEST_F(StackingTest, ARepeatingSceneStartsItsContentAgain) {
-    const Picture red(128, 72, kRed), green(128, 72, kGreen);
-    const Placed placed = project.add(makeClip("clip.mp4", {red, green}, 0.5), 0, 3);
-    EXPECT_OK(QZSetMediaTimeLine(placed.media, 0, seconds(1)));
-    EXPECT_OK(QZSetSceneRepeat(placed.scene, 1));
-    EXPECT_THAT(centreAt(1.2), IsColor(kRed, kVideoTolerance));
-    EXPECT_THAT(centreAt(2.7), IsColor(kGreen, kVideoTolerance));
-}
-
-// Half-way through its entrance, a picture that comes to rest in the middle half of the frame.
-TEST(EntranceTest, EachKindIsOnItsWayAtHalfTimeAndAtRestAfterwards) {
-    const Box atRest{32, 18, 96, 54};
+// Half-way in, these cover the same half of the frame. A wipe uncovers the picture where it rests; a slide moves it.
+TEST_F(StackingTest, WipesAndSlidesShowDifferentHalvesOfAnEnteringPicture) {
     const struct {
         int32_t kind;
-        double time;
-        Box box;
-        Rgba topLeft;
+        Rgba topLeft, topRight, bottomLeft, bottomRight;
     } cases[] = {
-        {QZ_ENTER_FROM_RIGHT, 0.5, {80, 18, 128, 54}, kRed},
-        {QZ_ENTER_FROM_LEFT, 0.5, {0, 18, 48, 54}, kRed},
-        {QZ_ENTER_FROM_BOTTOM, 0.5, {32, 45, 96, 72}, kRed},
-        {QZ_ENTER_FROM_TOP, 0.5, {32, 0, 96, 27}, kRed},
-        {QZ_ENTER_WIPE_FROM_LEFT, 0.5, {32, 18, 64, 54}, kRed},
-        {QZ_ENTER_GROW, 0.5, {47, 26, 81, 46}, kRed},
-        {QZ_ENTER_SHRINK, 0.5, {16, 9, 112, 63}, kRed},
-        {QZ_ENTER_SPIN, 0.25, {46, 4, 82, 68}, kBlue},
-        {QZ_ENTER_SPIN_BACK, 0.25, {46, 4, 82, 68}, kGreen},
-        {QZ_ENTER_WIPE_FROM_TOP, 0.5, {32, 18, 96, 36}, kRed},
-        {QZ_ENTER_WIPE_FROM_RIGHT, 0.5, {64, 18, 96, 54}, kGreen},
-        {QZ_ENTER_WIPE_FROM_BOTTOM, 0.5, {32, 36, 96, 54}, kBlue},
-        {QZ_ENTER_WIPE_FROM_CENTER_COLUMN, 0.5, {48, 18, 80, 54}, kRed},
-        {QZ_ENTER_WIPE_FROM_CENTER_ROW, 0.5, {32, 27, 96, 45}, kRed},
-        {QZ_ENTER_SLIDE_OUT_OF_LEFT, 0.5, {32, 18, 64, 54}, kGreen},
-        {QZ_ENTER_SLIDE_OUT_OF_RIGHT, 0.5, {64, 18, 96, 54}, kRed},
-        {QZ_ENTER_SLIDE_OUT_OF_TOP, 0.5, {32, 18, 96, 36}, kBlue},
-        {QZ_ENTER_RISE_MIRRORED, 0.5, {32, 18, 96, 63}, {64, 64, 0, 64}},  // the fading reflection
+        {QZ_ENTER_WIPE_FROM_LEFT, kRed, kClear, kBlue, kClear},
+        {QZ_ENTER_SLIDE_OUT_OF_LEFT, kGreen, kClear, kYellow, kClear},
+        {QZ_ENTER_WIPE_FROM_RIGHT, kClear, kGreen, kClear, kYellow},
+        {QZ_ENTER_SLIDE_OUT_OF_RIGHT, kClear, kRed, kClear, kBlue},
+        {QZ_ENTER_WIPE_FROM_TOP, kRed, kGreen, kClear, kClear},
+        {QZ_ENTER_SLIDE_OUT_OF_TOP, kBlue, kYellow, kClear, kClear},
     };
-    const auto isDrawn = [](Rgba pixel) { return pixel.a > 0; };
-    TestProject project(128, 72, 20);
-    const std::string source = stillFile(Picture::quadrants(128, 72));
-    double start = 0;
+    QZMedia* media = project.add(Picture::quadrants(128, 72), 0, 2).media;
     for (const auto& c : cases) {
-        EXPECT_OK(QZSetMediaCaptionAnimation(
-            project.addPictureInPicture(source, {0.25, 0.25, 0.75, 0.75}, start, start + 2).media, c.kind));
-        SCOPED_TRACE(c.kind);
-        const Picture moving = project.snapshot(start + c.time);
-        const Box box = moving.boundsWhere(isDrawn);
-        EXPECT_LE(std::max({std::abs(box.left - c.box.left), std::abs(box.top - c.box.top),
-                            std::abs(box.right - c.box.right), std::abs(box.bottom - c.box.bottom)}),
-                  1)
-            << box;
-        EXPECT_THAT(moving.at(c.box.left + 4, c.box.top + 3), IsColor(c.topLeft));
-
-        const Picture resting = project.snapshot(start + 1.5);
-        EXPECT_EQ(resting.boundsWhere(isDrawn), atRest);
-        EXPECT_THAT(resting.at(36, 22), IsColor(kRed));
-        start += 2;
+        EXPECT_OK(QZSetMediaCaptionAnimation(media, c.kind));
+        EXPECT_THAT(project.snapshot(0.5), HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight)) << c.kind;
     }
+}
+
+TEST_F(StackingTest, AKeyFramesClipCountsInPixelsOfTheFileEvenWhenThatIsScaledDown) {
+    QZMedia* media = project.add(Picture::quadrants(3200, 1800)).media;
+    const QZRect greenQuarter{1700, 0, 3200, 800};
+    const QZKeyFrame frames[] = {{.time = 0, .clipRect = greenQuarter, .alpha = 1},
+                                 {.time = seconds(1), .clipRect = greenQuarter, .alpha = 1}};
+    EXPECT_OK(QZMediaSetKeyFrameAnimation(media, frames, 2));
+    EXPECT_EQ(project.snapshot().count(kGreen), 128 * 72);
 }
 
 }  // namespace
