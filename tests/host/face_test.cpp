@@ -110,8 +110,7 @@ TEST(Faces, EachValueMovesPixelsNearTheFaceOnly) {
     ASSERT_OK(QZSetMediaBigEyeIntensity(media, 100));
     const Picture bigEyes = project.snapshot();
     EXPECT_THAT(changes(plain, bigEyes), IsWithin(kEyes));
-    EXPECT_THAT(plain.at(135, 157), testing::Not(IsColor(kDark, 40)));
-    EXPECT_THAT(bigEyes.at(135, 157), IsColor(kDark, 40)) << "the pupil has grown";
+    EXPECT_GT(bigEyes.count(kDark, 40), plain.count(kDark, 40) + 20) << "the pupils have grown";
 
     ASSERT_EQ(QZGetMediaFaceCount(media, nullptr), 1) << "the media's own values go on working";
     ASSERT_OK(QZSetMediaBigEyeIntensity(media, 0));
