@@ -67,6 +67,7 @@ struct VirtualVideoObj : std::enable_shared_from_this<VirtualVideoObj> {
     QZErrorCallback errorCallback = nullptr;
     std::string loadFailedPath;
 
+    // Unlike `previewBuilt` this outlasts an export, for as long as the preview stays open.
     bool isPreviewing() const { return paused || playing; }
     // The size that is rendered, also when none was set.
     ImageSize renderSize() const;

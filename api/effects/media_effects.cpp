@@ -52,8 +52,8 @@ int32_t QZClearMediaLUT(QZMedia* hMedia) {
 
 int32_t QZSetMediaTransparency(QZMedia* hMedia, double fOpacity) {
     if (!std::isfinite(fOpacity)) return invalidError();
-    return changePlacement(
-        hMedia, [&](Media& media) { media.opacity = fOpacity; }, invalidAt(11148));
+    const auto store = [&](Media& media) { media.opacity = fOpacity; };
+    return changeMedia(hMedia, store, updatePlacementInOpenPreview, invalidAt(11148));
 }
 
 int32_t QZSetMediaBlendMode(QZMedia* hMedia, int32_t nMode) {

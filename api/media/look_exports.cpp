@@ -119,7 +119,7 @@ int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration) {
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter) {
     return withMedia(hMedia, [&](Media& media) {
         media.videoFilterText = orEmpty(szFilter);
-        VirtualVideoObj* project = previewOf(media);
+        VirtualVideoObj* project = openPreviewOf(media);
         return project ? sendVideoFilterText(*project, media) : kOk;
     });
 }

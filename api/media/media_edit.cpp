@@ -4,10 +4,23 @@
 #include "effects/media_filters.h"
 
 namespace tervyn {
+namespace {
+
+int32_t placeAgain(Media& media, VirtualVideoObj* preview) {
+    media.markPlacementChanged();
+    return preview ? placeMedia(*preview, *media.scene, media) : kOk;
+}
+
+}  // namespace
 
 VirtualVideoObj* previewOf(const Media& media) {
     VirtualVideoObj* project = projectOf(media);
     return project && project->previewBuilt && media.isBuilt() ? project : nullptr;
+}
+
+VirtualVideoObj* openPreviewOf(const Media& media) {
+    VirtualVideoObj* project = projectOf(media);
+    return project && project->isPreviewing() && media.isBuilt() ? project : nullptr;
 }
 
 int32_t updateFilters(Media& media) {
@@ -16,9 +29,11 @@ int32_t updateFilters(Media& media) {
 }
 
 int32_t updatePlacement(Media& media) {
-    media.markPlacementChanged();
-    VirtualVideoObj* project = previewOf(media);
-    return project ? placeMedia(*project, *media.scene, media) : kOk;
+    return placeAgain(media, previewOf(media));
+}
+
+int32_t updatePlacementInOpenPreview(Media& media) {
+    return placeAgain(media, openPreviewOf(media));
 }
 
 }  // namespace tervyn

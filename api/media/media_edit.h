@@ -8,11 +8,17 @@ namespace tervyn {
 // The project whose preview shows the media and takes its changes at once, or null.
 VirtualVideoObj* previewOf(const Media& media);
 
+// The same, but also after an export has ended the building of most changes at once.
+VirtualVideoObj* openPreviewOf(const Media& media);
+
 // Rebuilds the media's filter list and, if the media is built into a preview, hands it to the engine.
 int32_t updateFilters(Media& media);
 
 // Marks the placement as changed and, if the media is built into a preview, places it again.
 int32_t updatePlacement(Media& media);
+
+// The same in every preview that is open.
+int32_t updatePlacementInOpenPreview(Media& media);
 
 // Runs `change` on the media, then `update`, unless `change` returned a failure.
 template <typename Change>

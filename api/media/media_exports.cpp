@@ -25,7 +25,7 @@ std::optional<ElementKind> streamFormat(int32_t type) {
 // A media that a running preview cannot build stays, and is tried again by the next build.
 QZMedia* addToScene(Scene& scene, const std::shared_ptr<Media>& media) {
     attachMedia(scene, media);
-    if (scene.project && scene.project->previewBuilt) {
+    if (scene.project && scene.project->isPreviewing()) {
         pauseForEdit(*scene.project);
         buildOneScene(*scene.project, scene);
     }
@@ -34,7 +34,7 @@ QZMedia* addToScene(Scene& scene, const std::shared_ptr<Media>& media) {
 
 // A scene that has lost its last media takes no part in transitions.
 int32_t afterRemoval(Scene& scene) {
-    return scene.project && scene.project->previewBuilt && scene.media.empty() ? updateTransitions(*scene.project)
+    return scene.project && scene.project->isPreviewing() && scene.media.empty() ? updateTransitions(*scene.project)
                                                                                : kOk;
 }
 

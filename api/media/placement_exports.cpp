@@ -50,9 +50,10 @@ int32_t QZSetMediaClip(QZMedia* hMedia, QZRect* rtClip) {
     if (!isRect(rtClip)) return invalidError();
     QZLogPrint(SdkLogLevel::Debug, "%s hMedia:%p rtClip:(%.3f %.3f %.3f %.3f)\n", __func__, static_cast<void*>(hMedia),
                rtClip->left, rtClip->top, rtClip->right, rtClip->bottom);
-    return changePlacement(hMedia, [&](Media& media) {
+    return withMedia(hMedia, [&](Media& media) {
         normalizeClip(*rtClip);
         media.clipRect = *rtClip;
+        return updatePlacementInOpenPreview(media);
     });
 }
 
@@ -92,8 +93,8 @@ int32_t QZSetMediaAnimationAngle(QZMedia* hMedia, int32_t nAngle) {
 int32_t QZSetMediaFlip(QZMedia* hMedia, int32_t nFlip) {
     return withMedia(hMedia, [&](Media& media) {
         media.flip = nFlip;
-        const int32_t result = updatePlacement(media);
-        if (const VirtualVideoObj* project = previewOf(media)) apiPrewRefresh(project->slide);
+        const int32_t result = updatePlacementInOpenPreview(media);
+        if (const VirtualVideoObj* project = openPreviewOf(media)) apiPrewRefresh(project->slide);
         return result;
     });
 }

@@ -45,7 +45,7 @@ int32_t QZSetMediaCutTime(QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
         media.cut = boundedSpan(nStart, nEnd == 0 && media.scene ? media.scene->length() : nEnd);
         if (media.cut.end > 0) media.duration = media.cut.length();
 
-        if (const int32_t result = updatePlacement(media); result < 0) {
+        if (const int32_t result = updatePlacementInOpenPreview(media); result < 0) {
             QZLogPrint(SdkLogLevel::Debug, "%s QZBuildGroupElement Failed:%d\n", "QZSetMediaCutTime", result);
             return result;
         }

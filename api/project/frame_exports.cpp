@@ -62,7 +62,6 @@ int32_t adoptFrameSizeAndRatio(VirtualVideoObj& project, ImageSize size) {
 }
 
 int32_t rebuildPreview(VirtualVideoObj& project) {
-    if (!project.previewBuilt) return kOk;
     return firstFailure({QZBuildTransition(project), QZBuildScene(project), buildImageCaptions(project)});
 }
 

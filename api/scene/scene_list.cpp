@@ -29,7 +29,7 @@ int32_t removeFromProject(VirtualVideoObj& project, Scene& scene) {
 
     // The scene is gone whatever becomes of its neighbours' transitions; the next build reports on those.
     if (scene.kind == SceneKind::Normal) QZBuildTransition(project);
-    if (scene.kind == SceneKind::Normal && project.previewBuilt) wireTransitions(project);
+    if (scene.kind == SceneKind::Normal && project.isPreviewing()) wireTransitions(project);
     return kOk;
 }
 

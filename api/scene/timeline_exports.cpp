@@ -26,7 +26,7 @@ int32_t followSpan(VirtualVideoObj& project, Scene& scene) {
     }
     // The times of a tree are those of the timeline, not of its scene.
     for (const auto& media : scene.media) media->placementChanged |= media->built.tree != nullptr;
-    return project.previewBuilt ? buildOneScene(project, scene) : kOk;
+    return project.isPreviewing() ? buildOneScene(project, scene) : kOk;
 }
 
 int32_t moveScene(Scene& scene, TimeSpan span) {
@@ -72,6 +72,6 @@ int32_t QZSetSceneStatus(QZScene* hScene, int32_t nStatus) {
         scene.hidden = nStatus == 0;
         if (!scene.group) return;
         applyVisibility(*scene.project, scene);
-        if (scene.kind == SceneKind::Normal && scene.project->previewBuilt) updateTransitions(*scene.project);
+        if (scene.kind == SceneKind::Normal && scene.project->isPreviewing()) updateTransitions(*scene.project);
     });
 }

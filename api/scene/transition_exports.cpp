@@ -10,7 +10,7 @@ using namespace tervyn;
 namespace {
 
 int32_t applyTransitions(Scene& scene) {
-    return scene.project && scene.project->previewBuilt ? updateTransitions(*scene.project) : kOk;
+    return scene.project && scene.project->isPreviewing() ? updateTransitions(*scene.project) : kOk;
 }
 
 int32_t setTransition(QZScene* handle, TransitionType type, const char* path, int64_t duration) {
