@@ -99,7 +99,8 @@ void fillHostInfo(const EngineAudioInfo& audio, const EngineVideoInfo& video, QZ
 }
 
 int32_t exifAngle(const std::string& path) {
-    const Module exif = Module::loadBesideLibrary("QZExif.dll");
+    // Loaded once and never unloaded: engine threads may still ask while the process exits.
+    static const Module& exif = *new Module(Module::loadBesideLibrary("QZExif.dll"));
     const auto originalAngle = exif.find<decltype(apiGetImageOriginalAngle)>("apiGetImageOriginalAngle");
     if (originalAngle) return originalAngle(path.c_str());
     std::fputs(exif ? "Error getting function pointer\n" : "Error loading DLL\n", stdout);
