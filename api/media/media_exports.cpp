@@ -35,7 +35,7 @@ QZMedia* addToScene(Scene& scene, const std::shared_ptr<Media>& media) {
 // A scene that has lost its last media takes no part in transitions.
 int32_t afterRemoval(Scene& scene) {
     return scene.project && scene.project->isPreviewing() && scene.media.empty() ? updateTransitions(*scene.project)
-                                                                               : kOk;
+                                                                                 : kOk;
 }
 
 }  // namespace
