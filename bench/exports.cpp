@@ -1,0 +1,191 @@
+// Workloads that end in a file: tervyn-NAME.mp4, or .jpg for the retouching ones.
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "bench/workload.h"
+
+namespace bench {
+namespace {
+
+constexpr double kLength = 10;
+constexpr int kPhotoWidth = 4000;
+constexpr int kPhotoHeight = 3000;
+
+void exportMovie(QZProject* project, const std::string& name) {
+    check(QZSetVideoBitrate(project, 8'000'000));
+    check(QZSetAudioBitrate(project, 128));
+    check(QZSetOutPath(project, ("tervyn-" + name + ".mp4").c_str()));
+    check(QZEditMedia(project));
+    for (int32_t progress = 0; progress < 100; progress = QZEditProgress(project)) {
+        check(progress >= 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void addOutlinedCaption(QZProject* project, double start, double end, float centreY) {
+    const CaptionParam caption{.nStartTime = seconds(start),
+                               .nEndTime = seconds(end),
+                               .bStretch = 1,
+                               .fCenterX = 0.5f,
+                               .fCenterY = centreY,
+                               .fScale = 1,
+                               .fOpacity = 1};
+    CaptionItemParam item{.szText = "The quick brown fox",
+                          .fCenterX = 0.5f,
+                          .fCenterY = 0.5f,
+                          .fWidth = 1,
+                          .fHeight = 1,
+                          .fTextRight = 1,
+                          .fTextBottom = 1,
+                          .szFontName = "DejaVu Sans",
+                          .nFontSize = 72,
+                          .fAlpha = 1,
+                          .nAlignment = QZ_ALIGN_CENTER,
+                          .clrText = {1, 1, 1, 1}};
+    const CaptionItemStroke outline{.fWidth = 4, .color = {0, 0, 0, 1}};
+    QZCaption* handle = check(QZCreateCaption(&caption));
+    check(QZSetCaptionItemStroke(check(QZCreateCaptionItem(handle, &item)), &outline));
+    check(QZAddCaption(project, handle));
+}
+
+QZMedia* plain(QZProject* project) {
+    return addClip(project, "a.mp4", 0, kLength).media;
+}
+
+void edit(QZProject* project) {
+    const Clip first = addClip(project, "a.mp4", 0, 5.5);
+    const Clip second = addClip(project, "b.mp4", 4.5, kLength);
+    for (QZMedia* media : {first.media, second.media}) {
+        check(QZSetMediaBright(media, 10));
+        check(QZSetMediaContrast(media, 10));
+        check(QZSetMediaSaturation(media, 20));
+        check(QZSetMediaLUT(media, "warm.cube", 1));
+    }
+    check(QZSetMediaAudioFadeTime(first.media, 0, seconds(1)));
+    check(QZSetMediaAudioFadeTime(second.media, seconds(1), 0));
+    check(QZSetSceneTransitionMode(project, first.scene, QZ_TRANSITION_OVERLAP));
+    check(QZSetSceneTransition(project, first.scene, "overlap/config.json", seconds(1)));
+
+    QZScene* inset = check(QZCreatePIPScene(0, seconds(kLength)));
+    QZMedia* media = check(QZSceneAddMedia(inset, "b.mp4"));
+    QZRect place{1240 / 1920.0f, 40 / 1080.0f, 1880 / 1920.0f, 400 / 1080.0f};
+    check(QZSetMediaShowRect(media, &place));
+    check(QZSetMediaMute(media));
+    check(QZAddScene(project, inset));
+    addOutlinedCaption(project, 0, kLength, 935 / 1080.0f);
+}
+
+// The export covers the first ten seconds, in which two of the captions show.
+void withCaptions(QZProject* project, int count) {
+    plain(project);
+    for (int i = 0; i < count; ++i) {
+        const double start = i < 2 ? 0 : kLength * i;
+        addOutlinedCaption(project, start, start + kLength, i % 2 ? 0.1f : 0.9f);
+    }
+    check(QZEditSetLimitTime(project, 0, seconds(kLength)));
+}
+
+void inARow(QZProject* project, int clips, double length) {
+    constexpr int kSourceLength = 100;
+    resize(project, 640, 360);
+    for (int i = 0; i < clips; ++i) {
+        addClip(project, "small.mp4", i * length, (i + 1) * length, std::fmod(i * length, kSourceLength));
+    }
+}
+
+void withEffect(QZProject* project, const char* package) {
+    check(QZSetMediaSpecialEffect(plain(project), package, 0, seconds(kLength)));
+}
+
+// The library reads these blocks for as long as the doodle shows.
+class Scribbles {
+public:
+    explicit Scribbles(int strokes) : operations_(strokes), points_(strokes * kPoints) {
+        for (int i = 0; i < strokes; ++i) {
+            DoodlePoint* point = &points_[i * kPoints];
+            operations_[i] = {.fOpacity = 1,
+                              .fSize = 0.05f,
+                              .fRed = 1,
+                              .fColorAlpha = 1,
+                              .nShapeType = DOODLE_SHAPE_FREEHAND,
+                              .nType = DOODLE_OP_STROKE,
+                              .pPoints = point,
+                              .pNext = i + 1 < strokes ? &operations_[i + 1] : nullptr};
+            for (int k = 0; k < kPoints; ++k, ++point) {
+                const bool last = k + 1 == kPoints;
+                *point = {0.05f + 0.9f * k / kPoints, 0.5f + 0.45f * std::sin(i + 0.2f * k),
+                          k == 0 ? DOODLE_POINT_DOWN
+                          : last ? DOODLE_POINT_UP
+                                 : DOODLE_POINT_MOVE,
+                          last ? nullptr : point + 1};
+            }
+        }
+        block.pBatchOps = operations_.data();
+    }
+
+    DoodleParam block{.fRight = 1, .fBottom = 1, .fScale = 1, .fAlpha = 1};
+
+private:
+    static constexpr int kPoints = 40;
+    std::vector<DoodleOperation> operations_;
+    std::vector<DoodlePoint> points_;
+};
+
+// Only the frames after the first, which paints the strokes, are timed. They are not encoded: the encoder would have
+// more to do with more strokes.
+void doodleFrames(QZProject* project, int strokes) {
+    constexpr int kFrames = 100;
+    plain(project);
+    Scribbles scribbles(strokes);
+    check(QZAddDoodle(project, &scribbles.block));
+    std::vector<uint8_t> pixels(1920 * 1080 * 4);
+    check(QZGetSnapShotLite(project, 0, 1920, 1080, pixels.data()));
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 1; frame <= kFrames; ++frame)
+        check(QZGetSnapShotLite(project, frame * QZ_SECOND / kFps, 1920, 1080, pixels.data()));
+    std::printf("frame %f\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames);
+    check(QZClearDoodle(project, &scribbles.block));
+}
+
+template <typename Build, typename... Arguments>
+auto movie(Build build, Arguments... arguments) {
+    return [=](QZProject* project, const std::string& name) {
+        build(project, arguments...);
+        exportMovie(project, name);
+    };
+}
+
+template <typename Retouch, typename Argument>
+auto photo(Retouch retouch, Argument argument) {
+    return [=](QZProject* project, const std::string& name) {
+        resize(project, kPhotoWidth, kPhotoHeight);
+        check(retouch(addClip(project, "photo.jpg", 0, 1).media, argument));
+        check(QZGetSnapShot2(project, 0, kPhotoWidth, kPhotoHeight, ("tervyn-" + name + ".jpg").c_str()));
+    };
+}
+
+}  // namespace
+
+Workloads exportWorkloads() {
+    return {
+        {"plain", movie(plain)},
+        {"edit", movie(edit)},
+        {"captions-1", movie(withCaptions, 1)},
+        {"captions-2", movie(withCaptions, 2)},
+        {"captions-1000", movie(withCaptions, 1000)},
+        {"clips-500", movie(inARow, 500, 1.0)},
+        {"clips-5", movie(inARow, 5, 100.0)},
+        {"short", movie(inARow, 1, 50.0)},
+        {"shader", movie(withEffect, "shader/config.json")},
+        {"scripted", movie(withEffect, "scripted/config.json")},
+        {"doodle-1", [](QZProject* project, const std::string&) { doodleFrames(project, 1); }},
+        {"doodle-200", [](QZProject* project, const std::string&) { doodleFrames(project, 200); }},
+        {"dehaze", photo(QZSetMediaDehaze, 1.0f)},
+        {"erase", photo(QZSetMediaErasure, "hole.png")},
+    };
+}
+
+}  // namespace bench
