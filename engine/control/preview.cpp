@@ -33,6 +33,7 @@ void Preview::play() {
     const Lock lock(mutex_);
     if (status_ == kSlidePlaying) return;
     status_ = kSlidePlaying;
+    soundFormat_ = slide_->audioFormat.copy();
     moveTo(reachedEnd_ ? 0 : position_);
 }
 

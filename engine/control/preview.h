@@ -84,7 +84,8 @@ private:
     bool inVideoCallback_ = false;
     uint64_t videoCallbackCount_ = 0;
 
-    int64_t soundTime_ = 0;  // how far the sound has been sent
+    AudioFormat soundFormat_;  // fixed for a playback, because the sound device's is
+    int64_t soundTime_ = 0;    // how far the sound has been sent
 
     bool ended_ = false;
     std::jthread videoThread_;

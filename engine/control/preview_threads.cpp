@@ -115,7 +115,7 @@ void Preview::runAudio(const std::stop_token& stop) {
 }
 
 void Preview::sendSound(Lock& lock, std::optional<Mixer>& mixer, int64_t end, const std::stop_token& stop) {
-    const AudioFormat format = slide_->audioFormat.copy();
+    const AudioFormat format = soundFormat_;
     const int64_t first = format.sampleAt(soundTime_);
     soundTime_ = std::min(soundTime_ + kSoundChunk, end);
     const int64_t count = format.sampleAt(soundTime_) - first;

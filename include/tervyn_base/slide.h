@@ -86,7 +86,7 @@ TERVYN_BASE_API int32_t apiSetFrameSize(Slide* slide, int32_t width, int32_t hei
 TERVYN_BASE_API int32_t apiGetFrameWidth(Slide* slide);
 TERVYN_BASE_API int32_t apiGetFrameHeight(Slide* slide);
 
-// The format of the mix, for the preview and for exports: 2 channels (1 to 8) at 44100 Hz until set.
+// The format of the mix from the next apiPreview or apiEditMedia on: 2 channels (1 to 8) at 44100 Hz until set.
 TERVYN_BASE_API int32_t apiSetAudioChannels(Slide* slide, int32_t channels);
 TERVYN_BASE_API int32_t apiSetAudioSamples(Slide* slide, int32_t sampleRate);
 

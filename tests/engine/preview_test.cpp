@@ -86,6 +86,7 @@ TEST_F(PreviewTest, PlaysPictureAndSoundToTheEndAndAgain) {
     apiAddAudioMedia2(slide, makeTone("tone.wav", 1).c_str(), kSec / 2, kSec, 2);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(play().time, 0);
+    apiSetAudioSamples(slide, 8000);  // for an export; the playback keeps its format
     ASSERT_TRUE(eventually([&] { return ends == 1; }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(apiGetSlidePlayStatus(slide), kSlideStopped);

@@ -101,8 +101,9 @@ TestSlide::TestSlide() {
 
 void TestSlide::close() {
     if (slide_) {
-        EXPECT_EQ(apiCloseMediaEditor(std::exchange(slide_, nullptr)), kOk);
+        EXPECT_EQ(apiCloseMediaEditor(slide_), kOk);
     }
+    slide_ = nullptr;
 }
 
 int32_t TestSlide::encode(const FrameInfo& frame, ElementKind format, uint8_t* pixels) {

@@ -12,3 +12,8 @@ int main(int argc, char** argv) {
 extern "C" const char* __tsan_default_suppressions() {
     return "race:swrast_dri.so\n";
 }
+
+// x265 loses one block for each encoder that it opens.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libx265.so\n";
+}
