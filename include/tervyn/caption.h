@@ -19,7 +19,8 @@ typedef void (*QZCaptionSizeCallback)(float fCenterX, float fCenterY, float fWid
 QZCaption* QZCreateCaption(const CaptionParam* pParam);
 /* Reads a ".json" template of a QZ_TEMPLATE_* kind; any other file is a picture and becomes a sticker. */
 QZCaption* QZCreateCaptionFromConfigure(const char* szPath, int32_t nKind);
-/* Puts the caption above what was added before it to its level. A failed call leaves it free-standing. */
+/* Puts the caption above what was added before it to its level. A failed call leaves it free-standing.
+ * A plain caption that was not read from a template must get its pictures afterwards: with a folder it is refused. */
 int32_t QZAddCaption(QZProject* hProject, QZCaption* hCaption);
 /* Destroys a caption, whether added or not, with its items, key frames and animations. */
 int32_t QZDeleteCaption(QZCaption* hCaption);
@@ -49,7 +50,7 @@ int32_t QZSetCaptionShow(QZCaption* hCaption, int32_t bShow);
 int32_t QZSetCaptionStretch(QZCaption* hCaption, int32_t bStretch);
 int32_t QZSetCaptionType(QZCaption* hCaption, int32_t nType);
 /* Wraps the text at a fraction of the frame's width (of its height for vertical text); 0 ends that. Aligned left or
- * right, that edge of the caption stays where it is while the text changes. */
+ * right, that edge of the caption stays where it is when its size changes. */
 int32_t QZSetCaptionWordWarpSize(QZCaption* hCaption, float fMaxDimensions, int32_t nAlignment);
 /* Sets bLockFontSize of every item; fails without items. */
 int32_t QZSetCaptionLockFontSize(QZCaption* hCaption, int32_t bLock);

@@ -16,7 +16,11 @@ enum QZCaptionAlignment { QZ_ALIGN_LEFT = 0, QZ_ALIGN_CENTER = 1, QZ_ALIGN_RIGHT
 enum QZCaptionAnimationSlot { QZ_ANIMATION_SLOT_IN = 0, QZ_ANIMATION_SLOT_OUT = 1, QZ_ANIMATION_SLOT_CYCLE = 2 };
 
 /* What the start and the end of a range of text count. */
-enum QZTextRangeUnit { QZ_RANGE_NATIVE = 0, QZ_RANGE_CHARACTERS = 1, QZ_RANGE_BYTES = 2 };
+enum QZTextRangeUnit {
+    QZ_RANGE_UTF8 = 0,     /* bytes; a range that runs past the text is ignored */
+    QZ_RANGE_UTF16 = 1,    /* 16-bit units, likewise */
+    QZ_RANGE_CODE_PAGE = 2 /* bytes of the system's code page, which is UTF-8; the range ends with the text at most */
+};
 
 typedef struct QZPoint {
     float x, y;
@@ -78,7 +82,7 @@ typedef struct CaptionItemParam {
     QZColor clrKaraoke; /* for animation scripts: the colour of what has been sung */
     QZColor clrStroke;  /* unless all zero, replaces the colour of the CaptionItemStroke */
     QZColor clrShadow;  /* unless all zero, replaces the colour of the CaptionItemShadow */
-    int32_t bMask;      /* while it is animated, the picture below shows only through the text */
+    int32_t bMask;      /* the picture below shows only through the text */
 } CaptionItemParam;
 
 /* Drawn unless its colour and its three numbers are all 0. */

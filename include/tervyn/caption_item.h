@@ -13,7 +13,7 @@ typedef struct QZCaptionItemAnimation QZCaptionItemAnimation;
 enum QZScriptParamType {
     QZ_SCRIPT_PARAM_INT = 0,    /* an int32_t */
     QZ_SCRIPT_PARAM_STRING = 1, /* a text */
-    QZ_SCRIPT_PARAM_FLOAT = 2   /* a float */
+    QZ_SCRIPT_PARAM_OPTION = 2  /* an int32_t too */
 };
 
 /* Needs a font name or path. Without a duration, or with a negative start, the item spans the caption, and the

@@ -20,7 +20,7 @@ int32_t QZSetImageCaptionFadeTime(QZProject* hProject, QZMedia* hMedia, int64_t 
 /* One of the entrances of media_properties.h; it takes one second unless a time is set. */
 int32_t QZSetImageCaptionAnimation(QZProject* hProject, QZMedia* hMedia, int32_t nKind);
 int32_t QZSetImageCaptionAnimationTime(QZProject* hProject, QZMedia* hMedia, int64_t nTime);
-/* 1 hides a caption that has been built; any other value shows it. */
+/* 1 hides a caption that has been added; any other value shows it. */
 int32_t QZSetImageCaptionStatus(QZProject* hProject, QZMedia* hMedia, int32_t nStatus);
 /* A larger version of the picture for the full-screen preview; NULL clears it. */
 int32_t QZSetImageCaptionBigSizePath(QZProject* hProject, QZMedia* hMedia, const char* szPath);

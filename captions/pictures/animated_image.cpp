@@ -1,0 +1,106 @@
+#include "captions/pictures/animated_image.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/log.h"
+#include "platform/files.h"
+#include "platform/image_file.h"
+#include "platform/system.h"
+#include "tervyn_base/image.h"
+
+namespace tervyn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small file can claim any number of frames; this many fill no disk.
+constexpr size_t kMaxFrames = 10'000;
+
+bool mayBeAnimated(const std::string& path) {
+    const std::string extension = fileExtension(path);
+    return extension == ".png" || extension == ".apng" || extension == ".webp" || extension == ".gif";
+}
+
+// The common folder may belong to another user.
+std::optional<fs::path> makePrivateFolder() {
+    for (const fs::path& parent : {temporaryFolder() / "RIDizid_Temp" / "Sticker", temporaryFolder()}) {
+        const fs::path folder = parent / createGuid();
+        std::error_code error;
+        if (!fs::create_directories(folder, error)) continue;
+        fs::permissions(folder, fs::perms::owner_all, error);
+        return folder;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<AnimatedImage> AnimatedImage::open(const std::string& path) {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t frameCount = 0;
+    int64_t duration = 0;
+    if (!mayBeAnimated(path) || apiApngGetMediaInfo(path.c_str(), &width, &height, &frameCount, &duration) < 1 ||
+        frameCount <= 1 || !isSaneImageSize(width, height)) {
+        return nullptr;
+    }
+    const std::optional<fs::path> folder = makePrivateFolder();
+    return folder ? std::unique_ptr<AnimatedImage>(new AnimatedImage(path, {width, height}, duration, *folder)) : nullptr;
+}
+
+AnimatedImage::AnimatedImage(const std::string& path, PixelSize size, int64_t duration, fs::path folder)
+    : duration_(duration),
+      folder_(std::move(folder)),
+      thread_([this, path, size](const std::stop_token& stop) { ExtractAnimatedFramesThread(stop, path, size); }) {}
+
+AnimatedImage::~AnimatedImage() {
+    thread_.request_stop();
+    thread_.join();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+}
+
+std::string AnimatedImage::frameAt(int64_t time) const {
+    if (duration_ > 0 && time > duration_) time %= duration_;
+    std::unique_lock lock(mutex_);
+    progressed_.wait(lock, [&] { return finished_ || (!frames_.empty() && frames_.back().time >= time); });
+    if (frames_.empty()) return {};
+    const auto found = std::ranges::find_if(frames_, [&](const CaptionFrame& frame) { return frame.time >= time; });
+    return found != frames_.end() ? found->path : frames_.back().path;
+}
+
+std::vector<CaptionFrame> AnimatedImage::frames() const {
+    std::unique_lock lock(mutex_);
+    progressed_.wait(lock, [&] { return finished_; });
+    return frames_;
+}
+
+void AnimatedImage::ExtractAnimatedFramesThread(const std::stop_token& stop, const std::string& path, PixelSize size) {
+    setThreadName("caption-frames");
+    try {
+        extractFrames(stop, path, size);
+    } catch (const std::exception& error) {
+        QZLogPrint(SdkLogLevel::Error, "%s %s\n", __func__, error.what());
+    }
+    const std::scoped_lock lock(mutex_);
+    finished_ = true;
+    progressed_.notify_all();
+}
+
+void AnimatedImage::extractFrames(const std::stop_token& stop, const std::string& path, PixelSize size) {
+    const std::unique_ptr<ApngReader, decltype(&apiApngClose)> reader(apiApngLoad(path.c_str()), apiApngClose);
+    std::vector<uint8_t> pixels(size.byteCount());
+    for (size_t index = 0; reader && index < kMaxFrames && !stop.stop_requested(); ++index) {
+        CaptionFrame frame{folder_ / (std::to_string(index) + ".png")};
+        if (apiApngReadNextFrame(reader.get(), size.width, size.height, pixels.data(), &frame.time) <= 0 ||
+            !GDIPlusSaveImageToFile(size.width, size.height, pixels.data(), frame.path)) {
+            return;
+        }
+        const std::scoped_lock lock(mutex_);
+        frames_.push_back(std::move(frame));
+        progressed_.notify_all();
+    }
+}
+
+}  // namespace tervyn

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "render/context/pixel_size.h"
+
+namespace tervyn {
+
+struct CaptionFrame {
+    std::string path;  // empty for a frame that shows nothing
+    int64_t time = 0;  // microseconds from the start of the sequence
+};
+
+// An animated PNG, WebP or GIF file. A thread of its own writes its frames as PNG files into a temporary folder that
+// belongs to this object alone and goes with it. Any thread may ask for frames.
+class AnimatedImage {
+public:
+    // Null for a still picture, for a file of another kind and when there is no room for the frames.
+    static std::unique_ptr<AnimatedImage> open(const std::string& path);
+
+    AnimatedImage(const AnimatedImage&) = delete;
+    AnimatedImage& operator=(const AnimatedImage&) = delete;
+    ~AnimatedImage();
+
+    // The file of the first frame at or after a time, which wraps around; empty without frames. It waits for that frame,
+    // so that an export does not depend on how far the thread has come.
+    std::string frameAt(int64_t time) const;
+    // Waits for them all.
+    std::vector<CaptionFrame> frames() const;
+
+private:
+    AnimatedImage(const std::string& path, PixelSize size, int64_t duration, std::filesystem::path folder);
+
+    void ExtractAnimatedFramesThread(const std::stop_token& stop, const std::string& path, PixelSize size);
+    void extractFrames(const std::stop_token& stop, const std::string& path, PixelSize size);
+
+    const int64_t duration_;
+    const std::filesystem::path folder_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable progressed_;
+    std::vector<CaptionFrame> frames_;
+    bool finished_ = false;
+    std::jthread thread_;
+};
+
+}  // namespace tervyn

@@ -1,0 +1,154 @@
+#include "captions/pictures/frame_set.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "captions/templates/template_values.h"
+#include "core/numeric.h"
+
+namespace tervyn {
+namespace {
+
+constexpr int64_t kDefaultFrameInterval = 100'000;
+
+using Suffixes = std::initializer_list<std::string_view>;
+
+// The first file that is the caption's image name, then `number`, then one of the suffixes; else an empty path.
+std::string findPicture(const Caption& caption, const std::string& number, Suffixes suffixes) {
+    const std::string folder = withForwardSlashes(caption.param.szResourcePath);
+    for (const std::string_view suffix : suffixes) {
+        const auto path = pathInside(folder, caption.param.szImageName + number + std::string(suffix));
+        if (path && fileExists(*path)) return *path;
+    }
+    return {};
+}
+
+std::string findSinglePicture(const Caption& caption) {
+    if (!caption.pictureFile.empty()) return caption.pictureFile;
+    std::string path = findPicture(caption, "", {".gif", "0.png", ".png", ".jpg", ""});
+    return !path.empty() ? path : findPicture(caption, "", {".webp", ".jpeg", ".apng", "0.webp", "0.jpg"});
+}
+
+int64_t nextDefaultTime(const CaptionFrameSet& set) {
+    return static_cast<int64_t>(set.frames.size()) * kDefaultFrameInterval;
+}
+
+// False when a listed picture is missing, which ends the list.
+bool addListedFrames(CaptionFrameSet& set, const Caption& caption, Json list) {
+    for (const Json element : list.children()) {
+        CaptionFrame frame{.time = readTime(element["time"])};
+        if (frame.time <= 0) frame.time = nextDefaultTime(set);
+        if (element["pic"]) {
+            const std::string number = std::to_string(element["pic"].intOr(0));
+            frame.path = findPicture(caption, number, {".png", ".webp", ".jpg", ".jpeg"});
+            if (frame.path.empty() && !set.playsEvenly) return false;
+        }
+        set.frames.push_back(std::move(frame));
+    }
+    return !set.frames.empty();
+}
+
+void addGifFrames(CaptionFrameSet& set, const std::string& path) {
+    set.animation = AnimatedImage::open(path);
+    set.frames = set.animation ? set.animation->frames() : std::vector<CaptionFrame>{{path}};
+}
+
+void addNumberedFrames(CaptionFrameSet& set, const Caption& caption) {
+    while (true) {
+        const std::string number = std::to_string(set.frames.size());
+        const std::string path = findPicture(caption, number, {".png", ".jpg", ".jpeg", ".webp", ".gif"});
+        if (path.empty()) return;
+        if (fileExtension(path) == ".gif") return addGifFrames(set, path);
+        set.frames.push_back({path, nextDefaultTime(set)});
+    }
+}
+
+void addSequence(CaptionFrameSet& set, const Caption& caption, Json list) {
+    if (addListedFrames(set, caption, list) || set.playsEvenly) return;
+    addNumberedFrames(set, caption);
+    if (!set.frames.empty()) return;
+    const std::string path = findPicture(caption, "", {".png", ".jpg", ".jpeg", ".webp", ".gif"});
+    if (fileExtension(path) == ".gif") addGifFrames(set, path);
+}
+
+void addRanges(CaptionFrameSet& set, Json list) {
+    for (const Json range : list.children()) {
+        set.ranges.push_back({readTime(range["beginTime"]), readTime(range["endTime"])});
+    }
+    if (!set.ranges.empty() || set.frames.size() < 2) return;
+    const int64_t interval = set.frames[1].time - set.frames[0].time;
+    set.ranges.push_back({0, set.frames.back().time + interval});
+}
+
+// A single picture may be an animation in itself.
+void settleSinglePicture(CaptionFrameSet& set, const Caption& caption) {
+    const bool listed = !set.frames.empty() && !set.frames.front().path.empty();
+    const std::string path = listed ? set.frames.front().path : findSinglePicture(caption);
+    set.frames.clear();
+    set.animation = AnimatedImage::open(path);
+    if (!set.animation) set.frames.push_back({path});
+}
+
+// The frame that has begun last.
+const CaptionFrame& frameDuring(const CaptionFrameSet& set, int64_t time) {
+    const auto next = std::find_if(set.frames.begin() + 1, set.frames.end(),
+                                   [&](const CaptionFrame& frame) { return frame.time > time; });
+    return *(next - 1);
+}
+
+int64_t wrapped(int64_t time, int64_t length) {
+    return length > 0 ? time % length : 0;
+}
+
+int64_t sequenceTime(const std::vector<CaptionFrameRange>& ranges, int64_t elapsed, int64_t span) {
+    const int64_t firstEnd = ranges.front().end;
+    const bool hasOutro = ranges.size() == 3;
+    if (ranges.size() != 2 && !hasOutro) return firstEnd > 0 ? elapsed % firstEnd : elapsed;
+    if (elapsed <= firstEnd) return elapsed;
+
+    const CaptionFrameRange& loop = ranges[1];
+    if (hasOutro && elapsed >= span - ranges[2].length()) return loop.end + elapsed - (span - ranges[2].length());
+    return loop.begin + wrapped(elapsed - firstEnd, loop.length());
+}
+
+const CaptionFrame& SelectFrameArrayImage(const CaptionFrameSet& set, int64_t elapsed, int64_t cycle) {
+    const double share = cycle > 0 ? static_cast<double>(wrapped(elapsed, cycle)) / static_cast<double>(cycle) : 0;
+    // Without the margin, a frame that is due exactly now could be missed by a rounding error.
+    const auto index = truncated<size_t>(share * static_cast<double>(set.frames.size()) + 1e-9);
+    return set.frames[std::min(index, set.frames.size() - 1)];
+}
+
+}  // namespace
+
+std::shared_ptr<CaptionFrameSet> LoadCaptionFrames(const Caption& caption) {
+    auto set = std::make_shared<CaptionFrameSet>();
+    if (!caption.namesPicture()) return set;
+    const JsonDocument frameList = JsonDocument::parse(caption.frameArray.value_or(""));
+    const JsonDocument rangeList = JsonDocument::parse(caption.timeArray.value_or(""));
+    const bool isSticker = caption.param.nType == QZ_CAPTION_STICKER;
+    set->playsEvenly = !isSticker && caption.param.nType != QZ_CAPTION_TEXT;
+
+    if (caption.pictureFile.empty() && (caption.frameArray || caption.timeArray || isSticker)) {
+        addSequence(*set, caption, frameList.root());
+    }
+    if (set->frames.size() < 2) settleSinglePicture(*set, caption);
+    addRanges(*set, rangeList.root());
+    return set;
+}
+
+std::string SelectCaptionFrame(const CaptionFrameSet& set, const CaptionParam& caption, int64_t time) {
+    if (set.frames.empty()) return set.animation ? set.animation->frameAt(time) : std::string();
+    if (set.frames.size() == 1) return set.frames.front().path;
+
+    const int64_t start = boundedTime(caption.nStartTime);
+    const int64_t span = boundedTime(caption.nEndTime) - start;
+    if (!set.playsEvenly) return frameDuring(set, sequenceTime(set.ranges, time - start, span)).path;
+    const int64_t cycle = truncated<int64_t>(caption.fCycleDuration);
+    return SelectFrameArrayImage(set, time - start, cycle != 0 ? cycle : span).path;
+}
+
+std::string stretchPicturePath(const Caption& caption) {
+    return findPicture(caption, "0", {".png"});
+}
+
+}  // namespace tervyn
