@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "render/context/layer_key.h"
@@ -11,20 +12,32 @@
 
 namespace tervyn {
 
+struct FilterNode;
 struct FrameBufferNode;
 struct OpenglCtx;
 
-// The layers that hold a caption at the frame time, in any order.
+// The scene-caption nodes of the scenes whose bound captions are due.
+using CaptionHolders = std::span<const FilterNode* const>;
+
+enum class CaptionChoice {
+    All,       // those that are bound to no scene, and those of the holders
+    BoundOnly  // for a scene's own picture
+};
+
+// The layers that hold a caption at the frame time, in the order of adding.
 std::vector<LayerKey> captionLayers(const OpenglCtx& ctx);
 
-// Draws the captions of one layer over `target`. `boundScene` is the identity of the scene whose bound captions are
-// due, or null; `requireItems` leaves out the captions without items.
-int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, const void* boundScene, bool requireItems,
+// Draws the caption of one layer over `target`, and leaves that bound. 1 or an error code.
+int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,
                         LayerKey layer);
 
-// On the pre-render thread, while no frame is being drawn: builds the labels of one caption that starts within the
-// first 300 seconds of the timeline or the next 2. False when no such caption is left.
-bool prepareNextCaption(OpenglCtx& ctx);
+// Whether a caption that starts within the first 300 seconds of the timeline, or the next 2, has no labels yet. It
+// needs no GL context.
+bool hasCaptionToPrepare(OpenglCtx& ctx);
+
+// On the pre-render thread: loads the fonts and glyphs of one such caption. It changes nothing of how the caption will look.
+// False when no such caption is left.
+bool QZRenderCaptionToCreateSDFTexture(OpenglCtx& ctx);
 
 // The tagged captions of the frame just drawn.
 std::vector<QZDrawElement> captionDrawElements(const OpenglCtx& ctx);

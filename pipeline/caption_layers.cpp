@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "captions/caption_pass.h"
 #include "effects/filter_nodes.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/frame.h"
@@ -10,20 +9,17 @@
 namespace tervyn {
 namespace {
 
-void renderCaptions(OpenglCtx& ctx, const FrameBufferNode& target, const void* scene, bool requireItems,
-                    LayerKey layer) {
+// A caption that cannot be drawn is left out of the frame.
+void renderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,
+                   LayerKey layer) {
     std::scoped_lock lock(ctx.captionLock);
-    if (!ctx.captions) return;
-    target.bind();
-    blendOver();
-    QZRenderCaption(ctx, target, scene, requireItems, layer);
+    if (ctx.captions) QZRenderCaption(ctx, target, holders, choice, layer);
 }
 
 }  // namespace
 
-const void* captionSceneOf(const FrameElement& element) {
-    const FilterNode* holder = findFilterNode(element.filters, VFT_ID_SCENE_CAPTION);
-    return holder ? holder->extra : nullptr;
+const FilterNode* captionHolderOf(const FrameElement& element) {
+    return findFilterNode(element.filters, VFT_ID_SCENE_CAPTION);
 }
 
 std::vector<LayerKey> sortedCaptionLayers(OpenglCtx& ctx) {
@@ -31,16 +27,17 @@ std::vector<LayerKey> sortedCaptionLayers(OpenglCtx& ctx) {
     if (!ctx.captions) return {};
     std::vector<LayerKey> layers = captionLayers(ctx);
     std::ranges::sort(layers);
-    layers.erase(std::ranges::unique(layers).begin(), layers.end());
     return layers;
 }
 
-void drawCaptionLayer(OpenglCtx& ctx, LayerKey layer, const void* boundScene, const FrameBufferNode& picture) {
-    renderCaptions(ctx, picture, boundScene, false, layer);
+void drawCaptionLayer(OpenglCtx& ctx, LayerKey layer, CaptionHolders holders, const FrameBufferNode& picture) {
+    renderCaption(ctx, picture, holders, CaptionChoice::All, layer);
 }
 
-void drawBoundCaptions(OpenglCtx& ctx, const void* scene, const FrameBufferNode& group) {
-    for (const LayerKey layer : sortedCaptionLayers(ctx)) renderCaptions(ctx, group, scene, true, layer);
+void drawBoundCaptions(OpenglCtx& ctx, const FilterNode* holder, const FrameBufferNode& group) {
+    for (const LayerKey layer : sortedCaptionLayers(ctx)) {
+        renderCaption(ctx, group, {&holder, 1}, CaptionChoice::BoundOnly, layer);
+    }
 }
 
 }  // namespace tervyn

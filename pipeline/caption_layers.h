@@ -3,24 +3,22 @@
 
 #include <vector>
 
-#include "render/context/layer_key.h"
+#include "captions/caption_pass.h"
 
 namespace tervyn {
 
-struct FrameBufferNode;
 struct FrameElement;
-struct OpenglCtx;
 
-// The identity of the element's scene when captions are bound to it, else null.
-const void* captionSceneOf(const FrameElement& element);
+// The node that names the element's scene when captions are bound to it, else null.
+const FilterNode* captionHolderOf(const FrameElement& element);
 
-// The layers that hold a caption at the frame time, bottom first and each once.
+// The layers that hold a caption at the frame time, bottom first.
 std::vector<LayerKey> sortedCaptionLayers(OpenglCtx& ctx);
 
-// Draws the captions of one layer over the frame; `boundScene` may be null.
-void drawCaptionLayer(OpenglCtx& ctx, LayerKey layer, const void* boundScene, const FrameBufferNode& picture);
+// Draws the caption of one layer over the frame.
+void drawCaptionLayer(OpenglCtx& ctx, LayerKey layer, CaptionHolders holders, const FrameBufferNode& picture);
 
 // Draws the captions bound to a scene into its group, so that they take part in its transition.
-void drawBoundCaptions(OpenglCtx& ctx, const void* scene, const FrameBufferNode& group);
+void drawBoundCaptions(OpenglCtx& ctx, const FilterNode* holder, const FrameBufferNode& group);
 
 }  // namespace tervyn

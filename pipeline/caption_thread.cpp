@@ -10,15 +10,15 @@
 namespace tervyn {
 namespace {
 
-bool hasCaptions(OpenglCtx& ctx) {
+bool hasWork(OpenglCtx& ctx) {
     std::scoped_lock lock(ctx.captionLock);
-    return ctx.captions != nullptr;
+    return ctx.captions && hasCaptionToPrepare(ctx);
 }
 
 // One caption at a time, so that a frame that arrives meanwhile waits for one at most.
 bool prepareOneCaption(OpenglCtx& ctx) {
     std::scoped_lock lock(ctx.captionLock);
-    if (!ctx.captions || !ctx.loop->isIdle() || !prepareNextCaption(ctx)) return false;
+    if (!ctx.captions || !ctx.loop->isIdle() || !QZRenderCaptionToCreateSDFTexture(ctx)) return false;
     glFinish();  // The render thread's context may use these textures as soon as the lock is free.
     return true;
 }
@@ -26,7 +26,7 @@ bool prepareOneCaption(OpenglCtx& ctx) {
 void prepareCaptionsBetweenFrames(OpenglCtx& ctx) {
     std::unique_ptr<EglContext> context;
     for (uint64_t framesSeen = 0; ctx.loop->waitForIdleAfter(framesSeen);) {
-        if (!hasCaptions(ctx)) continue;
+        if (!hasWork(ctx)) continue;
         if (!context) context = ctx.loop->context->createShared();
         if (!context) return;
         while (prepareOneCaption(ctx)) std::this_thread::yield();

@@ -74,7 +74,7 @@ FrameGroups::FrameGroups(OpenglCtx& ctx, const FrameElement* elements) : ctx_(ct
         if (!isMember(*element)) continue;
         Group& group = groups_.at(element->groupKey);
         group.members.push_back(element);
-        if (const void* scene = captionSceneOf(*element)) group.captionScene = scene;
+        if (const FilterNode* holder = captionHolderOf(*element)) group.captionHolder = holder;
     }
     pairTransitions(elements);
 }
@@ -99,8 +99,10 @@ const std::vector<const FrameElement*>& FrameGroups::membersOf(const FrameElemen
     return groups_.at(groupElement.groupKey).members;
 }
 
-bool FrameGroups::holdsCaptionsOf(const void* scene) const {
-    return std::ranges::any_of(groups_, [&](const auto& entry) { return entry.second.captionScene == scene; });
+bool FrameGroups::holdsCaptionsOf(const FilterNode& holder) const {
+    return std::ranges::any_of(groups_, [&](const auto& entry) {
+        return entry.second.captionHolder && entry.second.captionHolder->extra == holder.extra;
+    });
 }
 
 int32_t FrameGroups::RenderToFBOTexture() {
@@ -120,7 +122,7 @@ int32_t FrameGroups::renderGroup(const Group& group) const {
         if (const int32_t result = drawElement(ctx_, *member, canvas); result < 0) return result;
     }
     const FrameBufferNode& picture = canvas.touch();
-    if (group.captionScene) drawBoundCaptions(ctx_, group.captionScene, picture);
+    if (group.captionHolder) drawBoundCaptions(ctx_, group.captionHolder, picture);
     return kOk;
 }
 

@@ -18,8 +18,8 @@ public:
     bool isMember(const FrameElement& element) const;
     // The members of the group that a group element shows, bottom first.
     const std::vector<const FrameElement*>& membersOf(const FrameElement& groupElement) const;
-    // Whether the captions bound to this scene were drawn into its group.
-    bool holdsCaptionsOf(const void* scene) const;
+    // Whether the captions bound to the holder's scene were drawn into its group.
+    bool holdsCaptionsOf(const FilterNode& holder) const;
 
     // Draws every group's members, and the captions bound to its scene, into its target. 1 or an error code.
     int32_t RenderToFBOTexture();
@@ -30,7 +30,7 @@ public:
 private:
     struct Group {
         std::vector<const FrameElement*> members;
-        const void* captionScene = nullptr;
+        const FilterNode* captionHolder = nullptr;
         const FrameBufferNode* target = nullptr;
     };
     struct Transition {

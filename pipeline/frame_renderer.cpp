@@ -56,13 +56,14 @@ std::map<LayerKey, Layer> collectLayers(OpenglCtx& ctx, const FrameElement* elem
     return layers;
 }
 
-// The topmost scene that has captions bound to it, unless its group already holds them.
-const void* dueCaptionScene(const FrameElement* elements, const FrameGroups& groups) {
-    const void* scene = nullptr;
+// The scenes that have captions bound to them, unless their groups already hold those.
+std::vector<const FilterNode*> dueCaptionHolders(const FrameElement* elements, const FrameGroups& groups) {
+    std::vector<const FilterNode*> holders;
     for (const FrameElement* element = elements; element; element = element->next) {
-        if (const void* holder = captionSceneOf(*element)) scene = holder;
+        const FilterNode* holder = captionHolderOf(*element);
+        if (holder && !groups.holdsCaptionsOf(*holder)) holders.push_back(holder);
     }
-    return groups.holdsCaptionsOf(scene) ? nullptr : scene;
+    return holders;
 }
 
 void drawDoodles(OpenglCtx& ctx, const FrameBufferNode& picture) {
@@ -82,7 +83,7 @@ int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOpti
         return result;
     }
 
-    const void* captionScene = dueCaptionScene(elements, groups);
+    const std::vector<const FilterNode*> captionHolders = dueCaptionHolders(elements, groups);
     Canvas canvas(picture, sceneBackgroundOf(elements, options.background));
     for (const auto& [key, layer] : collectLayers(ctx, elements, groups, options)) {
         for (const FrameElement* element : layer.elements) {
@@ -93,7 +94,7 @@ int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOpti
                 return result;
             }
         }
-        if (layer.hasCaptions) drawCaptionLayer(ctx, key, captionScene, canvas.touch());
+        if (layer.hasCaptions) drawCaptionLayer(ctx, key, captionHolders, canvas.touch());
     }
     canvas.touch();  // An empty frame shows its background.
     if (options.highestOrder >= 0) drawDoodles(ctx, picture);

@@ -1,0 +1,120 @@
+#include "captions/caption_pass.h"
+
+#include <algorithm>
+
+#include "captions/caption_list.h"
+#include "captions/passes/background_pass.h"
+#include "captions/passes/caption_renders.h"
+#include "captions/passes/text_pass.h"
+#include "core/log.h"
+#include "render/context/opengl_ctx.h"
+#include "tervyn_base/error_code.h"
+#include "tervyn_base/filter_node.h"
+#include "text/renderer/context_renderer.h"
+
+namespace tervyn {
+namespace {
+
+constexpr int32_t kNoLabelRenderer = errorCodeAt(5164, ErrorKind::OutOfMemory);
+constexpr int64_t kEarlyTimeline = 300'000'000;
+constexpr int64_t kLookAhead = 2'000'000;
+constexpr int kPreparedFontSize = 48;
+
+bool isHeldBy(const Caption& caption, const FilterNode& holder, int64_t time) {
+    const auto now = static_cast<float>(time);
+    return holder.extra == caption.boundSceneId && !caption.boundScene.expired() && holder.startTime <= now &&
+           now <= holder.endTime;
+}
+
+// Only text can be bound; a sticker stays in its layer.
+bool isChosen(const Caption& caption, CaptionHolders holders, CaptionChoice choice, int64_t time) {
+    if (caption.items.empty() || !caption.boundSceneId) return choice == CaptionChoice::All;
+    return std::ranges::any_of(holders, [&](const FilterNode* holder) { return isHeldBy(caption, *holder, time); });
+}
+
+// An item that cannot be drawn does not keep the others from it.
+int32_t drawCaption(const CaptionCanvas& canvas, Caption& caption, CaptionRenders::Items& renders) {
+    const CaptionLayout layout = layOutCaption(canvas, caption, renders.empty() ? nullptr : &renders.front());
+    const CaptionPose pose = EvaluateCaptionKeyFrames(caption, canvas.frame, canvas.time());
+    if (!pose.isFinite()) return invalidError();
+    if (layout.picture) RenderCaptionBackgroundImage(canvas, caption, layout, pose);
+
+    int32_t firstError = kOk;
+    auto render = renders.begin();
+    for (CaptionItem& item : caption.items) {
+        const bool isFirst = render == renders.begin();
+        const auto place = isFirst ? layout.firstItem : layOutItem(canvas, caption, item, *render, layout);
+        const int32_t result = place ? drawCaptionItem(canvas, item, *render, *place, pose) : kOk;
+        if (firstError > 0) firstError = result;
+        ++render;
+    }
+    return firstError;
+}
+
+bool startsSoon(const Caption& caption, int64_t time) {
+    const int64_t start = caption.param.nStartTime;
+    return start <= kEarlyTimeline || (start >= time && start - time <= kLookAhead);
+}
+
+std::shared_ptr<Caption> captionToPrepare(OpenglCtx& ctx) {
+    const CaptionRenders& renders = ctx.state<CaptionRenders>();
+    std::shared_ptr<Caption> found;
+    ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
+        if (!found && startsSoon(*caption, ctx.frameTime) && !renders.covers(*caption)) found = caption;
+    });
+    return found;
+}
+
+void logStep(SdkLogLevel level, const char* function, const OpenglCtx& ctx, const Caption& caption, const char* step) {
+    QZLogPrint(level, "%s(%p) pCaptionList:%p %s\n", function, address(ctx), address(caption), step);
+}
+
+}  // namespace
+
+std::vector<LayerKey> captionLayers(const OpenglCtx& ctx) {
+    std::vector<LayerKey> layers;
+    ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
+        if (caption->showsAt(ctx.frameTime)) layers.push_back(caption->layer);
+    });
+    return layers;
+}
+
+int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,
+                        LayerKey layer) {
+    const std::shared_ptr<Caption> caption = ctx.captions->find(layer.order);
+    if (!caption) return kOk;
+    const std::scoped_lock lock(caption->mutex);
+    if (!caption->showsAt(ctx.frameTime) || !isChosen(*caption, holders, choice, ctx.frameTime)) return kOk;
+    SDFRendererImpl* labels = labelRendererOf(ctx);
+    if (!labels) return kNoLabelRenderer;
+
+    CaptionRenders& renders = ctx.state<CaptionRenders>();
+    const SdkLogLevel level = renders.covers(*caption) ? SdkLogLevel::Debug : SdkLogLevel::Info;
+    logStep(level, __func__, ctx, *caption, "start");
+    const CaptionCanvas canvas{ctx, target, ctx.captions->layoutFrame(target.size()), *labels};
+    labels->setViewSize(target.width, target.height);
+    const int32_t result = drawCaption(canvas, *caption, renders.of(caption, *labels));
+    canvas.resume();
+    labels->getReleasePool()->clear();
+    logStep(level, __func__, ctx, *caption, "end");
+    return result;
+}
+
+bool hasCaptionToPrepare(OpenglCtx& ctx) {
+    return captionToPrepare(ctx) != nullptr;
+}
+
+bool QZRenderCaptionToCreateSDFTexture(OpenglCtx& ctx) {
+    const std::shared_ptr<Caption> caption = captionToPrepare(ctx);
+    SDFRendererImpl* labels = caption ? labelRendererOf(ctx) : nullptr;
+    if (!labels) return false;
+
+    const std::scoped_lock lock(caption->mutex);
+    logStep(SdkLogLevel::Info, __func__, ctx, *caption, "start");
+    auto render = ctx.state<CaptionRenders>().of(caption, *labels).begin();
+    for (const CaptionItem& item : caption->items) (render++)->prepare(item, kPreparedFontSize);
+    logStep(SdkLogLevel::Info, __func__, ctx, *caption, "end");
+    return true;
+}
+
+}  // namespace tervyn

@@ -1,0 +1,76 @@
+#include "captions/passes/background_pass.h"
+
+#include <algorithm>
+
+#include "captions/passes/sticker_animation.h"
+#include "effects/general_program.h"
+#include "tervyn_base/error_code.h"
+
+namespace tervyn {
+namespace {
+
+// Text cannot be mirrored, so neither is the picture behind it.
+PlacedPicture placePicture(const Caption& caption, const CaptionImage& image, Size size, const CaptionPose& pose) {
+    const Rect rect = pose.rectOf(size);
+    const bool mirrors = caption.items.empty();
+    return {.image = image,
+            .rect = rect,
+            .pose = {.angle = pose.angle,
+                     .pivot = {rect.width / 2, rect.height / 2},
+                     .flipX = mirrors && caption.param.bHorizontalMirror,
+                     .flipY = mirrors && caption.param.bVerticalMirror},
+            .opacity = std::clamp(pose.opacity, 0.0f, 1.0f)};
+}
+
+int32_t drawPlainPicture(const CaptionCanvas& canvas, const PlacedPicture& picture) {
+    const Texture& texture = picture.image.texture;
+    const GeneralDraw draw{.source = {.texture = texture.id(), .size = texture.size()},
+                           .matrix = canvas.projection().m,
+                           .alpha = picture.opacity};
+    if (const int32_t result = useGeneralProgram(canvas.ctx, draw); result < 0) return result;
+    canvas.resume();
+    canvas.ctx.quad.draw(TransformQuad(picture.rect, {}, picture.pose));
+    return kOk;
+}
+
+int32_t DrawStretchedBackground(const CaptionCanvas& canvas, const PlacedPicture& picture, Size size,
+                                const Rect& region) {
+    const ProgramInUse program = useBuiltinProgram(canvas.ctx, VFT_ID_NINE_SLICE);
+    if (!program) return program.code;
+    const Size input = sizeOf(picture.image.size);
+    program->setMatrix("matViewProjection", canvas.projection().m);
+    program->setTexture("inputImageTexture", 0, picture.image.texture.id());
+    program->set("inputSize", input.width, input.height);
+    program->set("outputSize", size.width, size.height);
+    program->setVectors("borderArea", 4, std::array{region.x, region.y, region.right(), region.bottom()});
+    program->set("transparency", 1 - picture.opacity);
+    canvas.resume();
+    canvas.ctx.quad.draw(TransformQuad(picture.rect, {}, picture.pose));
+    return kOk;
+}
+
+// Of several, the exit wins over the cycle, and both over the entrance.
+std::optional<AnimationNode> activeAnimation(const Caption& caption, int64_t time) {
+    const SlotNodes slots = UpdateCaptionAnimations(caption);
+    for (const auto slot : {QZ_ANIMATION_SLOT_OUT, QZ_ANIMATION_SLOT_CYCLE, QZ_ANIMATION_SLOT_IN}) {
+        if (slots[slot] && slots[slot]->start <= time && time <= slots[slot]->end) return slots[slot];
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int32_t RenderCaptionBackgroundImage(const CaptionCanvas& canvas, const Caption& caption, const CaptionLayout& layout,
+                                     const CaptionPose& pose) {
+    if (layout.stretchRegion) {
+        const PlacedPicture picture = placePicture(caption, *layout.picture, layout.size, pose);
+        return DrawStretchedBackground(canvas, picture, layout.size, *layout.stretchRegion);
+    }
+    const PlacedPicture picture = placePicture(caption, *layout.picture, pose.size.value_or(layout.size), pose);
+    const std::optional<AnimationNode> node = activeAnimation(caption, canvas.time());
+    // A package that is broken leaves the plain picture.
+    if (node && RenderStickerAnimation(canvas, picture, *node) >= 0) return kOk;
+    return drawPlainPicture(canvas, picture);
+}
+
+}  // namespace tervyn
