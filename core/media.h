@@ -83,6 +83,7 @@ struct Media {
 
     // Timing, in microseconds.
     TimeSpan timeline;     // inside the scene; an end of 0 is the scene's end
+    TimeSpan captionSpan;  // of an image caption: the span that its scene gets
     TimeSpan cut;          // of the source; an end of 0 is the source's end
     int64_t duration = 0;  // of the source as cut
     double speed = 1;

@@ -2,8 +2,10 @@
 
 #include "api/build/build.h"
 #include "api/build/engine_calls.h"
+#include "api/captions/caption_edit.h"
 #include "api/guard.h"
 #include "api/project/playback.h"
+#include "captions/layout/caption_size.h"
 #include "core/log.h"
 #include "core/numeric.h"
 #include "pipeline/render_object.h"
@@ -88,6 +90,9 @@ int32_t QZRelayoutForFrameSize(VirtualVideoObj& project, OpenglCtx& preview, Ima
     apiOpenGLReshapeFrame(preview, size.width, size.height);
     apiOpenGLUpdateFrameSize(preview, size.width, size.height);
     forEachMedia(project, [&](Media& media) { media.showRect = refitted(media.showRect, old, size); });
+    captionsOf(project).forEach([&](const std::shared_ptr<Caption>& caption) {
+        refitCaption(*caption, {old.width, old.height}, {size.width, size.height});
+    });
     rebuildPreview(project);
     return kOk;
 }

@@ -2,6 +2,7 @@
 
 #include "api/preview/host_callbacks.h"
 #include "api/project/playback_state.h"
+#include "captions/caption_list.h"
 #include "core/log.h"
 #include "pipeline/render_object.h"
 #include "render/context/opengl_ctx.h"
@@ -39,7 +40,10 @@ void stopPreviewRenderThread(VirtualVideoObj& project) {
 }  // namespace
 
 PlaybackState& playbackOf(VirtualVideoObj& project) {
-    std::call_once(project.playbackMade, [&] { project.playback = std::make_shared<PlaybackState>(); });
+    std::call_once(project.playbackMade, [&] {
+        project.playback = std::make_shared<PlaybackState>();
+        project.playback->captions = std::make_shared<CaptionList>(project);
+    });
     return *project.playback;
 }
 
@@ -49,6 +53,7 @@ void setPlaying(VirtualVideoObj& project, bool playing) {
 }
 
 void attachRenderObject(VirtualVideoObj& project, OpenglCtx& object) {
+    object.captions = playbackOf(project).captions;
     object.doodles = playbackOf(project).doodles;
     apiOpenGLSetLevelLookup(object, [&levels = project.levels](int32_t level) { return levels.nextUsedLevel(level); });
 }

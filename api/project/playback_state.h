@@ -9,6 +9,8 @@
 
 namespace tervyn {
 
+struct CaptionList;
+
 struct AudioFormat {
     int32_t channels;
     int32_t sampleRate;
@@ -22,6 +24,7 @@ struct ExportState {
 struct PlaybackState {
     PreviewState preview;
     ExportState exporting;
+    std::shared_ptr<CaptionList> captions;
     const std::shared_ptr<DoodleList> doodles = std::make_shared<DoodleList>();  // every render object draws it
     std::mutex snapshotLock;                                                     // one snapshot at a time
     std::shared_mutex slideUsers;

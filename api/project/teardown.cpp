@@ -5,6 +5,7 @@
 #include <deque>
 #include <thread>
 
+#include "api/captions/caption_edit.h"
 #include "api/guard.h"
 #include "api/project/playback.h"
 #include "core/log.h"
@@ -32,6 +33,8 @@ void releaseRecords(VirtualVideoObj& project) {
     for (const auto& audio : project.music) releaseAudioMedia(*audio);
     project.music.clear();
     trace(project, "pMusicList over ");
+    releaseCaptions(project);
+    trace(project, "QZClearCaptions over ");
 }
 
 // Its thread starts with the first project that needs it and lasts as long as the process.

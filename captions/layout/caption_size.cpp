@@ -92,7 +92,8 @@ Size refitted(Size fractions, PixelSize oldFrame, PixelSize newFrame) {
 void normalizeCaptionSize(Caption& caption, PixelSize frame, PixelSize picture) {
     CaptionParam& param = caption.param;
     if (caption.imageSize.empty()) caption.imageSize = picture;
-    if (!param.bStretch && param.fDesignHeight <= 0 && !caption.imageSize.empty()) takeDesignFromPicture(caption, frame);
+    if (!param.bStretch && param.fDesignHeight <= 0 && !caption.imageSize.empty())
+        takeDesignFromPicture(caption, frame);
     chooseDisplaySize(param, frame);
     if (!isPositive(caption.baseSize)) {
         caption.baseSize = scaled({param.fWidth, param.fHeight}, param.fScale > 0 ? 1 / param.fScale : 1);

@@ -43,7 +43,8 @@ int32_t RenderCaptionOtherPasses(const CaptionCanvas& canvas, const AnimationNod
     canvas.resume();
     for (const auto& [filterName, filterSide] : sidesOfFilters(uniforms)) {
         // "spark#1" and "spark#2" are two sprites of the pass "spark".
-        FilterProgram* pass = filterSide == side ? findPass(*first, filterName.substr(0, filterName.find('#'))) : nullptr;
+        FilterProgram* pass =
+            filterSide == side ? findPass(*first, filterName.substr(0, filterName.find('#'))) : nullptr;
         if (!pass) continue;
         OtherPassDraw draw{.viewProjection = toClipSpace,
                            .imageProgress = uniformValueOr(uniforms, filterName, "progress", 0),

@@ -16,7 +16,8 @@ SlotNodes slotNodes(const CaptionParam& caption, const AnimationSlots& slots, bo
     for (size_t index = 0; index < slots.size(); ++index) {
         const AnimationSlot& slot = slots[index];
         if (slot.package.path.empty()) continue;
-        AnimationNode node{.package = &slot.package, .start = captionStart + slot.start, .cycleSeconds = slot.cycleSeconds};
+        AnimationNode node{
+            .package = &slot.package, .start = captionStart + slot.start, .cycleSeconds = slot.cycleSeconds};
         const bool isOut = index == QZ_ANIMATION_SLOT_OUT;
         if (isOut && !(outKeepsItsStart && slot.start > 0)) node.start = captionEnd - slot.duration;
         node.end = isOut || slot.duration > 0 ? node.start + slot.duration : captionEnd;

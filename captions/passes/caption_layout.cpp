@@ -11,7 +11,8 @@ namespace {
 // In whole pixels. The margin keeps a share that a float only comes near from costing one.
 Size boxInside(const CaptionItem& item, Size whole) {
     constexpr float kMargin = 1e-3f;
-    return {std::trunc(whole.width * item.param.fWidth + kMargin), std::trunc(whole.height * item.param.fHeight + kMargin)};
+    return {std::trunc(whole.width * item.param.fWidth + kMargin),
+            std::trunc(whole.height * item.param.fHeight + kMargin)};
 }
 
 int wantedFontSize(const CaptionItem& item, float fallback) {
@@ -59,7 +60,8 @@ CaptionLayout layOutFixedCaption(const CaptionCanvas& canvas, Caption& caption, 
 
 Size drawnSize(const CaptionCanvas& canvas, const Caption& caption, const CaptionLayout& layout) {
     if (layout.stretchRegion) return layout.size;
-    if (layout.picture) return EvaluateCaptionKeyFrames(caption, canvas.frame, canvas.time()).size.value_or(layout.size);
+    if (layout.picture)
+        return EvaluateCaptionKeyFrames(caption, canvas.frame, canvas.time()).size.value_or(layout.size);
     if (!layout.firstItem) return {};
     return isPositive(layout.size) && caption.items.front().hasBox() ? layout.size : layout.firstItem->size;
 }
@@ -79,8 +81,8 @@ CaptionLayout layOutCaption(const CaptionCanvas& canvas, Caption& caption, Capti
 std::optional<TextPlace> layOutItem(const CaptionCanvas& canvas, const Caption& caption, const CaptionItem& item,
                                     CaptionRender& render, const CaptionLayout& layout) {
     const bool inCaptionBox = !caption.param.bStretch && isPositive(layout.size);
-    const TextLayout text = inCaptionBox && item.hasBox() ? layoutInCaptionBox(item, layout)
-                                                          : freeLayout(canvas, caption, item, render);
+    const TextLayout text =
+        inCaptionBox && item.hasBox() ? layoutInCaptionBox(item, layout) : freeLayout(canvas, caption, item, render);
     const std::optional<Size> size =
         text.fontSize > 0 ? render.GetTextContentSize(item, text, canvas.frame.width) : std::nullopt;
     if (!size) return std::nullopt;

@@ -69,7 +69,8 @@ GLuint fadedTexture(const CaptionCanvas& canvas, const PlacedPicture& picture) {
 }
 
 int32_t RenderStickerWritingAnimation(const CaptionCanvas& canvas, const PlacedPicture& picture,
-                                      const AnimationNode& node, const EffectPass& pass, const WritingSubject& subject) {
+                                      const AnimationNode& node, const EffectPass& pass,
+                                      const WritingSubject& subject) {
     const float alpha = picture.opacity * uniformValueOr(pass.uniforms, qjs::kDefaultFilterName, "alpha", 1);
     canvas.resume();
     const Mat4 toClipSpace = pass.callback->writing()->draw(subject, picture.image.texture.id(), alpha, canvas.frame);

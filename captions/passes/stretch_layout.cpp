@@ -38,7 +38,8 @@ bool hasSeveralLines(std::string_view text) {
 }
 
 // The room for a text without a font size: what the caption's size leaves, or else one or two of the picture's lines.
-Size roomForText(const Caption& caption, const CaptionItem& item, PixelSize frame, const Margins& margins, Size region) {
+Size roomForText(const Caption& caption, const CaptionItem& item, PixelSize frame, const Margins& margins,
+                 Size region) {
     const CaptionParam& param = caption.param;
     const float scale = param.fScale > 0 ? param.fScale : 1;
     const Size exact = inPixels({param.fWidth / scale, param.fHeight / scale}, frame);
@@ -108,7 +109,8 @@ std::optional<CaptionLayout> ProcessStretchBackgroundImage(const CaptionCanvas& 
     if (!content) return CaptionLayout{};
     const Size size{std::trunc(margins.left + margins.right + content->width),
                     std::trunc(margins.top + margins.bottom + content->height)};
-    const Vec2 offset{margins.left + (content->width - size.width) / 2, margins.top + (content->height - size.height) / 2};
+    const Vec2 offset{margins.left + (content->width - size.width) / 2,
+                      margins.top + (content->height - size.height) / 2};
     return CaptionLayout{.picture = isDrawn(caption.param.szImageName) ? picture : nullptr,
                          .size = size,
                          .stretchRegion = region,

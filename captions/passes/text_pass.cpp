@@ -54,8 +54,8 @@ Rect scaledQuad(const Rect& rect, Vec2 pivot, float scale) {
 }
 
 // A merged label is one picture, which the animation's program draws. As a mask, that picture fills the frame.
-int32_t RenderTextAnimationPass(const CaptionCanvas& canvas, const TextAnimation& animation, const CaptionRender& render,
-                                const CaptionPose& pose, bool isMask) {
+int32_t RenderTextAnimationPass(const CaptionCanvas& canvas, const TextAnimation& animation,
+                                const CaptionRender& render, const CaptionPose& pose, bool isMask) {
     const Rect quad = scaledQuad(isMask ? canvas.bounds() : render.textRect(), pose.center, pose.scale);
     const FrameBufferNode* merged = drawMerged(canvas, render, quad.size());
     if (!merged) return kNoMergeTarget;

@@ -56,7 +56,8 @@ std::vector<AnimationNode> nodesAt(const CaptionItem& item, const SlotNodes& slo
 }
 
 // Holds the label at one point of an animation that is not running.
-void rest(const CaptionCanvas& canvas, CaptionRender& render, const AnimationNode& node, double progress, size_t index) {
+void rest(const CaptionCanvas& canvas, CaptionRender& render, const AnimationNode& node, double progress,
+          size_t index) {
     const ProgramInUse program = node.load(canvas.ctx);
     if (!program || !program->pass->controller) return;
     RunCaptionAnimationScript(canvas, *program->pass, render, node, progress, index);

@@ -46,7 +46,8 @@ std::unique_ptr<AnimatedImage> AnimatedImage::open(const std::string& path) {
         return nullptr;
     }
     const std::optional<fs::path> folder = makePrivateFolder();
-    return folder ? std::unique_ptr<AnimatedImage>(new AnimatedImage(path, {width, height}, duration, *folder)) : nullptr;
+    return folder ? std::unique_ptr<AnimatedImage>(new AnimatedImage(path, {width, height}, duration, *folder))
+                  : nullptr;
 }
 
 AnimatedImage::AnimatedImage(const std::string& path, PixelSize size, int64_t duration, fs::path folder)

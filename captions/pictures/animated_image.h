@@ -29,8 +29,8 @@ public:
     AnimatedImage& operator=(const AnimatedImage&) = delete;
     ~AnimatedImage();
 
-    // The file of the first frame at or after a time, which wraps around; empty without frames. It waits for that frame,
-    // so that an export does not depend on how far the thread has come.
+    // The file of the first frame at or after a time, which wraps around; empty without frames. It waits for that
+    // frame, so that an export does not depend on how far the thread has come.
     std::string frameAt(int64_t time) const;
     // Waits for them all.
     std::vector<CaptionFrame> frames() const;

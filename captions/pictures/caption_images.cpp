@@ -57,7 +57,8 @@ private:
 
     void trim() {
         while (bytes_ > kBudget && entries_.size() > 1) {
-            const auto oldest = std::ranges::min_element(entries_, {}, [](const auto& it) { return it.second.lastUse; });
+            const auto oldest =
+                std::ranges::min_element(entries_, {}, [](const auto& it) { return it.second.lastUse; });
             bytes_ -= oldest->second.bytes;
             entries_.erase(oldest);
         }

@@ -35,7 +35,9 @@ bool readPictureCaption(Caption& caption, CaptionItem& item, Json textRect, cons
 }
 
 void readTextRegion(CaptionItemParam& item, const CaptionParam& caption, Json padding) {
-    const auto share = [&](size_t side, float length) { return length > 0 ? wholeNumber(padding.at(side)) / length : 0; };
+    const auto share = [&](size_t side, float length) {
+        return length > 0 ? wholeNumber(padding.at(side)) / length : 0;
+    };
     item.fTextLeft = share(0, caption.fDesignWidth);
     item.fTextTop = share(1, caption.fDesignHeight);
     item.fTextRight = 1 - share(2, caption.fDesignWidth);
