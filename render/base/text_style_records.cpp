@@ -5,7 +5,7 @@
 namespace tervyn {
 namespace {
 
-/// Chains come from files and can be of any length, so they are never walked by recursion.
+// Chains come from files and can be of any length, so they are never walked by recursion.
 void dropChain(std::unique_ptr<TextEffectShadow>& head) {
     while (head) {
         head = std::move(head->next);

@@ -10,24 +10,24 @@
 
 namespace tervyn::skgpu {
 
-/// A renderer's two glyph atlases, one for distance fields and one for colour, and the table of what they hold.
-/// GL thread only.
+// A renderer's two glyph atlases, one for distance fields and one for colour, and the table of what they hold.
+// GL thread only.
 class AtlasManager {
 public:
-    /// Page sizes follow GL's limit, up to 2048.
+    // Page sizes follow GL's limit, up to 2048.
     explicit AtlasManager(int maxTextureSize) : maxTextureSize_(maxTextureSize) {}
 
-    /// The atlas of a format, made on first use; null when GL's textures are too small for one.
+    // The atlas of a format, made on first use; null when GL's textures are too small for one.
     TextAtlas* CreateTextAtlas(MaskFormat format);
-    /// Makes sure that the sub-run's image is in its atlas, which must exist, and keeps it there for the draw being
-    /// prepared. On success `subRun.glyph` tells where it is.
+    // Makes sure that the sub-run's image is in its atlas, which must exist, and keeps it there for the draw being
+    // prepared. On success `subRun.glyph` tells where it is.
     AtlasResult updateGlyphAtlas(GlyphSubRun& subRun, GrDeferredUploadTarget& target);
 
     void compact(DrawToken startTokenForNextFlush);
-    /// Drops both atlases and forgets all glyphs.
+    // Drops both atlases and forgets all glyphs.
     void clear();
 
-    /// How many images have been made so far.
+    // How many images have been made so far.
     uint64_t rasterizedGlyphs() const { return rasterizedGlyphs_; }
 
 private:

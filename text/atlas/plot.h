@@ -9,7 +9,7 @@
 
 namespace tervyn::skgpu {
 
-/// A number that no atlas generation or plot of the process has had before; never 0.
+// A number that no atlas generation or plot of the process has had before; never 0.
 uint64_t nextGeneration();
 
 struct TexelRect {
@@ -19,10 +19,10 @@ struct TexelRect {
     int height = 0;
 };
 
-/// One cell of an atlas page with a copy of its texels: the unit of uploading and of eviction.
+// One cell of an atlas page with a copy of its texels: the unit of uploading and of eviction.
 class Plot {
 public:
-    /// Texels to be written to the page. They stay valid until the plot next changes.
+    // Texels to be written to the page. They stay valid until the plot next changes.
     struct Upload {
         const uint8_t* pixels = nullptr;
         size_t rowBytes = 0;
@@ -32,14 +32,14 @@ public:
     Plot(size_t page, size_t index, const TexelRect& area, int bytesPerPixel);
 
     const PlotLocator& locator() const { return locator_; }
-    /// An empty plot in the same place, for when waiting uploads still need this one's texels.
+    // An empty plot in the same place, for when waiting uploads still need this one's texels.
     Plot successor() const;
 
-    /// Nothing when there is no room. Colour images turn from BGRA into RGBA.
+    // Nothing when there is no room. Colour images turn from BGRA into RGBA.
     std::optional<AtlasLocator> addSubImage(const Raster& image);
-    /// Forgets all images, which invalidates their locators.
+    // Forgets all images, which invalidates their locators.
     void resetRects();
-    /// What was added since the last call, if anything.
+    // What was added since the last call, if anything.
     std::optional<Upload> prepareForUpload();
 
     DrawToken lastUploadToken = 0;

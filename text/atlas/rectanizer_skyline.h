@@ -6,7 +6,7 @@
 
 namespace tervyn::skgpu {
 
-/// Packs rectangles into an area, each on the lowest stretch of the skyline that the earlier ones form.
+// Packs rectangles into an area, each on the lowest stretch of the skyline that the earlier ones form.
 class RectanizerSkyline {
 public:
     struct Position {
@@ -19,9 +19,9 @@ public:
     RectanizerSkyline(int width, int height);
 
     void reset();
-    /// Nothing when there is no room.
+    // Nothing when there is no room.
     std::optional<Position> addRect(int width, int height);
-    /// The share of the area that is taken, 0 to 1.
+    // The share of the area that is taken, 0 to 1.
     float percentFull() const;
 
 private:

@@ -6,7 +6,7 @@
 namespace tervyn::skgpu {
 namespace {
 
-/// Flushes after which an unused plot counts as free, and after which an unused atlas starts to age at all.
+// Flushes after which an unused plot counts as free, and after which an unused atlas starts to age at all.
 constexpr int kPlotIdleFlushes = 32;
 constexpr int kAtlasIdleFlushes = 128;
 
@@ -141,7 +141,7 @@ void TextAtlas::compact(DrawToken startTokenForNextFlush) {
     previousFlushToken_ = startTokenForNextFlush;
 }
 
-/// False while the whole atlas is resting: text that blinks on and off should keep its glyphs.
+// False while the whole atlas is resting: text that blinks on and off should keep its glyphs.
 bool TextAtlas::agePlots(DrawToken startTokenForNextFlush) {
     const auto wasUsed = [&](const std::shared_ptr<Plot>& plot) {
         return plot->lastUseToken >= std::max<DrawToken>(previousFlushToken_, 1) &&

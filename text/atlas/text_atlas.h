@@ -12,7 +12,7 @@ namespace tervyn::skgpu {
 enum class AtlasResult {
     Error,
     Succeeded,
-    TryAgain,  ///< Every plot is needed by the draw being prepared: close that draw first.
+    TryAgain,  // Every plot is needed by the draw being prepared: close that draw first.
 };
 
 struct AtlasLayout {
@@ -24,23 +24,23 @@ struct AtlasLayout {
     size_t maxPages = 10;
 };
 
-/// Images of one pixel format in textures that are added and dropped as needed. GL thread only.
+// Images of one pixel format in textures that are added and dropped as needed. GL thread only.
 class TextAtlas {
 public:
     explicit TextAtlas(const AtlasLayout& layout) : layout_(layout) {}
 
     const AtlasLayout& layout() const { return layout_; }
-    /// Changes with every eviction; until then all locators stay valid.
+    // Changes with every eviction; until then all locators stay valid.
     uint64_t generation() const { return generation_; }
     size_t activePages() const { return pages_.size(); }
     const AutoPtr<Texture2D>& pageTexture(size_t page) const { return pages_[page].texture; }
 
-    /// Finds room, evicting the plot unused for longest if it must, and schedules the upload with `target`.
+    // Finds room, evicting the plot unused for longest if it must, and schedules the upload with `target`.
     AtlasResult addToAtlas(GrDeferredUploadTarget& target, const Raster& image, AtlasLocator& locator);
     bool holds(const PlotLocator& locator) const;
-    /// Keeps a plot that the atlas holds from being evicted before that draw has run.
+    // Keeps a plot that the atlas holds from being evicted before that draw has run.
     void markUsed(const PlotLocator& locator, DrawToken draw);
-    /// Called after each flush. Drains the last page when it is barely used, and drops it once it is unused.
+    // Called after each flush. Drains the last page when it is barely used, and drops it once it is unused.
     void compact(DrawToken startTokenForNextFlush);
 
 private:

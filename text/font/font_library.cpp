@@ -18,7 +18,7 @@ FT_Pos toFixedPoint(float pixels) {
     return std::lround(std::clamp(pixels, -kFarthestCoordinate, kFarthestCoordinate) * kSubpixels);
 }
 
-/// A path in FreeType's form, whose y axis points up.
+// A path in FreeType's form, whose y axis points up.
 class Outline {
 public:
     Outline(const Path& path, float height) : height_(height) {

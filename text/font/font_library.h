@@ -10,10 +10,10 @@ struct FT_LibraryRec_;
 
 namespace tervyn {
 
-/// The process's FreeType instance. Neither it nor its faces are thread-safe: hold `lock()` around every call.
+// The process's FreeType instance. Neither it nor its faces are thread-safe: hold `lock()` around every call.
 class FontLibrary {
 public:
-    /// Faces keep the library alive, so they may be destroyed at any point of the process's exit.
+    // Faces keep the library alive, so they may be destroyed at any point of the process's exit.
     static std::shared_ptr<FontLibrary> shared();
 
     FontLibrary();
@@ -27,8 +27,8 @@ private:
     FT_LibraryRec_* handle_ = nullptr;
 };
 
-/// Writes the anti-aliased coverage of `path` (non-zero winding, in pixels) into a zeroed one-channel bitmap.
-/// False when the path is not finite or too complex. Any thread.
+// Writes the anti-aliased coverage of `path` (non-zero winding, in pixels) into a zeroed one-channel bitmap.
+// False when the path is not finite or too complex. Any thread.
 bool fillPath(Raster& target, const Path& path);
 
 }  // namespace tervyn

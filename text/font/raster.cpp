@@ -10,13 +10,13 @@ namespace {
 using Pixel = std::array<float, Raster::kColorChannels>;
 constexpr size_t kAlpha = 3;
 
-/// The source pixels that one target pixel is made of, along one axis.
+// The source pixels that one target pixel is made of, along one axis.
 struct Taps {
     int first = 0;
     std::vector<float> weights;
 };
 
-/// A tent filter, widened when shrinking. Target pixels whose centre lies outside the area get no taps.
+// A tent filter, widened when shrinking. Target pixels whose centre lies outside the area get no taps.
 std::vector<Taps> tapsFor(int targetCount, int sourceCount, float start, float extent) {
     const float step = static_cast<float>(sourceCount) / extent;
     const float reach = std::max(1.0f, step);

@@ -8,13 +8,13 @@
 
 namespace tervyn {
 
-/// Packed rows of 8-bit channels, top row first: one channel of coverage or four of premultiplied BGRA.
+// Packed rows of 8-bit channels, top row first: one channel of coverage or four of premultiplied BGRA.
 struct Raster {
     static constexpr int kAlphaChannels = 1;
     static constexpr int kColorChannels = 4;
 
     Raster() = default;
-    /// Zero-filled.
+    // Zero-filled.
     Raster(int width, int height, int channels);
 
     size_t rowBytes() const { return static_cast<size_t>(width) * static_cast<size_t>(channels); }
@@ -27,7 +27,7 @@ struct Raster {
     std::vector<uint8_t> pixels;
 };
 
-/// Draws a colour bitmap over `target`, filtered so that it fills `area` without aliasing.
+// Draws a colour bitmap over `target`, filtered so that it fills `area` without aliasing.
 void drawScaled(Raster& target, const Raster& source, const Rect& area);
 
 }  // namespace tervyn

@@ -9,7 +9,7 @@ namespace tervyn {
 namespace {
 
 constexpr const char* kDefaultFamily = "sans-serif";
-/// Han characters look different in each language; ours are the simplified Chinese forms.
+// Han characters look different in each language; ours are the simplified Chinese forms.
 constexpr const char* kHanLanguage = "zh-cn";
 
 template <auto destroy>
@@ -60,7 +60,7 @@ std::optional<FontLocation> locationOf(const FcPattern* font) {
 }  // namespace
 
 struct SystemFonts::Service {
-    /// A configuration of our own leaves the host's use of the service alone.
+    // A configuration of our own leaves the host's use of the service alone.
     std::unique_ptr<FcConfig, Destroy<FcConfigDestroy>> config{FcInitLoadConfigAndFonts()};
     FontSet byPreference;
 };

@@ -14,16 +14,16 @@ struct FontLocation {
     auto operator<=>(const FontLocation&) const = default;
 };
 
-/// The system's font service. One thread at a time.
+// The system's font service. One thread at a time.
 class SystemFonts {
 public:
     SystemFonts();
     ~SystemFonts();
 
-    /// The regular face of the family, or what the system uses in its place. Empty asks for the default font.
+    // The regular face of the family, or what the system uses in its place. Empty asks for the default font.
     std::optional<FontLocation> matchFamily(const std::string& family) const;
 
-    /// The most preferred face, colour or not as asked, that has all the characters.
+    // The most preferred face, colour or not as asked, that has all the characters.
     std::optional<FontLocation> matchCharacters(std::u32string_view characters, bool color);
 
 private:

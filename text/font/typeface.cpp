@@ -17,7 +17,7 @@
 namespace tervyn {
 namespace {
 
-/// Pixels to the em at which layered colour glyphs are flattened into pictures.
+// Pixels to the em at which layered colour glyphs are flattened into pictures.
 constexpr FT_UInt kLayeredGlyphSize = 162;
 
 std::atomic<uint32_t> nextTypefaceId{1};

@@ -17,7 +17,7 @@ constexpr int kMaxRelaxations = 10;
 constexpr uint8_t kSolid = 255;
 constexpr uint8_t kHalfCovered = 127;
 
-/// How far the edge lies from a pixel's centre along the unit gradient, for a straight edge that covers `coverage`.
+// How far the edge lies from a pixel's centre along the unit gradient, for a straight edge that covers `coverage`.
 float edgeDistance(Vec2 gradient, float coverage) {
     if (gradient.x == 0 || gradient.y == 0) {
         return 0.5f - coverage;
@@ -34,7 +34,7 @@ float edgeDistance(Vec2 gradient, float coverage) {
     return std::sqrt(2 * major * minor * (1 - coverage)) - 0.5f * (major + minor);
 }
 
-/// From the centre of `pixel` to the edge that crosses or bounds it, if there is one.
+// From the centre of `pixel` to the edge that crosses or bounds it, if there is one.
 std::optional<Vec2> offsetToEdge(const uint8_t* pixel, int stride) {
     const auto at = [&](int dx, int dy) { return static_cast<float>(pixel[dy * stride + dx]); };
     if (*pixel == kSolid || (*pixel == 0 && std::max({pixel[-1], pixel[1], pixel[-stride], pixel[stride]}) != kSolid)) {
@@ -54,7 +54,7 @@ float squaredLength(Vec2 vector) {
     return vector.x * vector.x + vector.y * vector.y;
 }
 
-/// For every pixel, the nearest edge point found so far.
+// For every pixel, the nearest edge point found so far.
 class NearestEdges {
 public:
     explicit NearestEdges(const Raster& coverage)
@@ -68,7 +68,7 @@ public:
         }
     }
 
-    /// One sweep down and one up, each pixel trying its visited neighbours' points. False when nothing improved.
+    // One sweep down and one up, each pixel trying its visited neighbours' points. False when nothing improved.
     bool relax() {
         bool changed = false;
         for (int y = 1; y < height_ - 1; ++y) {

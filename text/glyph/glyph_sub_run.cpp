@@ -17,7 +17,7 @@ struct Tier {
 constexpr std::array<Tier, 3> kSmallTiers{{{16, 16}, {32, 32}, {72, 72}}};
 constexpr float kLargestTierSize = 162;
 constexpr float kPaddingPerSize = 0.2f;
-/// A clear rim keeps filtering from mixing a colour picture with its neighbours in the atlas.
+// A clear rim keeps filtering from mixing a colour picture with its neighbours in the atlas.
 constexpr float kColorRim = 1;
 
 template <typename Plain>

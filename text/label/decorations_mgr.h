@@ -10,20 +10,20 @@
 
 namespace tervyn {
 
-/// Collects the underlines of one layout. An underline is an underscore glyph stretched over a rectangle, so that it
-/// gets the outline, shadow and effect of its style like any letter.
+// Collects the underlines of one layout. An underline is an underscore glyph stretched over a rectangle, so that it
+// gets the outline, shadow and effect of its style like any letter.
 class DecorationsMgr {
 public:
     DecorationsMgr(const LabelParagraph& source, float drawScale) : source_(source), drawScale_(drawScale) {}
 
-    /// `inkBoxes` has the draw bounds of each of the line's clusters; blanks have none, and are underlined only
-    /// between underlined letters.
+    // `inkBoxes` has the draw bounds of each of the line's clusters; blanks have none, and are underlined only
+    // between underlined letters.
     void collectLine(const ParagraphLine& line, std::span<const std::optional<Rect>> inkBoxes);
-    /// One entry for each underlined style, with its rectangles in label space.
+    // One entry for each underlined style, with its rectangles in label space.
     std::vector<LabelGlyphEntry> takeEntries(bool vertical);
 
 private:
-    /// A stretch of one style, in the paragraph's pixels.
+    // A stretch of one style, in the paragraph's pixels.
     struct Underline {
         const ShapedCluster* firstCluster;
         Rect rect;

@@ -13,17 +13,17 @@ namespace tervyn {
 
 using LettersByIndex = std::map<size_t, AutoPtr<LabelLetter>>;
 
-/// One draw of one label's glyphs: gets their images into the atlases, sorts their quads by style and page, and then
-/// runs the uploads and the passes. When an atlas cannot hold all the images at once, the draw is split into records
-/// with uploads between them.
+// One draw of one label's glyphs: gets their images into the atlases, sorts their quads by style and page, and then
+// runs the uploads and the passes. When an atlas cannot hold all the images at once, the draw is split into records
+// with uploads between them.
 class GlyphFlush final : private skgpu::GrDeferredUploadTarget {
 public:
-    /// `scratch` builds the quads of glyphs that have no letter of their own, at `opacity`.
+    // `scratch` builds the quads of glyphs that have no letter of their own, at `opacity`.
     GlyphFlush(PassContext& context, LabelLetter& scratch, uint8_t opacity);
-    /// Empties the shared quad storage.
+    // Empties the shared quad storage.
     ~GlyphFlush();
 
-    /// A glyph that cannot be added to its atlas is left out.
+    // A glyph that cannot be added to its atlas is left out.
     void drawGlyphs(LabelGlyphs& glyphs, const LettersByIndex& letters);
 
 private:

@@ -11,12 +11,12 @@
 namespace tervyn {
 namespace {
 
-/// An arc as long as the line it replaces, level at its middle, which lies at (length / 2, 0).
+// An arc as long as the line it replaces, level at its middle, which lies at (length / 2, 0).
 struct Arc {
     double length;
     double radians;
 
-    /// Carries the line's point (distance, 0) onto the arc and turns its surroundings along the tangent.
+    // Carries the line's point (distance, 0) onto the arc and turns its surroundings along the tangent.
     Matrix3 bendAt(float distance) const {
         const double turn = turnAt(distance);
         const double radius = length / radians;

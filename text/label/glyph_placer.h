@@ -8,19 +8,19 @@
 
 namespace tervyn {
 
-/// Turns a built paragraph into glyph entries. Use one object for one layout.
+// Turns a built paragraph into glyph entries. Use one object for one layout.
 class GlyphPlacer {
 public:
     GlyphPlacer(const LabelParagraph& source, bool vertical, float drawScale, LabelGlyphs& glyphs)
         : source_(source), vertical_(vertical), drawScale_(drawScale), glyphs_(glyphs) {}
 
-    /// Places the letters and underlines of every line, and gives the lines' boxes in label space.
+    // Places the letters and underlines of every line, and gives the lines' boxes in label space.
     std::vector<LabelBackground::LineInfo> layoutLines();
-    /// Places the first line along an arc whose bounds start at (0, 0), and gives their size.
+    // Places the first line along an arc whose bounds start at (0, 0), and gives their size.
     Size layoutOnArc(float degrees);
 
 private:
-    /// Null for a cluster without ink. The pointer is good until the next call.
+    // Null for a cluster without ink. The pointer is good until the next call.
     LabelGlyphEntry* addGlyphEntry(const PlacedCluster& cluster, size_t lineIndex);
 
     const LabelParagraph& source_;

@@ -12,11 +12,11 @@ namespace {
 using LineInfo = LabelBackground::LineInfo;
 using Mode = LabelBackgroundParams::Mode;
 
-/// A background of this many path verbs (ten rounded boxes) is not drawn: one field could not keep them apart.
+// A background of this many path verbs (ten rounded boxes) is not drawn: one field could not keep them apart.
 constexpr size_t kTooManyVerbs = 100;
 constexpr float kMarginGain = 4;
 
-/// Gives a line without letters a box half as long as it is thick, placed as the text would be.
+// Gives a line without letters a box half as long as it is thick, placed as the text would be.
 void sizeEmptyLine(LineInfo& line, const LabelLayoutSettings& settings) {
     const bool vertical = settings.isVertical();
     const TextAlignment alignment = vertical ? settings.verticalAlignment : settings.horizontalAlignment;
@@ -29,7 +29,7 @@ void sizeEmptyLine(LineInfo& line, const LabelLayoutSettings& settings) {
                                                                                : 0;
 }
 
-/// Sizes the empty lines, and gives the font size that the whole background's padding goes by.
+// Sizes the empty lines, and gives the font size that the whole background's padding goes by.
 float sizeLines(std::vector<LineInfo>& lines, const LabelLayoutSettings& settings) {
     const auto largest = [&] { return std::ranges::max(lines, {}, &LineInfo::size).size; };
     const float largestOfText = largest();

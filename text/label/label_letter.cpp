@@ -15,7 +15,7 @@ namespace {
 constexpr float kItalicDegrees = 8;
 constexpr float kUprightDegrees = 90;
 constexpr float kUnusedAxis = -1;
-/// Texels at each end of the underscore that it only partly covers. Stretched, they would become a long fade.
+// Texels at each end of the underscore that it only partly covers. Stretched, they would become a long fade.
 constexpr float kUnderscoreEnds = 2;
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace tervyn {
 
 struct LabelGlyphEntry;
 
-/// One letter of a label, as a sprite that scripts can move. It draws nothing itself: the label takes its quad.
+// One letter of a label, as a sprite that scripts can move. It draws nothing itself: the label takes its quad.
 class LabelLetter final : public Sprite, public qjs::CharAnimInterface {
 public:
     static AutoPtr<LabelLetter> create();
@@ -19,11 +19,11 @@ public:
     void updateTransform() override;
     void updateColor() override;
 
-    /// Takes the place and image of the entry's rectangle `position`, and becomes opaque.
+    // Takes the place and image of the entry's rectangle `position`, and becomes opaque.
     void setLetterFromEntry(const LabelGlyphEntry& entry, size_t position);
-    /// Follows the entry's image to its present place in the atlas.
+    // Follows the entry's image to its present place in the atlas.
     void updateTextureRect(const LabelGlyphEntry& entry, size_t position);
-    /// Undoes all that scripts have set.
+    // Undoes all that scripts have set.
     void resetAnimation();
 
     bool isWritingEnabled() const { return writingEnabled_; }

@@ -12,14 +12,14 @@ namespace {
 
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 constexpr float kSmallestFittedSize = 1;
-/// Far beyond any frame; keeps all later sums finite.
+// Far beyond any frame; keeps all later sums finite.
 constexpr float kLargestFontSize = 1e6f;
 constexpr float kLargestSpacing = 1e3f;
-/// The room that lines need beyond their own area, as they never fill a box exactly.
+// The room that lines need beyond their own area, as they never fill a box exactly.
 constexpr float kAreaMargin = 1.2f;
 constexpr float kQuarterTurn = 90;
 
-/// The limits along the lines (width) and across them (height).
+// The limits along the lines (width) and across them (height).
 Size limitsOf(const LabelLayoutSettings& settings) {
     const bool bounded = settings.boxMode != BoxMode::Unbounded && !settings.arcAngle;
     const auto limit = [&](float side) { return bounded && side > 0 ? side : kUnlimited; };
@@ -115,7 +115,7 @@ void LabelParagraph::shrinkBy(float percent) {
     }
 }
 
-/// Halves the size while the text plainly needs more area than the box has, which spares many steps of one percent.
+// Halves the size while the text plainly needs more area than the box has, which spares many steps of one percent.
 void LabelParagraph::shrinkCoarsely(const ParagraphStyle& style, float heightLimit) {
     const SpanMetrics base = metrics_.back();
     const auto areaFits = [&](float size) {

@@ -11,32 +11,32 @@
 
 namespace tervyn {
 
-/// A label's text, shaped, fitted into its box and broken into lines.
+// A label's text, shaped, fitted into its box and broken into lines.
 class LabelParagraph {
 public:
-    /// `ranges` are normalised. The text is shaped again only when it, its fonts or its direction have changed.
+    // `ranges` are normalised. The text is shaped again only when it, its fonts or its direction have changed.
     void build(std::string text, std::span<const StyleRange> ranges, LabelTextStyleImpl& defaultStyle,
                const LabelLayoutSettings& settings);
     void clear();
 
     const Paragraph& paragraph() const { return paragraph_; }
-    /// The label's size before any background is added, in whole pixels unless both limits give it.
+    // The label's size before any background is added, in whole pixels unless both limits give it.
     Size contentSize() const { return contentSize_; }
-    /// From the paragraph's pixels to the label's: the alignment across the lines, and the turn of vertical text.
+    // From the paragraph's pixels to the label's: the alignment across the lines, and the turn of vertical text.
     const Matrix3& toLabelSpace() const { return toLabelSpace_; }
 
     const AutoPtr<LabelTextStyleImpl>& styleOf(const ShapedCluster& cluster) const { return styles_[cluster.span]; }
-    /// The size after fitting.
+    // The size after fitting.
     float fontSizeOf(const ShapedCluster& cluster) const { return metrics_[cluster.span].fontSize; }
-    /// Of the font that the style names, even where the cluster comes from a fallback.
+    // Of the font that the style names, even where the cluster comes from a fallback.
     const FontMetrics& fontMetricsOf(const ShapedCluster& cluster) const {
         return shaped_.input.spans[cluster.span].typeface->metrics();
     }
     bool hasDirtyStyle() const;
-    /// Whether the glyph images that suit one drawing scale also suit the other.
+    // Whether the glyph images that suit one drawing scale also suit the other.
     bool sharesGlyphImages(float scale, float otherScale) const;
 
-    /// How often a text has been shaped.
+    // How often a text has been shaped.
     size_t shapeCount() const { return shapeCount_; }
 
 private:

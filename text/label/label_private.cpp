@@ -18,13 +18,13 @@ constexpr int kBackgroundZOrder = -3;
 constexpr int kSelectionZOrder = -2;
 constexpr int kWritingZOrder = -1;
 
-/// Serialises the builds of all labels, whichever thread they belong to.
+// Serialises the builds of all labels, whichever thread they belong to.
 mutex_posix& buildMutex() {
     static mutex_posix mutex;
     return mutex;
 }
 
-/// Gives a label of blanks or empty lines an extent, so that it can still be seen and picked in an editor.
+// Gives a label of blanks or empty lines an extent, so that it can still be seen and picked in an editor.
 Size withVisibleExtent(Size size, const std::vector<LabelBackground::LineInfo>& lines) {
     float extent = 0;
     for (const LabelBackground::LineInfo& line : lines) {

@@ -10,7 +10,7 @@
 
 namespace tervyn {
 
-/// A label's content and what its last layout made of it.
+// A label's content and what its last layout made of it.
 class LabelSkia::Private {
 public:
     explicit Private(LabelSkia& owner) : owner_(owner) {}
@@ -22,24 +22,24 @@ public:
     const std::vector<StyleRange>& ranges() const { return pendingRanges_.empty() ? currentRanges_ : pendingRanges_; }
     bool setSelection(TextRange range, Color4B color, RangeEncoding encoding);
 
-    /// Drops the styles and the layout, but not the text.
+    // Drops the styles and the layout, but not the text.
     void resetContent();
-    /// Forgets the child nodes, which the owner has removed.
+    // Forgets the child nodes, which the owner has removed.
     void forgetChildren();
 
-    /// Lays the label out if anything has changed since the last time.
+    // Lays the label out if anything has changed since the last time.
     void layoutPass(bool commitPendingStyles);
     const LabelParagraph& paragraph() const { return paragraph_; }
     size_t layoutCount() const { return layoutCount_; }
-    /// Outlasts the entries from a change of text to the next layout.
+    // Outlasts the entries from a change of text to the next layout.
     int32_t letterCount() const { return letterCount_; }
-    /// Null outside the letters.
+    // Null outside the letters.
     const LabelGlyphEntry* entryAt(int32_t index) const;
     LabelLetter* obtainLetter(int32_t index);
     const LettersByIndex& letters() const { return letters_; }
 
     void bind(SDFRenderer& renderer);
-    /// Brings the selection highlight and the hand-writing strokes up to date.
+    // Brings the selection highlight and the hand-writing strokes up to date.
     void updateUnderlay();
     void drawGlyphs(SDFRenderer& renderer, const Mat4& transform);
     std::optional<Vec2> writingTouchPoint(int32_t index, float progress);

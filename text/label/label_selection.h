@@ -5,14 +5,14 @@
 
 namespace tervyn {
 
-/// The highlight behind a label's selected text.
+// The highlight behind a label's selected text.
 class LabelSelection final : public DrawNode {
 public:
-    /// An empty range selects nothing. Gives whether anything changed.
+    // An empty range selects nothing. Gives whether anything changed.
     bool select(TextRange bytes, Color4B color);
-    /// Call after every layout.
+    // Call after every layout.
     void invalidate() { dirty_ = true; }
-    /// Repaints when the selection or the layout has changed. `textOffset` is how far a background moved the text.
+    // Repaints when the selection or the layout has changed. `textOffset` is how far a background moved the text.
     void drawSelection(const LabelParagraph& source, Vec2 textOffset);
 
 private:

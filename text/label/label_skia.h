@@ -15,11 +15,11 @@ namespace tervyn {
 
 class LabelLetter;
 
-/// Styled text as a node, drawn from the glyph atlases of an SDFRenderer. As a LabelTextStyle it is the style of all
-/// text outside its style ranges. Used on the thread of the renderer that draws it.
+// Styled text as a node, drawn from the glyph atlases of an SDFRenderer. As a LabelTextStyle it is the style of all
+// text outside its style ranges. Used on the thread of the renderer that draws it.
 class LabelSkia final : public Label, public LabelTextStyle, public qjs::LabelAnimInterface {
 public:
-    /// Flags of `visit` that draw only what lies under the letters, or only the letters and what lies over them.
+    // Flags of `visit` that draw only what lies under the letters, or only the letters and what lies over them.
     static constexpr uint32_t kSkipLetters = 0x20;
     static constexpr uint32_t kSkipUnderlay = 0x40;
 
@@ -28,39 +28,39 @@ public:
         ValueMap values;
     };
 
-    /// How often the expensive steps have run.
+    // How often the expensive steps have run.
     struct Statistics {
         size_t shapings = 0;
         size_t layouts = 0;
     };
 
-    /// A pool, when given, holds a reference of its own until it is next cleared.
+    // A pool, when given, holds a reference of its own until it is next cleared.
     static AutoPtr<LabelSkia> create(ReleasePool* pool);
     ~LabelSkia() override;
 
     void retain() const override { RefCountedObject::retain(); }
     void release() const override { RefCountedObject::release(); }
 
-    /// Also drops the styles, the selection and the letters. The text stays.
+    // Also drops the styles, the selection and the letters. The text stays.
     void reset() override;
     void releaseGLResources() override;
 
     // Text and styles
 
-    /// Always empties the pending style ranges. A different text also resets the label's own style, font included,
-    /// so styles are set after the text.
+    // Always empties the pending style ranges. A different text also resets the label's own style, font included,
+    // so styles are set after the text.
     void setString(const std::string& utf8);
     const std::string& getString() const;
 
     AutoPtr<LabelTextStyle> createTextStyle() const;
-    /// The range is pending until a query such as `getContentSize` lays the label out. False for a range that is
-    /// empty, reversed, past the text's end, or overlaps a pending one.
+    // The range is pending until a query such as `getContentSize` lays the label out. False for a range that is
+    // empty, reversed, past the text's end, or overlaps a pending one.
     bool addTextStyleRange(const StyleRange& range);
-    /// The pending ranges or, without any, those of the last layout.
+    // The pending ranges or, without any, those of the last layout.
     std::vector<StyleRange> getTextStyleRanges() const;
 
-    /// Highlights a range in the encoding's units. One that is empty or leaves the text clears the highlight.
-    /// Gives whether anything changed.
+    // Highlights a range in the encoding's units. One that is empty or leaves the text clears the highlight.
+    // Gives whether anything changed.
     bool setSelection(TextRange range, Color4B color, RangeEncoding encoding);
     void clearSelection() { setSelection({}, {}, RangeEncoding::Utf8Bytes); }
 
@@ -89,34 +89,34 @@ public:
     Size getContentSize() const override;
     Rect getBoundingBox() const override;
     int32_t getLineCount() const;
-    /// The sprite of a letter, made on first use and put back at its place; null outside the letters.
+    // The sprite of a letter, made on first use and put back at its place; null outside the letters.
     LabelLetter* getLetter(int32_t index);
 
-    /// Of the last layout.
+    // Of the last layout.
     int32_t getLetterCount() const;
     Statistics statistics() const;
 
     // Drawing
 
-    /// Draws the background, the selection, the hand-writing strokes, the letters and further children, in that order.
+    // Draws the background, the selection, the hand-writing strokes, the letters and further children, in that order.
     void visit(NodeRenderer* renderer, const Mat4& parentTransform, uint32_t flags) override;
     void draw(NodeRenderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-    /// The default suits targets that hold premultiplied alpha.
+    // The default suits targets that hold premultiplied alpha.
     const BlendFunc& getBlendFunc() const { return look_.blend; }
     void setBlendFunc(const BlendFunc& blend) { look_.blend = blend; }
     bool isOpacityModifyRGB() const override { return look_.opacityModifyRGB; }
     void setOpacityModifyRGB(bool modify) override { look_.opacityModifyRGB = modify; }
-    /// The pen of the hand-writing strokes, whose width is five times `widthFactor` in pixels.
+    // The pen of the hand-writing strokes, whose width is five times `widthFactor` in pixels.
     void setWritingStroke(float widthFactor, const Color4F& color);
 
-    /// Only kept for the caller.
+    // Only kept for the caller.
     void setUserData(int32_t tag, const ValueMap* values) { userData_ = {tag, values ? *values : ValueMap{}}; }
     const UserData& getUserData() const { return userData_; }
 
     // Animation
 
-    /// Undoes what scripts did to the label and its letters, and switches karaoke off.
+    // Undoes what scripts did to the label and its letters, and switches karaoke off.
     void resetLetterAnimation();
     const TextBaseConfig& getTextBaseConfig() const { return look_.karaokeStyle; }
 
@@ -140,7 +140,7 @@ protected:
 private:
     class Private;
 
-    /// What changes the drawing but not the layout.
+    // What changes the drawing but not the layout.
     struct Look {
         BlendFunc blend = kBlendStraightOver;
         bool opacityModifyRGB = false;

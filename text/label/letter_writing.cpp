@@ -7,7 +7,7 @@ namespace {
 
 constexpr float kQuarterTurn = 90;
 
-/// From the writing points to the letter's place: the glyph's ink is centred on its rectangle and turns about there.
+// From the writing points to the letter's place: the glyph's ink is centred on its rectangle and turns about there.
 WritingPointsTransform toLabelSpace(const LabelGlyphEntry& letter) {
     const float scale = letter.subRun.font.strikeToSourceScale;
     const Vec2 inkCentre = Vec2{letter.subRun.glyphBounds.width, letter.subRun.glyphBounds.height} * (scale / 2);

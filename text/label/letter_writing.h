@@ -5,11 +5,11 @@
 
 namespace tervyn {
 
-/// Adds the letter's outline, as far as it is written at `progress`, to a draw node in label space.
+// Adds the letter's outline, as far as it is written at `progress`, to a draw node in label space.
 void drawLetterStrokes(DrawNode& node, const LabelGlyphEntry& letter, float progress, const Color4F& color,
                        WritingPointsCache& cache);
 
-/// Where the pen is at `progress`, in label space.
+// Where the pen is at `progress`, in label space.
 std::optional<Vec2> letterPenPosition(const LabelGlyphEntry& letter, float progress, WritingPointsCache& cache);
 
 }  // namespace tervyn

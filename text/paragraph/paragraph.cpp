@@ -11,17 +11,17 @@
 namespace tervyn {
 namespace {
 
-/// Ems kept clear between upright characters that are taller than they are wide.
+// Ems kept clear between upright characters that are taller than they are wide.
 constexpr float kUprightGap = 0.1f;
 
-/// Clusters `first` up to `end` of the text; those from `visibleEnd` on are trailing blanks.
+// Clusters `first` up to `end` of the text; those from `visibleEnd` on are trailing blanks.
 struct LineExtent {
     size_t first = 0;
     size_t visibleEnd = 0;
     size_t end = 0;
 };
 
-/// The ems that a cluster takes along the line. Digits would run into each other when stood upright in their width.
+// The ems that a cluster takes along the line. Digits would run into each other when stood upright in their width.
 float advanceAlongLine(const ShapedCluster& cluster, bool vertical) {
     float advance = cluster.advance;
     if (vertical && staysUpright(cluster.firstCodePoint)) {
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    /// Measured sizes are rounded, and a text must fit the size that was measured for it.
+    // Measured sizes are rounded, and a text must fit the size that was measured for it.
     bool fits(float width) const { return std::min(width, roundToPixel(width)) <= style_.widthLimit; }
 
     LineExtent nextLine(size_t first) const {
@@ -103,7 +103,7 @@ private:
         return longest;
     }
 
-    /// Heights come from each span's own typeface, so that fallback fonts neither move the baseline nor grow the line.
+    // Heights come from each span's own typeface, so that fallback fonts neither move the baseline nor grow the line.
     void appendLine(Paragraph& paragraph, const LineExtent& extent) const {
         float above = std::numeric_limits<float>::lowest();
         float below = above;

@@ -11,7 +11,7 @@
 namespace tervyn {
 namespace {
 
-/// The embedding level of each UTF-16 unit.
+// The embedding level of each UTF-16 unit.
 std::vector<uint8_t> bidiLevels(const std::u16string& text, bool rightToLeft) {
     const UBiDiLevel base = rightToLeft ? UBIDI_RTL : UBIDI_LTR;
     const icu::LocalUBiDiPointer bidi(ubidi_open());
@@ -21,7 +21,7 @@ std::vector<uint8_t> bidiLevels(const std::u16string& text, bool rightToLeft) {
     return U_SUCCESS(error) ? std::vector(levels, levels + text.size()) : std::vector(text.size(), base);
 }
 
-/// For each UTF-16 index, whether a line may end there.
+// For each UTF-16 index, whether a line may end there.
 std::vector<bool> breakOpportunities(const std::u16string& text) {
     std::vector<bool> allowed(text.size() + 1);
     UErrorCode error = U_ZERO_ERROR;
@@ -37,7 +37,7 @@ std::vector<bool> breakOpportunities(const std::u16string& text) {
 
 class ClusterShaper {
 public:
-    /// Fills in the glyphs and the advance of the cluster that occupies `range` of `text`.
+    // Fills in the glyphs and the advance of the cluster that occupies `range` of `text`.
     void shape(ShapedCluster& cluster, std::string_view text, TextRange range, ScriptTag script) {
         hb_buffer_t* buffer = buffer_.get();
         hb_buffer_clear_contents(buffer);

@@ -4,7 +4,7 @@
 
 namespace tervyn {
 
-/// Offsets into a text, in bytes unless said otherwise; the end is exclusive.
+// Offsets into a text, in bytes unless said otherwise; the end is exclusive.
 struct TextRange {
     size_t start = 0;
     size_t end = 0;

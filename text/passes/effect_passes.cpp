@@ -13,13 +13,13 @@ namespace {
 
 using EffectProgram = SDFEffectQuadShaderProgram;
 
-/// In this program a higher value is thicker.
+// In this program a higher value is thicker.
 constexpr float kRegularWeight = 0.5f;
 constexpr float kBoldWeight = 0.53f;
 constexpr size_t kMaxStrokes = 3;
 constexpr float kThinnestStroke = 0.001f;
 
-/// What one draw of the effect program shows: of the text itself or of one of its shadows.
+// What one draw of the effect program shows: of the text itself or of one of its shadows.
 struct Layers {
     const TextGradient& fill;
     std::span<const TextGradient> strokes;
@@ -27,7 +27,7 @@ struct Layers {
     ShadowGeometry shadow;
 };
 
-/// The uniform names of one layer's ramp.
+// The uniform names of one layer's ramp.
 struct RampNames {
     std::string colorPrefix;
     std::string angle;
@@ -43,7 +43,7 @@ float widestOf(std::span<const TextGradient> strokes) {
     return widest;
 }
 
-/// The program keeps its uniforms between labels, so a stroke without a width or a colour must not be switched on.
+// The program keeps its uniforms between labels, so a stroke without a width or a colour must not be switched on.
 std::vector<const TextGradient*> visibleStrokes(std::span<const TextGradient> strokes) {
     std::vector<const TextGradient*> visible;
     for (const TextGradient& stroke : strokes.first(std::min(strokes.size(), kMaxStrokes))) {
@@ -61,7 +61,7 @@ uint32_t rampFlags(const TextGradient& ramp) {
            (smooth ? EffectProgram::kGradient : 0);
 }
 
-/// A gradient has five stops at most: three colours with a midway colour between each two. Bands have three.
+// A gradient has five stops at most: three colours with a midway colour between each two. Bands have three.
 void setRamp(GlyphProgram& program, const RampNames& names, const TextGradient& ramp, Color4B firstColor) {
     program.setUniform(names.colorPrefix + "1", Color4BToColor4F(firstColor));
     const size_t count = ramp.stops.size();
@@ -91,7 +91,7 @@ void setRamp(GlyphProgram& program, const RampNames& names, const TextGradient& 
     }
 }
 
-/// With `karaoke`, the first colours of the fill and of the first stroke are those of the karaoke style.
+// With `karaoke`, the first colours of the fill and of the first stroke are those of the karaoke style.
 GlyphProgram* setupEffectProgram(const StyleDraw& draw, const Layers& layers, bool hasOverlay,
                                  const TextBaseConfig* karaoke) {
     const std::vector<const TextGradient*> strokes = visibleStrokes(layers.strokes);

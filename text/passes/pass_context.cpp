@@ -13,10 +13,10 @@ constexpr float kWidestOutline = 0.98f;
 constexpr float kSoftestShadow = 0.5f;
 
 constexpr float kEdgeDistance = 0.5f;
-/// Texels beyond the lowest visible distance that filtering and the soft edge still reach.
+// Texels beyond the lowest visible distance that filtering and the soft edge still reach.
 constexpr float kSoftEdgeTexels = 2.5f;
 
-/// Moves two vertices towards each other by `inset` in texture units, without moving the picture between them.
+// Moves two vertices towards each other by `inset` in texture units, without moving the picture between them.
 void drawTogether(V3F_C4B_T2F& a, V3F_C4B_T2F& b, float inset) {
     const Vec2 span = b.texCoord - a.texCoord;
     const float share = inset / span.length();

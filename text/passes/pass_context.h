@@ -12,35 +12,35 @@ class SDFRenderer;
 
 using GlyphProgram = QuadShaderProgramBase<V3F_C4B_T2F_Quad>;
 
-/// What the passes of one label draw share.
+// What the passes of one label draw share.
 struct PassContext {
     SDFRenderer& renderer;
-    Mat4 matrix;  ///< From label space to clip space.
+    Mat4 matrix;  // From label space to clip space.
     BlendFunc blend;
-    const TextBaseConfig* karaoke = nullptr;  ///< Null while karaoke is off.
+    const TextBaseConfig* karaoke = nullptr;  // Null while karaoke is off.
     bool vertical = false;
     float labelScale = 1;
     size_t nextTextureCell = 0;
-    std::vector<V3F_C4B_T2F_Quad> scratch;  ///< The quads of the pass being drawn.
+    std::vector<V3F_C4B_T2F_Quad> scratch;  // The quads of the pass being drawn.
 };
 
-/// The quads that one style draws from one atlas page.
+// The quads that one style draws from one atlas page.
 struct StyleDraw {
     PassContext& context;
     const LabelTextStyleImpl& style;
     LabelTextureAtlas& atlas;
-    float distancePerTexel = 0;  ///< Of their fields. One style has one size, so they all have the same.
+    float distancePerTexel = 0;  // Of their fields. One style has one size, so they all have the same.
 
-    /// The program, given a copy of these quads in the context's scratch; null when it cannot be built. Padding whose
-    /// distances all lie below `lowestVisible` is cut off, which spares a software renderer about half of its pixels.
+    // The program, given a copy of these quads in the context's scratch; null when it cannot be built. Padding whose
+    // distances all lie below `lowestVisible` is cut off, which spares a software renderer about half of its pixels.
     GlyphProgram* program(QuadProgramKind kind, uint32_t flags, float lowestVisible) const;
-    /// The texture of an overlay image, with the quads numbered for it; null without one or when it cannot be read.
+    // The texture of an overlay image, with the quads numbered for it; null without one or when it cannot be read.
     Texture2D* overlayTexture(const TextDiffConfig& image) const;
-    /// Draws the quads. `overlay` is what `overlayTexture` gave for `image`.
+    // Draws the quads. `overlay` is what `overlayTexture` gave for `image`.
     void run(GlyphProgram& program, const TextDiffConfig& image = {}, const Texture2D* overlay = nullptr) const;
 };
 
-/// A shadow as the programs take it.
+// A shadow as the programs take it.
 struct ShadowGeometry {
     float smoothing = 0;
     Vec2 offset;
@@ -52,7 +52,7 @@ struct ShadowGeometry {
     void applyTo(GlyphProgram& program) const;
 };
 
-/// An outline width as the programs take it: just short of the field's whole reach at most.
+// An outline width as the programs take it: just short of the field's whole reach at most.
 float usableOutlineWidth(float width);
 
 }  // namespace tervyn

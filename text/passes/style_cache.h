@@ -16,11 +16,11 @@ struct PackedTextureAtlasId {
     auto operator<=>(const PackedTextureAtlasId&) const = default;
 };
 
-/// Quad storage by style, which labels with equal styles share from draw to draw. It belongs to one renderer and
-/// styles hold no part of it, so it needs no lock and nothing dangles when a style changes.
+// Quad storage by style, which labels with equal styles share from draw to draw. It belongs to one renderer and
+// styles hold no part of it, so it needs no lock and nothing dangles when a style changes.
 class StyleCache {
 public:
-    /// Made on first use. Whoever fills it clears it again before the next label is drawn.
+    // Made on first use. Whoever fills it clears it again before the next label is drawn.
     AutoPtr<LabelTextureAtlas> atlasFor(uint32_t styleHash, PackedTextureAtlasId id);
     void clear() { byStyle_.clear(); }
 

@@ -6,13 +6,13 @@
 namespace tervyn {
 namespace {
 
-/// The distance at which a glyph's edge is drawn: lower is thicker.
+// The distance at which a glyph's edge is drawn: lower is thicker.
 constexpr float kRegularThreshold = 0.5f;
 constexpr float kBoldThreshold = 0.47f;
-/// The share of a typical glyph quad that is padding, on each side.
+// The share of a typical glyph quad that is padding, on each side.
 constexpr float kPaddingShare = 1.0f / 7;
 
-/// The values of one draw of the plain distance-field program. Each kind of program reads those it has.
+// The values of one draw of the plain distance-field program. Each kind of program reads those it has.
 struct Paint {
     Color4B text;
     Color4B outline;
@@ -42,7 +42,7 @@ void paint(const StyleDraw& draw, QuadProgramKind kind, const Paint& values) {
     draw.run(*program, values.image, overlay);
 }
 
-/// A karaoke style that forces its geometry also brings the shadow and outline that the text lacks.
+// A karaoke style that forces its geometry also brings the shadow and outline that the text lacks.
 void drawForcedKaraokeLayers(const StyleDraw& draw) {
     const TextBaseConfig* karaoke = draw.context.karaoke;
     if (!karaoke || !karaoke->forceOverride) {

@@ -13,7 +13,7 @@ namespace tervyn {
 namespace {
 
 constexpr float kNegligibleDegrees = 0.1f;
-/// Letters between these shares of the largest one get cells of its size, so that small letters match capitals.
+// Letters between these shares of the largest one get cells of its size, so that small letters match capitals.
 constexpr float kLowestEvenedShare = 0.6f;
 constexpr float kHighestEvenedShare = 0.9f;
 constexpr float kLargestTextureSide = 1 << 14;
@@ -59,7 +59,7 @@ float evened(float extent, float largest) {
     return extent > kLowestEvenedShare * largest && extent < kHighestEvenedShare * largest ? largest : extent;
 }
 
-/// The smallest size of the aspect that covers `size`.
+// The smallest size of the aspect that covers `size`.
 Size covering(Size size, float aspect) {
     return aspect * size.height > size.width ? Size{aspect * size.height, size.height}
                                              : Size{size.width, size.width / aspect};
@@ -83,7 +83,7 @@ V3F_C4B_T2F_Quad cellQuad(const LetterBox& box, const Rect& cell, float alpha) {
     return quad;
 }
 
-/// Rounded up to a power of two, or a letter that grows would leave a texture behind at every size.
+// Rounded up to a power of two, or a letter that grows would leave a texture behind at every size.
 int textureSideFor(float pixels) {
     return static_cast<int>(
         std::bit_ceil(static_cast<unsigned>(pixels > 1 ? std::min(pixels, kLargestTextureSide) : 1)));

@@ -4,7 +4,7 @@
 
 namespace tervyn {
 
-/// Puts one cell of the effect's background texture behind each letter; nothing without a texture.
+// Puts one cell of the effect's background texture behind each letter; nothing without a texture.
 void textureFill(const StyleDraw& draw, const TextStyleDesc& effect);
 
 }  // namespace tervyn

@@ -7,7 +7,7 @@
 namespace tervyn {
 namespace {
 
-/// Some packages ship premultiplied pictures, which can be told only by no colour exceeding its alpha.
+// Some packages ship premultiplied pictures, which can be told only by no colour exceeding its alpha.
 bool looksPremultiplied(const Image& image) {
     for (size_t i = 0; i < image.pixels.size(); i += Image::kBytesPerPixel) {
         const uint8_t* pixel = &image.pixels[i];

@@ -10,11 +10,11 @@
 
 namespace tervyn {
 
-/// Image files as premultiplied textures, decoded once for each size. GL thread only.
+// Image files as premultiplied textures, decoded once for each size. GL thread only.
 class ImageTextureCache {
 public:
-    /// The file with its longer side at most `side`. Null when it cannot be decoded, which is tried again only once
-    /// the file has changed.
+    // The file with its longer side at most `side`. Null when it cannot be decoded, which is tried again only once
+    // the file has changed.
     Texture2D* get(const std::string& path, int side);
 
 private:

@@ -17,7 +17,7 @@ void LabelCacheInernal::releaseGLResources() {
     }
 }
 
-/// Whoever else holds the label may drop it later, without a GL context.
+// Whoever else holds the label may drop it later, without a GL context.
 void LabelCacheInernal::operator()(const uint32_t&, AutoPtr<LabelSkia>& label) {
     label->releaseGLResources();
 }

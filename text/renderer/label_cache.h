@@ -5,16 +5,16 @@
 
 namespace tervyn {
 
-/// The 80 labels that were asked for last, by id. GL thread only.
+// The 80 labels that were asked for last, by id. GL thread only.
 class LabelCacheInernal final : private fiterfw_base::OnEntryRemoved<uint32_t, AutoPtr<LabelSkia>> {
 public:
     static constexpr uint32_t kCapacity = 80;
 
     LabelCacheInernal() { labels_.setOnEntryRemovedListener(this); }
 
-    /// A missing label is made, empty; `pool`, when given, keeps it alive to the end of the frame.
+    // A missing label is made, empty; `pool`, when given, keeps it alive to the end of the frame.
     AutoPtr<LabelSkia> obtainLabel(uint32_t id, ReleasePool* pool);
-    /// The labels stay cached, but are reset.
+    // The labels stay cached, but are reset.
     void releaseGLResources();
 
 private:

@@ -10,7 +10,7 @@
 namespace tervyn {
 namespace {
 
-/// Texels across a path's bounds: a field of 512 at most, and enough across a thin path to give it an inside.
+// Texels across a path's bounds: a field of 512 at most, and enough across a thin path to give it an inside.
 constexpr float kLongestSide = 512 - 2 * kPathFieldMargin;
 constexpr float kShortestSide = 20;
 
@@ -27,7 +27,7 @@ uint32_t keyOf(const Path& path) {
     return hash.value();
 }
 
-/// Each axis is scaled by itself, so that a long flat box keeps all the detail across its height.
+// Each axis is scaled by itself, so that a long flat box keeps all the detail across its height.
 Vec2 texelsAcross(Size size) {
     const float enlargement = std::max(1.0f, kShortestSide / std::min(size.width, size.height));
     const auto across = [&](float extent) { return std::clamp(std::floor(extent * enlargement), 1.0f, kLongestSide); };

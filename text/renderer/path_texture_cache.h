@@ -6,10 +6,10 @@
 
 namespace tervyn {
 
-/// The distance fields of the 100 paths that were filled last. GL thread only.
+// The distance fields of the 100 paths that were filled last. GL thread only.
 class PathTextureCache {
 public:
-    /// Equal paths share a texture. Empty for a path without an area.
+    // Equal paths share a texture. Empty for a path without an area.
     AutoPtr<PathTexture> getTexture(const Path& path);
     void clear() { textures_.clear(); }
 

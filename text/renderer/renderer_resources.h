@@ -9,11 +9,11 @@
 
 namespace tervyn {
 
-/// What all labels of one renderer share. GL thread only.
+// What all labels of one renderer share. GL thread only.
 struct RendererResources {
     explicit RendererResources(int maxTextureSize) : atlasManager(maxTextureSize) {}
 
-    /// Drops the atlases and everything that refers to them, and the path textures.
+    // Drops the atlases and everything that refers to them, and the path textures.
     void releaseGLResources() {
         atlasManager.clear();
         styleCache.clear();
@@ -23,7 +23,7 @@ struct RendererResources {
     skgpu::TokenTracker tokenTracker;
     skgpu::AtlasManager atlasManager;
     StyleCache styleCache;
-    /// Of glyphs. Labels hold on to it, since scripts ask for pen positions between draws.
+    // Of glyphs. Labels hold on to it, since scripts ask for pen positions between draws.
     std::shared_ptr<WritingPointsCache> writingPoints = std::make_shared<WritingPointsCache>();
     PathTextureCache pathTextures;
 };

@@ -12,27 +12,27 @@
 
 namespace tervyn {
 
-/// Draws labels, draw nodes and the writing animation for one render object, and keeps their labels, programs and
-/// textures from frame to frame. One thread at a time, with a context of that object's share group current.
+// Draws labels, draw nodes and the writing animation for one render object, and keeps their labels, programs and
+// textures from frame to frame. One thread at a time, with a context of that object's share group current.
 class SDFRendererImpl final : public SDFRenderer {
 public:
-    /// Empty without a current GL context.
+    // Empty without a current GL context.
     static AutoPtr<SDFRendererImpl> create(int viewWidth, int viewHeight);
     ~SDFRendererImpl() override;
 
-    /// The size of the target, for the alpha texture program.
+    // The size of the target, for the alpha texture program.
     void setViewSize(int width, int height);
     Size getViewSize() const override { return viewSize_; }
 
-    /// Gets or makes the label with the id, and sets its text (unless `text` is empty) and then its font.
+    // Gets or makes the label with the id, and sets its text (unless `text` is empty) and then its font.
     bool createLabel(int32_t id, const LabelFontDesc& font, const std::string& text = {});
-    /// Null until the first `createLabel`; from then on a missing label is made. The pointer is good until 80 other
-    /// labels have been asked for.
+    // Null until the first `createLabel`; from then on a missing label is made. The pointer is good until 80 other
+    // labels have been asked for.
     LabelSkia* getLabel(int32_t id);
 
-    /// Holds new labels; clear it after each frame.
+    // Holds new labels; clear it after each frame.
     ReleasePool* getReleasePool() override { return &releasePool_; }
-    /// Resets the labels and drops the programs, atlases and scratch target, which come back on their next use.
+    // Resets the labels and drops the programs, atlases and scratch target, which come back on their next use.
     void releaseGLResources() override;
 
     ShaderProgram* getProgram(ProgramKind kind, const ProgramParams& params = {}) override;

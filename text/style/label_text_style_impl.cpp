@@ -13,7 +13,7 @@ namespace tervyn {
 namespace {
 
 constexpr Color4B kDefaultTextColor{255, 255, 255, 255};
-/// Font sizes of extra line height that make room for an underline.
+// Font sizes of extra line height that make room for an underline.
 constexpr float kUnderlineRoom = 0.3f;
 
 std::atomic<int> liveStyles{0};

@@ -11,14 +11,14 @@
 
 namespace tervyn {
 
-/// A style as the paragraph layout needs it.
+// A style as the paragraph layout needs it.
 struct ParagraphTextStyle {
-    TypefaceRef typeface;  ///< Null only on a system without fonts.
+    TypefaceRef typeface;  // Null only on a system without fonts.
     float fontSize = 0;
     float heightMultiplier = 1;
 };
 
-/// Used on the thread that draws its label.
+// Used on the thread that draws its label.
 class LabelTextStyleImpl final : public RefCountedObject, public LabelTextStyle {
 public:
     LabelTextStyleImpl();
@@ -45,22 +45,22 @@ public:
     const TextStyleDesc& effect() const override;
     bool equals(const LabelTextStyle* other) const override;
 
-    /// White text without a font, size or sub-style.
+    // White text without a font, size or sub-style.
     void reset();
     bool isOutlineEnabled() const;
-    /// Whether anything changed since the last `toParagraphStyle`.
+    // Whether anything changed since the last `toParagraphStyle`.
     bool isDirty() const { return dirty_; }
-    /// Equal for styles that draw the same; never 0.
+    // Equal for styles that draw the same; never 0.
     uint32_t hash() const;
 
-    /// Resolves the font. Italic and bold are not part of it: they are a skew and a lower distance threshold.
+    // Resolves the font. Italic and bold are not part of it: they are a skew and a lower distance threshold.
     ParagraphTextStyle toParagraphStyle(FontCollection& fonts, float lineSpacing);
-    /// Records the size that the layout settled on, leaving the size that was asked for alone.
+    // Records the size that the layout settled on, leaving the size that was asked for alone.
     void setFittedSize(float size);
 
-    /// The sub-style that draws the pass of `kind`: with `byPass`, one that stands in for it comes first.
+    // The sub-style that draws the pass of `kind`: with `byPass`, one that stands in for it comes first.
     const LabelSubTextStyleBase* findSubStyle(SubStyleKind kind, bool byPass) const;
-    /// The passes in which this style draws its distance-field glyphs.
+    // The passes in which this style draws its distance-field glyphs.
     std::vector<RenderPass> passes() const;
     void drawPass(const StyleDraw& draw, RenderPass pass) const;
 

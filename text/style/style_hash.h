@@ -7,7 +7,7 @@
 
 namespace tervyn {
 
-/// Folds values into a 32-bit key, in order. Floats count to the nearest 1/4096.
+// Folds values into a 32-bit key, in order. Floats count to the nearest 1/4096.
 class StyleHash {
 public:
     template <typename... Values>

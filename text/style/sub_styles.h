@@ -10,10 +10,10 @@ struct StyleDraw;
 
 enum class SubStyleKind : uint8_t { Outline = 1, Shadow, Effect };
 
-/// A label is drawn from the highest pass to the lowest. The numbers are also the kinds of the quad programs.
+// A label is drawn from the highest pass to the lowest. The numbers are also the kinds of the quad programs.
 enum class RenderPass : int32_t { ColorGlyphs = 0, Text = 1, Effect = 2, Outline = 4, Shadow = 5 };
 
-/// An optional part of a text style that draws a pass of its own.
+// An optional part of a text style that draws a pass of its own.
 class LabelSubTextStyleBase {
 public:
     virtual ~LabelSubTextStyleBase() = default;
@@ -23,7 +23,7 @@ public:
     bool notEquals(const LabelSubTextStyleBase& other) const { return !equals(other); }
     virtual uint32_t hash() const = 0;
     virtual void draw(const StyleDraw& draw, RenderPass pass) const = 0;
-    /// Whether this sub-style draws the pass of another kind in that one's place.
+    // Whether this sub-style draws the pass of another kind in that one's place.
     virtual bool handlesPass(SubStyleKind) const { return false; }
 };
 

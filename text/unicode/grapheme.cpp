@@ -21,7 +21,7 @@ constexpr std::array<std::pair<char32_t, char32_t>, 9> kExtendingFormatRanges{{
     {0xE0000, 0xE007F},
 }};
 
-/// Viramas that only silence a vowel and never form a conjunct.
+// Viramas that only silence a vowel and never form a conjunct.
 constexpr std::array<char32_t, 16> kPureKillers{0x0E3A, 0x0E4E, 0x0F84, 0x103A, 0x1714, 0x1734,  0x17D1,  0x1BAA,
                                                 0x1BF2, 0x1BF3, 0xA806, 0xA953, 0xABED, 0x11134, 0x112EA, 0x1172B};
 
@@ -30,7 +30,7 @@ constexpr uint8_t kViramaClass = 9;
 constexpr size_t kIndicatorLookBack = 1000;
 constexpr size_t kUnitsPerFlag = 4;
 
-/// The code point that ends at `index`, which moves to its start.
+// The code point that ends at `index`, which moves to its start.
 char32_t stepBack(std::u16string_view text, size_t& index) {
     UChar32 value = 0;
     U16_PREV(text.data(), 0, index, value);
@@ -72,7 +72,7 @@ bool joinerFollowsPictograph(std::u16string_view text, size_t joinerStart) {
     return false;
 }
 
-/// Where the run of regional indicators that includes the one at `start` begins.
+// Where the run of regional indicators that includes the one at `start` begins.
 size_t firstIndicator(std::u16string_view text, size_t start) {
     const size_t limit = start - std::min(start, kIndicatorLookBack);
     for (size_t index = start; index > limit; start = index) {

@@ -7,7 +7,7 @@
 namespace tervyn {
 namespace {
 
-/// Marks and joiners have no script of their own: they take that of the letter they follow.
+// Marks and joiners have no script of their own: they take that of the letter they follow.
 ScriptTag clusterScript(std::u32string_view cluster) {
     for (auto codePoint = cluster.rbegin(); codePoint != cluster.rend(); ++codePoint) {
         const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), *codePoint);

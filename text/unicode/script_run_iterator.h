@@ -9,7 +9,7 @@
 
 namespace tervyn {
 
-/// A four-letter ISO 15924 script code, first letter in the top byte.
+// A four-letter ISO 15924 script code, first letter in the top byte.
 using ScriptTag = uint32_t;
 
 constexpr ScriptTag scriptTag(std::string_view code) {
@@ -20,19 +20,19 @@ constexpr ScriptTag scriptTag(std::string_view code) {
     return tag;
 }
 
-/// Cuts a text into shaping runs of exactly one grapheme cluster, so that no ligature or kerning pair ties two
-/// letters together and each can be animated by itself.
+// Cuts a text into shaping runs of exactly one grapheme cluster, so that no ligature or kerning pair ties two
+// letters together and each can be animated by itself.
 class TervynSkUnicodeHbScriptRunIterator {
 public:
     explicit TervynSkUnicodeHbScriptRunIterator(std::string_view utf8, ScriptTag initialScript = scriptTag("Zzzz"));
 
     bool atEnd() const { return nextCluster_ == clusterEnds_.size(); }
-    /// Moves on to the next cluster; not allowed at the end.
+    // Moves on to the next cluster; not allowed at the end.
     void advance();
 
-    /// Byte offset past the current cluster.
+    // Byte offset past the current cluster.
     size_t endOfCurrentRun() const { return text_.byteOffsets[unitEnd_]; }
-    /// UTF-16 index past the current cluster.
+    // UTF-16 index past the current cluster.
     size_t unitEndOfCurrentRun() const { return unitEnd_; }
     const std::u32string& currentCodePoints() const { return codePoints_; }
     ScriptTag currentScript() const { return script_; }

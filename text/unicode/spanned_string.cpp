@@ -58,7 +58,7 @@ std::vector<Cluster> clustersOf(std::u16string_view text) {
     return clusters;
 }
 
-/// Widens `run` over the neighbours of its block that cluster `index` joins.
+// Widens `run` over the neighbours of its block that cluster `index` joins.
 void addJoiningContext(TextRun& run, std::span<const Cluster> clusters, size_t index) {
     const Cluster& own = clusters[index];
     const auto inGroup = [&](size_t other) { return clusters[other].block == own.block && !clusters[other].emoji; };
@@ -81,7 +81,7 @@ void addJoiningContext(TextRun& run, std::span<const Cluster> clusters, size_t i
     run.flags |= TextRun::kJoiningContext;
 }
 
-/// Puts the runs of a text into visual order, a line at a time.
+// Puts the runs of a text into visual order, a line at a time.
 class LineOrderer {
 public:
     LineOrderer(const SpannedString& string, std::vector<const TextRun*>& order) : string_(string), order_(order) {}
@@ -121,7 +121,7 @@ public:
     }
 
 private:
-    /// The runs whose own cluster starts (or, with `byLastUnit`, ends) in the range, so each is found only once.
+    // The runs whose own cluster starts (or, with `byLastUnit`, ends) in the range, so each is found only once.
     std::span<const TextRun> runsWithin(int32_t start, int32_t end, bool byLastUnit) const {
         const auto position = [&](const TextRun& run) {
             return run.start + run.offset + (byLastUnit ? run.ownLength - 1 : 0);

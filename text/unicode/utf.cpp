@@ -19,12 +19,12 @@ bool isContinuation(char byte) {
     return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
 }
 
-/// The length that a lead byte announces; 1 for ASCII and for a stray continuation byte.
+// The length that a lead byte announces; 1 for ASCII and for a stray continuation byte.
 size_t announcedLength(char lead) {
     return static_cast<size_t>(std::max(1, std::countl_one(static_cast<uint8_t>(lead))));
 }
 
-/// Reads the sequence at `offset` and moves past it.
+// Reads the sequence at `offset` and moves past it.
 char32_t nextCodePoint(std::string_view text, size_t& offset) {
     UChar32 value = 0;
     U8_NEXT(text.data(), offset, text.size(), value);

@@ -5,8 +5,8 @@
 
 namespace tervyn {
 
-/// The strokes that write a sub-run, in strike pixels from the corner of its glyph bounds: the single point (0, 0),
-/// then its outlines, or a zig-zag over a colour picture.
+// The strokes that write a sub-run, in strike pixels from the corner of its glyph bounds: the single point (0, 0),
+// then its outlines, or a zig-zag over a colour picture.
 AutoPtr<WritingPointsCacheObj> getWritingPoints(const GlyphSubRun& subRun, WritingPointsCache& cache);
 
 }  // namespace tervyn

@@ -11,7 +11,7 @@
 namespace tervyn {
 namespace {
 
-/// Zig-zags are laid out in a box whose longer side has this length, whatever the rectangle's size.
+// Zig-zags are laid out in a box whose longer side has this length, whatever the rectangle's size.
 constexpr float kBoxSide = 200;
 constexpr float kStrokeGap = 20;
 constexpr float kAspectTolerance = 0.0001f;
@@ -137,7 +137,7 @@ bool WritingAnimNode::draw(SDFRenderer& renderer, const Mat4& parentMatrix, cons
     return true;
 }
 
-/// Leaves in the renderer's scratch target the image where the strokes are, and nothing elsewhere.
+// Leaves in the renderer's scratch target the image where the strokes are, and nothing elsewhere.
 bool WritingAnimNode::drawMaskedImage(SDFRenderer& renderer, const GLTextureHandle* image) {
     if (!strokes_ || !image) {
         return false;

@@ -24,12 +24,12 @@ constexpr int kBitsPerWord = std::numeric_limits<potrace_word>::digits;
 
 using Histogram = std::array<size_t, kLevels>;
 
-/// Luma weights of 0.21, 0.71 and 0.07 in 20-bit fixed point.
+// Luma weights of 0.21, 0.71 and 0.07 in 20-bit fixed point.
 uint8_t greyOf(const uint8_t* rgba) {
     return static_cast<uint8_t>((rgba[0] * 220200 + rgba[1] * 744488 + rgba[2] * 73400) >> 20);
 }
 
-/// The lowest and the highest level once `cutOff` pixels are left out at each end.
+// The lowest and the highest level once `cutOff` pixels are left out at each end.
 std::pair<int, int> levelRange(const Histogram& histogram, size_t cutOff) {
     const auto levelsSkipped = [&](auto&& counts) {
         int skipped = 0;
@@ -62,7 +62,7 @@ void stretchLevels(std::vector<uint8_t>& levels) {
     }
 }
 
-/// One bit for each pixel, set where it is bright: bottom row first, leftmost pixel in the top bit.
+// One bit for each pixel, set where it is bright: bottom row first, leftmost pixel in the top bit.
 std::vector<potrace_word> packBrightPixels(const Raster& grey, int threshold, int wordsPerRow) {
     std::vector<potrace_word> words(static_cast<size_t>(wordsPerRow) * static_cast<size_t>(grey.height));
     for (int y = 0; y < grey.height; ++y) {

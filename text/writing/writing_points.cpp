@@ -9,7 +9,7 @@
 namespace tervyn {
 namespace {
 
-/// Longer contours are sampled more coarsely.
+// Longer contours are sampled more coarsely.
 constexpr float kMostSteps = 65533;
 constexpr float kPixelsPerWidthFactor = 5;
 
