@@ -53,6 +53,21 @@ TEST_F(WritingAnimation, EachZigZagUncoversItsOwnSideFirst) {
     }
 }
 
+TEST_F(WritingAnimation, EveryZigZagEndsWithTheWholeImageUncovered) {
+    for (const uint32_t mode : {WritingAnimNode::kModeRows, WritingAnimNode::kModeColumns, 0u}) {
+        for (const Box box : {Box{0, 0, 400, 400}, {0, 0, 400, 173}, {0, 0, 91, 400}, {0, 0, 400, 30}}) {
+            SCOPED_TRACE(testing::Message() << mode << " " << box.width() << " x " << box.height());
+            node_->setMode(mode);
+            rect_ = Rect::fromEdges(box.left, box.top, box.right, box.bottom);
+            const auto shownAt = [&](float progress) {
+                return std::ranges::count(frame(progress, &image_).pixels, 255, &Rgba::a);
+            };
+            EXPECT_GT(shownAt(0.999f), box.width() * box.height() * 0.99);
+            EXPECT_EQ(shownAt(1), box.width() * box.height());
+        }
+    }
+}
+
 TEST_F(WritingAnimation, ThePenStaysOnTheStrokesWhateverTheProgress) {
     node_->setMode(WritingAnimNode::kModeRows);
     rect_ = {20, 30, 200, 100};

@@ -19,15 +19,20 @@ constexpr size_t kFewestDrawnPoints = 5;
 constexpr float kStrokeWidthFactor = 0.2f;
 constexpr Color4F kStrokeColor{1, 1, 1, 1};
 
+// The mask is a fan from the origin over the pen's way, so it covers the box only once the pen has been all along the
+// right and the bottom edge. Each sweep therefore ends with a stroke over the strip that is left.
+
 void sweepRows(Path& path, Size box) {
-    for (float y = kStrokeGap; y < box.height; y += kStrokeGap) {
-        path.lineTo({0, y}).lineTo({box.width, y}).lineTo({box.width, y - kStrokeGap});
+    for (float top = 0; top < box.height; top += kStrokeGap) {
+        const float bottom = std::min(top + kStrokeGap, box.height);
+        path.lineTo({0, bottom}).lineTo({box.width, bottom}).lineTo({box.width, top});
     }
 }
 
 void sweepColumns(Path& path, Size box) {
-    for (float x = kStrokeGap; x < box.width; x += kStrokeGap) {
-        path.lineTo({x, 0}).lineTo({x, box.height}).lineTo({x - kStrokeGap, box.height});
+    for (float left = 0; left < box.width; left += kStrokeGap) {
+        const float right = std::min(left + kStrokeGap, box.width);
+        path.lineTo({right, 0}).lineTo({right, box.height}).lineTo({left, box.height});
     }
 }
 
@@ -36,10 +41,11 @@ void sweepDiagonals(Path& path, Size box) {
     for (float at = kStrokeGap; at < shorter; at += kStrokeGap) {
         path.lineTo({0, at}).lineTo({at, 0});
     }
-    for (float at = kStrokeGap; at < shorter; at += kStrokeGap) {
-        path.lineTo({at - kStrokeGap, box.height}).lineTo({at, box.height});
-        path.lineTo({box.width, at - kStrokeGap}).lineTo({box.width, at});
+    float swept = 0;
+    for (float at = kStrokeGap; at < shorter; swept = at, at += kStrokeGap) {
+        path.lineTo({swept, box.height}).lineTo({at, box.height}).lineTo({box.width, swept}).lineTo({box.width, at});
     }
+    path.lineTo({swept, box.height}).lineTo({box.width, box.height}).lineTo({box.width, swept});
 }
 
 Path zigZag(uint32_t mode, Size box) {
@@ -119,6 +125,11 @@ bool WritingAnimNode::buildDrawNode(float progress, Vec2& touchPoint) {
         } else {
             drawNode_->drawPolygon(stroke, kStrokeColor, mirror.asVertexCallback());
         }
+    }
+    if (mode_ != kModeOutlines && progress >= 1) {
+        // Points a unit apart cut the corners of the strokes, which would leave nicks in the finished image.
+        const auto [width, height] = strokes_->size;
+        drawNode_->drawPolygon(std::array<Vec2, 4>{{{0, 0}, {width, 0}, {width, height}, {0, height}}}, kStrokeColor);
     }
     if (written.pen) {
         touchPoint = mirror.transformPoint(*written.pen) * scale_;
