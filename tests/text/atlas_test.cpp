@@ -73,7 +73,12 @@ TEST_F(GlyphAtlas, AGlyphWiderThanAPlotIsScaledIntoOne) {
     const auto label = makeLabel("\uFDFD", 80, "Noto Naskh Arabic");
     const float width = label->getContentSize().width;
     ASSERT_GT(width * 162 / 80, 512);
-    EXPECT_NEAR(inkOf(draw(*label, 1200, 200)).width(), width, width / 10);
+    label->setPosition(40, 40);
+    const Box ink = inkOf(draw(*label, 1200, 200));
+    EXPECT_NEAR(ink.width(), width, width / 10);
+
+    label->setOutline(true, kRedInk, 0.5f);
+    EXPECT_THAT(inkOf(draw(*label, 1200, 200)), IsNear({ink.left - 8, ink.top - 8, ink.right + 8, ink.bottom + 8}, 2));
 }
 
 // Counts what an atlas asks to have uploaded.

@@ -24,13 +24,23 @@ void drawPictures(Raster& image, const GlyphSubRun& subRun, float scale) {
     }
 }
 
+// The padding shrinks with the glyph, or its outline would be wider than that of the letters beside it.
+float scaleToFit(const GlyphSubRun& subRun, float maxSide) {
+    constexpr float kRoundingRoom = 3;  // The glyph and its two borders are each rounded up to whole pixels.
+    const float longer = std::max(subRun.glyphBounds.width, subRun.glyphBounds.height);
+    if (longer + 2 * std::ceil(subRun.padding) <= maxSide) {
+        return 1;
+    }
+    return (maxSide - kRoundingRoom) / (longer + 2 * subRun.padding);
+}
+
 }  // namespace
 
 GlyphImage rasterizeGlyph(const GlyphSubRun& subRun, int maxSide) {
-    const float border = std::ceil(subRun.padding);
+    const float scale = scaleToFit(subRun, static_cast<float>(maxSide));
+    const float border = std::ceil(subRun.padding * scale);
     const float room = static_cast<float>(maxSide) - 2 * border;
     const Size size = subRun.glyphBounds.size();
-    const float scale = std::min(1.0f, room / std::max(size.width, size.height));
     const auto side = [&](float extent) { return static_cast<int>(std::clamp(std::ceil(extent * scale), 1.0f, room)); };
 
     GlyphImage image;
