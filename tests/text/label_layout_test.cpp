@@ -139,6 +139,9 @@ TEST(LabelLayout, BendsOneLineOntoACircle) {
         EXPECT_NEAR(label->getLetter(i)->getRotation(), 165 - 30 * i, 0.5) << i;
     }
 
+    label->enableUnderline();
+    EXPECT_EQ(label->getBoundingBox().center(), centre);
+
     label->setString("ooo\nooo");
     label->setFont({.name = kMonoFont, .size = 100});
     for (const float angle : {90.0f, -90.0f}) {

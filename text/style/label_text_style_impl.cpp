@@ -144,11 +144,11 @@ uint32_t LabelTextStyleImpl::hash() const {
     return cachedHash_;
 }
 
-ParagraphTextStyle LabelTextStyleImpl::toParagraphStyle(FontCollection& fonts, float lineSpacing) {
+ParagraphTextStyle LabelTextStyleImpl::toParagraphStyle(FontCollection& fonts, float lineSpacing, bool underlines) {
     dirty_ = false;
     const std::string family = RegisterFontFile(fonts, font_.name.empty() ? font_.file : font_.name);
     const float size = std::isfinite(paragraphFontSize_) ? std::max(paragraphFontSize_, 0.0f) : 0;
-    return {fonts.typefaceFor(family), size, 1 + lineSpacing + (font_.underline ? kUnderlineRoom : 0)};
+    return {fonts.typefaceFor(family), size, 1 + lineSpacing + (underlines && font_.underline ? kUnderlineRoom : 0)};
 }
 
 void LabelTextStyleImpl::setFittedSize(float size) {

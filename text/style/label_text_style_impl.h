@@ -54,7 +54,8 @@ public:
     uint32_t hash() const;
 
     // Resolves the font. Italic and bold are not part of it: they are a skew and a lower distance threshold.
-    ParagraphTextStyle toParagraphStyle(FontCollection& fonts, float lineSpacing);
+    // A layout without `underlines` leaves no room for one.
+    ParagraphTextStyle toParagraphStyle(FontCollection& fonts, float lineSpacing, bool underlines = true);
     // Records the size that the layout settled on, leaving the size that was asked for alone.
     void setFittedSize(float size);
 
