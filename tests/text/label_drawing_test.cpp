@@ -1,5 +1,7 @@
 #include "tests/support/files.h"
+#include "tests/support/render_log.h"
 #include "tests/text/label_fixture.h"
+#include "text/passes/pass_context.h"
 #include "text/renderer/renderer_resources.h"
 
 namespace tervyn::test {
@@ -289,6 +291,27 @@ TEST_F(LabelDrawing, EffectImagesFillTheLettersOrLieBehindThem) {
     effect.cellSize = {0.5f, 0.5f};
     EXPECT_THAT(drawn().at(115, 120), IsColor(kRed));
     EXPECT_THAT(drawn().at(115, 120), IsColor(kRed));
+}
+
+TEST_F(LabelDrawing, ThePassesAndTheirProgramsAgreeOnEveryUniform) {
+    TextStyleDesc effect;
+    effect.diffConfig.imagePath = Picture::quadrants(8, 8).save(scratchPath("quadrants.png"));
+    effect.strokes = {solid(kRedInk, 0.2f), solid(kGreenInk, 0.4f), solid(kBlueInk, 0.6f)};
+    effect.shadow.enabled = true;
+    const TextBaseConfig karaoke{.shadowColor = kBlueInk, .diff = effect.diffConfig};
+    const auto label = placedLabel("LL\U0001F600");
+    label->setOutline(true, kRedInk, 0.5f);
+    label->setShadow(true, kBlueInk, 0.3f, 90, 0);
+    styleRange(*label, 0, 1, kRedInk)->setEffect(true, &effect);
+    label->setTextBaseConfig(&karaoke);
+    label->setKokEnabled(true);
+    label->getContentSize();
+
+    const RenderLogCapture log;
+    draw(*label);
+    EXPECT_THAT(log.text(), testing::Not(testing::HasSubstr("failed")));
+    setUniformValue(*renderer_->getQuadProgram(QuadProgramKind::Textured, 0), "scale", 1.0f);
+    EXPECT_TRUE(log.contains("setUniformValue name: scale failed."));
 }
 
 TEST_F(LabelDrawing, AnUnchangedLabelIsNotLaidOutOrRasterisedAgain) {

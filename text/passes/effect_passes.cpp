@@ -105,9 +105,9 @@ GlyphProgram* setupEffectProgram(const StyleDraw& draw, const Layers& layers, bo
     if (!program) {
         return nullptr;
     }
-    program->setUniform("scale", weight);
-    program->setUniform("kokEnabled", karaoke ? 1 : 0);
-    program->setUniform("kokPadFactor", widestOf(layers.strokes));
+    setUniformValue(*program, "scale", weight);
+    setUniformValue(*program, "kokEnabled", karaoke ? 1 : 0);
+    setUniformValue(*program, "kokPadFactor", widestOf(layers.strokes));
     layers.shadow.applyTo(*program);
 
     const Color4B fillColor = layers.fill.stops.empty() ? draw.style.color() : layers.fill.stops.front().color;
@@ -116,7 +116,7 @@ GlyphProgram* setupEffectProgram(const StyleDraw& draw, const Layers& layers, bo
     for (int number = 1; const TextGradient* stroke : strokes) {
         const std::string name = "outline" + std::to_string(number++);
         const bool recolored = karaoke && stroke == &layers.strokes.front();
-        program->setUniform(name + "Width", usableOutlineWidth(stroke->width) / 2);
+        setUniformValue(*program, name + "Width", usableOutlineWidth(stroke->width) / 2);
         setRamp(*program, {name + "Color", name + "AngleVec", name + "ColorFactor", name + "CtlFactor"}, *stroke,
                 recolored ? karaoke->outlineColor : stroke->stops.front().color);
     }

@@ -65,10 +65,12 @@ Texture2D* StyleDraw::overlayTexture(const TextDiffConfig& image) const {
 
 void StyleDraw::run(GlyphProgram& program, const TextDiffConfig& image, const Texture2D* overlay) const {
     if (overlay) {
-        program.setUniform("diffTexAlpha", image.alpha);
-        program.setUniform("diffTexScale", image.scale);
+        setUniformValue(program, "diffTexAlpha", image.alpha);
+        setUniformValue(program, "diffTexScale", image.scale);
     }
-    program.setUniform("distanceSlope", distancePerTexel * static_cast<float>(atlas.getTexture()->getWidth()));
+    if (distancePerTexel > 0) {
+        setUniformValue(program, "distanceSlope", distancePerTexel * static_cast<float>(atlas.getTexture()->getWidth()));
+    }
     program.processInputs({atlas.getTexture(), overlay});
 }
 
@@ -79,8 +81,8 @@ ShadowGeometry ShadowGeometry::of(float radius, float distance, float degrees, f
 }
 
 void ShadowGeometry::applyTo(GlyphProgram& program) const {
-    program.setUniform("shadowSmooth", smoothing);
-    program.setUniform("shadowOffset", offset);
+    setUniformValue(program, "shadowSmooth", smoothing);
+    setUniformValue(program, "shadowOffset", offset);
 }
 
 float usableOutlineWidth(float width) {

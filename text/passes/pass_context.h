@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "render/base/log_print.h"
 #include "render/base/mat4.h"
 #include "render/base/text_style_records.h"
 #include "render/gl/sdf_programs.h"
@@ -51,6 +55,14 @@ struct ShadowGeometry {
     }
     void applyTo(GlyphProgram& program) const;
 };
+
+// Sets a uniform that the program must have; one that cannot be set is logged, and the draw goes on.
+template <typename Value>
+void setUniformValue(GlyphProgram& program, const std::string& name, const Value& value) {
+    if (!program.setUniform(name, value)) {
+        LogPrint(Severity::Warning, kLogTag, "setUniformValue name: %s failed.", name.c_str());
+    }
+}
 
 // An outline width as the programs take it: just short of the field's whole reach at most.
 float usableOutlineWidth(float width);

@@ -16,8 +16,8 @@ struct PackedTextureAtlasId {
     auto operator<=>(const PackedTextureAtlasId&) const = default;
 };
 
-// Quad storage by style, which labels with equal styles share from draw to draw. It belongs to one renderer and
-// styles hold no part of it, so it needs no lock and nothing dangles when a style changes.
+// Quad storage by style, which labels with equal styles share from draw to draw. Styles hold no part of it, so
+// nothing dangles when one changes. Guarded, like the rest of its renderer, by the render object's caption lock.
 class StyleCache {
 public:
     // Made on first use. Whoever fills it clears it again before the next label is drawn.

@@ -31,14 +31,18 @@ void paint(const StyleDraw& draw, QuadProgramKind kind, const Paint& values) {
     if (!program) {
         return;
     }
-    program->setUniform("scale", threshold);
-    program->setUniform("kokEnabled", values.karaoke ? 1 : 0);
-    program->setUniform("kokPadFactor", values.karaoke ? (1 - values.outlineWidth) * kPaddingShare : 0.0f);
+    setUniformValue(*program, "scale", threshold);
+    setUniformValue(*program, "kokEnabled", values.karaoke ? 1 : 0);
+    setUniformValue(*program, "kokPadFactor", values.karaoke ? (1 - values.outlineWidth) * kPaddingShare : 0.0f);
     program->setUniform("textColor", Color4BToColor4F(values.text));
     program->setUniform("outlineColor", Color4BToColor4F(values.outline));
     program->setUniform("shadowColor", Color4BToColor4F(values.shadow));
-    program->setUniform("outlineWidth", values.outlineWidth);
-    values.shadowGeometry.applyTo(*program);
+    if (kind != QuadProgramKind::Sdf) {
+        setUniformValue(*program, "outlineWidth", values.outlineWidth);
+    }
+    if (kind == QuadProgramKind::SdfShadow) {
+        values.shadowGeometry.applyTo(*program);
+    }
     draw.run(*program, values.image, overlay);
 }
 
