@@ -65,17 +65,17 @@ TEST_F(LabelRenderer, ImageTexturesArePremultipliedOnce) {
     const std::string grey = scratchPath("grey.png");
     runCommand("ffmpeg -v error -f lavfi -i color=gray:4x4 -frames:v 1 -pix_fmt gray " + grey);
     const std::pair<std::string, Rgba> cases[] = {
-        {Picture(4, 4, {200, 100, 0, 128}).save(scratchPath("straight.png")), {100, 50, 0, 128}},
+        {Picture(4, 7, {200, 100, 0, 128}).save(scratchPath("straight.png")), {100, 50, 0, 128}},
         {Picture(4, 4, {100, 50, 0, 128}).save(scratchPath("premultiplied.png")), {100, 50, 0, 128}},
         {grey, kGrey},
     };
     for (const auto& [path, expected] : cases) {
-        const Picture picture = capture(4, 4, [&](const Mat4&) {
+        const Picture picture = capture(4, 7, [&](const Mat4&) {
             ShaderProgram& program = *renderer_->getProgram(ProgramKind::AlphaTexture);
             program.setBlendFunc(kBlendDisabled);
             program.processInput(renderer_->getImageTexture(path));
         });
-        EXPECT_THAT(picture.at(1, 1), IsColor(expected)) << path;
+        EXPECT_THAT(picture.pixels, testing::Each(IsColor(expected))) << path;
     }
 }
 

@@ -1,11 +1,15 @@
 #include "text/renderer/image_texture_cache.h"
 
 #include <algorithm>
+#include <future>
+#include <span>
 
 #include "platform/image_file.h"
 
 namespace tervyn {
 namespace {
+
+constexpr int kPremultiplyThreads = 4;
 
 // Some packages ship premultiplied pictures, which can be told only by no colour exceeding its alpha.
 bool looksPremultiplied(const Image& image) {
@@ -18,6 +22,28 @@ bool looksPremultiplied(const Image& image) {
     return true;
 }
 
+void PremultiplyRowsThread(std::span<uint8_t> rows) {
+    for (size_t i = 0; i < rows.size(); i += Image::kBytesPerPixel) {
+        const uint8_t alpha = rows[i + 3];
+        for (uint8_t& channel : rows.subspan(i, 3)) {
+            channel = static_cast<uint8_t>(channel * alpha / UINT8_MAX);
+        }
+    }
+}
+
+// The last band takes the rows that are left over. A band whose thread cannot be started runs on this one.
+void premultiplyInBands(Image& image) {
+    const size_t bandBytes = static_cast<size_t>(image.height / kPremultiplyThreads) * static_cast<size_t>(image.stride());
+    std::span<uint8_t> rest = image.pixels;
+    std::vector<std::future<void>> bands;
+    for (int band = 1; band <= kPremultiplyThreads; ++band) {
+        const std::span<uint8_t> rows = band < kPremultiplyThreads ? rest.first(bandBytes) : rest;
+        bands.push_back(std::async(std::launch::async | std::launch::deferred, PremultiplyRowsThread, rows));
+        rest = rest.subspan(rows.size());
+    }
+    std::ranges::for_each(bands, &std::future<void>::get);
+}
+
 AutoPtr<Texture2D> createTextureFromBitmap(Image image, int side) {
     const bool premultiplied = looksPremultiplied(image);
     if (const int64_t longer = std::max(image.width, image.height); longer > side) {
@@ -27,7 +53,7 @@ AutoPtr<Texture2D> createTextureFromBitmap(Image image, int side) {
         image = scaledImage(image, reduced(image.width), reduced(image.height));
     }
     if (!premultiplied) {
-        premultiplyAlpha(image);
+        premultiplyInBands(image);
     }
     swapRedAndBlue(image);
     auto texture = makeRef<Texture2D>(image.width, image.height, GL_RGBA);
