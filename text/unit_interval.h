@@ -15,6 +15,4 @@ constexpr uint8_t toOpacity(float alpha) {
     return static_cast<uint8_t>(clampToUnit(alpha) * 255);
 }
 
-inline constexpr uint8_t kOpaque = 255;
-
 }  // namespace tervyn

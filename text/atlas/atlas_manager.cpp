@@ -1,6 +1,7 @@
 #include "text/atlas/atlas_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "text/glyph/glyph_image.h"
 #include "text/paragraph/rect_math.h"
@@ -49,6 +50,10 @@ AtlasResult AtlasManager::updateGlyphAtlas(GlyphSubRun& subRun, GrDeferredUpload
 }
 
 AtlasResult AtlasManager::CreateGlyph(const GlyphSubRun& subRun, GrDeferredUploadTarget& target, Glyph& glyph) {
+    if (subRun.glyphBounds.isEmpty()) {
+        std::fputs("Glyph creation area invalid.\n", stderr);
+        return AtlasResult::Error;
+    }
     TextAtlas& atlas = *slotOf(subRun.maskFormat);
     const GlyphImage image = rasterizeGlyph(subRun, std::min(atlas.layout().plotWidth, atlas.layout().plotHeight));
     ++rasterizedGlyphs_;

@@ -4,25 +4,18 @@
 #include <optional>
 #include <vector>
 
+#include "text/atlas/rectanizer.h"
+
 namespace tervyn::skgpu {
 
 // Packs rectangles into an area, each on the lowest stretch of the skyline that the earlier ones form.
-class RectanizerSkyline {
+class RectanizerSkyline final : public Rectanizer {
 public:
-    struct Position {
-        int x = 0;
-        int y = 0;
-
-        bool operator==(const Position&) const = default;
-    };
-
     RectanizerSkyline(int width, int height);
 
-    void reset();
-    // Nothing when there is no room.
-    std::optional<Position> addRect(int width, int height);
-    // The share of the area that is taken, 0 to 1.
-    float percentFull() const;
+    void reset() override;
+    std::optional<Position> addRect(int width, int height) override;
+    float percentFull() const override;
 
 private:
     struct Segment {

@@ -69,7 +69,13 @@ void GlyphFlush::prepareEntry(LabelGlyphEntry& entry, LabelLetter* letter) {
         LogPrint(Severity::Debug, kLabelLogTag, "flushAndSubmit generateAtlas error.");
         return;
     }
-    addEntryQuads(batchFor(entry, atlas->pageTexture(entry.subRun.glyph.locator.plot.page)), entry, letter);
+    const size_t page = entry.subRun.glyph.locator.plot.page;
+    if (page >= atlas->activePages()) {
+        LogPrint(Severity::Error, kLabelLogTag, "Page index invalid, %d,%d", static_cast<int>(page),
+                 static_cast<int>(atlas->activePages()));
+        return;
+    }
+    addEntryQuads(batchFor(entry, atlas->pageTexture(page)), entry, letter);
 }
 
 GlyphFlush::Batch& GlyphFlush::batchFor(const LabelGlyphEntry& entry, const AutoPtr<Texture2D>& page) {

@@ -86,7 +86,7 @@ public:
     float getLayoutWidth() const { return settings_.layoutSize.width; }
     float getLayoutHeight() const { return settings_.layoutSize.height; }
 
-    // Both are only kept for the caller.
+    // Neither changes what is drawn.
     void setLayoutHint(bool hint) { settings_.layoutHint = hint; }
     void setWrapEnabled(bool enabled) { wrapEnabled_ = enabled; }
     bool isWrapEnabled() const { return wrapEnabled_; }

@@ -12,7 +12,7 @@ namespace {
 using LineInfo = LabelBackground::LineInfo;
 using Mode = LabelBackgroundParams::Mode;
 
-// A background of this many path verbs (ten rounded boxes) is not drawn: one field could not keep them apart.
+// A background of this many path verbs (ten rounded boxes) or more is not drawn.
 constexpr size_t kTooManyVerbs = 100;
 constexpr float kMarginGain = 4;
 

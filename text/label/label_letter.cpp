@@ -93,7 +93,8 @@ void LabelLetter::setWriting(bool enabled, float progress) {
 }
 
 Mat4 LabelLetter::matrixOf(const TransformSet& set) const {
-    // The set acts inside the letter's own turn, which must not turn the direction it moves in.
+    // The set acts inside the letter's own turn. An upright letter makes up for that and moves as it is told; a letter
+    // on an arc has its axes exchanged, here and in its boxes, so that x moves it off the arc and y along it.
     const auto [x, y, z] = set.position;
     const Vec3 position = upright_ ? Vec3{-y, x, z} : turned_ ? Vec3{y, x, z} : set.position;
     const Size size = getContentSize();

@@ -143,6 +143,9 @@ private:
     icu::LocalUBiDiPointer line_{ubidi_open()};
 };
 
+// Built when the library loads, which pages the Unicode tables in before a render thread needs them.
+const SpannedString startUpString(std::u16string(u"\U0010FF5F") + u'\0');
+
 }  // namespace
 
 uint32_t TextRun::key() const {

@@ -97,11 +97,6 @@ size_t codePointCount(std::string_view text) {
     return count;
 }
 
-char32_t firstCodePoint(std::string_view text) {
-    size_t offset = 0;
-    return text.empty() ? kInvalidCodePoint : nextCodePoint(text, offset);
-}
-
 Utf16Text toUtf16(std::string_view text) {
     Utf16Text result;
     for (size_t offset = 0; offset < text.size();) {

@@ -22,9 +22,6 @@ int Utf16Length(std::string_view text);
 // Code points of `text`, counted by their lead bytes.
 size_t codePointCount(std::string_view text);
 
-// The code point that `text` begins with, or `kInvalidCodePoint`.
-char32_t firstCodePoint(std::string_view text);
-
 // A text as UTF-16, with the way back to its bytes.
 struct Utf16Text {
     std::u16string units;
