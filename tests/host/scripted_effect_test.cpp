@@ -213,7 +213,7 @@ std::string writingPackage(int mode, const std::string& more = "") {
 
 TEST_F(MediaAnimation, HandWritingUncoversThePictureBehindAPen) {
     animate(writingPackage(1), QZ_ANIMATION_IN, 4);
-    const Picture rows = project.snapshot(2.5);
+    const Picture rows = project.snapshot(1.7);
     EXPECT_THAT(rows, HasQuadrants(kRed, kGreen, kClear, kClear));
     const Box pen = rows.boundsOf(kWhite);
     EXPECT_NEAR(pen.width(), 8, 1);

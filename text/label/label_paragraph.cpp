@@ -77,7 +77,8 @@ void LabelParagraph::shape(std::string text, std::span<const StyleRange> ranges,
     const std::shared_ptr<FontCollection> fonts = EnsureFontCollection();
     const auto bounded = [](float spacing) { return std::clamp(spacing, -kLargestSpacing, kLargestSpacing); };
     const auto addStyle = [&](LabelTextStyleImpl& style) {
-        const ParagraphTextStyle resolved = style.toParagraphStyle(*fonts, bounded(settings.lineSpacing), !settings.arcAngle);
+        const ParagraphTextStyle resolved =
+            style.toParagraphStyle(*fonts, bounded(settings.lineSpacing), !settings.arcAngle);
         const float size = std::min(resolved.fontSize, kLargestFontSize);
         styles_.emplace_back(&style);
         metrics_.push_back({size, size * bounded(settings.letterSpacing), resolved.heightMultiplier});

@@ -69,7 +69,8 @@ void StyleDraw::run(GlyphProgram& program, const TextDiffConfig& image, const Te
         setUniformValue(program, "diffTexScale", image.scale);
     }
     if (distancePerTexel > 0) {
-        setUniformValue(program, "distanceSlope", distancePerTexel * static_cast<float>(atlas.getTexture()->getWidth()));
+        setUniformValue(program, "distanceSlope",
+                        distancePerTexel * static_cast<float>(atlas.getTexture()->getWidth()));
     }
     program.processInputs({atlas.getTexture(), overlay});
 }

@@ -33,7 +33,8 @@ void PremultiplyRowsThread(std::span<uint8_t> rows) {
 
 // The last band takes the rows that are left over. A band whose thread cannot be started runs on this one.
 void premultiplyInBands(Image& image) {
-    const size_t bandBytes = static_cast<size_t>(image.height / kPremultiplyThreads) * static_cast<size_t>(image.stride());
+    const size_t bandBytes =
+        static_cast<size_t>(image.height / kPremultiplyThreads) * static_cast<size_t>(image.stride());
     std::span<uint8_t> rest = image.pixels;
     std::vector<std::future<void>> bands;
     for (int band = 1; band <= kPremultiplyThreads; ++band) {
