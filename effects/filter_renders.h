@@ -16,21 +16,32 @@ namespace tervyn {
 using FilterRender = int32_t(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list,
                              const FrameBufferNode& target);
 
-FilterRender QZBrightnessFilterRender;
-FilterRender QZContrastFilterRender;
-FilterRender QZSaturationFilterRender;
+// One colour filter as a pass of its own.
+int32_t renderColorFilter(VideoFilterType kind, OpenglCtx& ctx, GLuint input, int width, int height,
+                          const FilterNode* list, const FrameBufferNode& target);
+
+template <VideoFilterType kind>
+int32_t colorRender(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list,
+                    const FrameBufferNode& target) {
+    return renderColorFilter(kind, ctx, input, width, height, list, target);
+}
+
+inline constexpr FilterRender* QZBrightnessFilterRender = colorRender<VFT_ID_BRIGHT>;
+inline constexpr FilterRender* QZContrastFilterRender = colorRender<VFT_ID_CONTRAST>;
+inline constexpr FilterRender* QZSaturationFilterRender = colorRender<VFT_ID_SATURATION>;
+inline constexpr FilterRender* QZWhiteBalanceFilterRender = colorRender<VFT_ID_WHITE_BALANCE>;
+inline constexpr FilterRender* QZTintFilterRender = colorRender<VFT_ID_TINT>;
+inline constexpr FilterRender* QZShadowFilterRender = colorRender<VFT_ID_SHADOW>;
+inline constexpr FilterRender* QZGraininessFilterRender = colorRender<VFT_ID_GRAININESS>;
+inline constexpr FilterRender* QZHighLightFilterRender = colorRender<VFT_ID_HIGHLIGHT>;
+inline constexpr FilterRender* QZLightSensationFilterRender = colorRender<VFT_ID_LIGHT_SENSATION>;
+inline constexpr FilterRender* QZFadeFilterRender = colorRender<VFT_ID_FADE>;
+inline constexpr FilterRender* QZHSLFilterRender = colorRender<VFT_ID_HSL>;
+inline constexpr FilterRender* QZHighLightShadowFilterRender = colorRender<VFT_ID_HIGHLIGHT_SHADOW>;
+inline constexpr FilterRender* QZRGBCurveFilterRender = colorRender<VFT_ID_RGB_CURVE>;
+inline constexpr FilterRender* QZLut3DFilterRender = colorRender<VFT_ID_LUT_CUBE>;
+
 FilterRender QZSharpFilterRender;
-FilterRender QZWhiteBalanceFilterRender;
-FilterRender QZTintFilterRender;
-FilterRender QZShadowFilterRender;
-FilterRender QZGraininessFilterRender;
-FilterRender QZHighLightFilterRender;
-FilterRender QZLightSensationFilterRender;
-FilterRender QZFadeFilterRender;
-FilterRender QZHSLFilterRender;
-FilterRender QZHighLightShadowFilterRender;
-FilterRender QZRGBCurveFilterRender;
-FilterRender QZLut3DFilterRender;
 /// The chroma key.
 FilterRender RenderTwoColorFilterPass;
 /// Fails while the frame time lies outside the mask's key frames; 0 when its image cannot be decoded.

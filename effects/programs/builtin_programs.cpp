@@ -55,10 +55,13 @@ bool setBuiltinSources(FilterProgram& program) {
     return !program.fragment.text.empty();
 }
 
+bool keysByEdges(const ChromaKeyData& settings) {
+    return settings.mode != kBaseKeying && settings.mode != kChromaKeying && settings.mode != kSpillKeying;
+}
+
 std::vector<ShaderMacro> chromaKeyMacros(const ChromaKeyData& settings) {
-    const bool named = settings.mode == kBaseKeying || settings.mode == kChromaKeying || settings.mode == kSpillKeying;
-    std::vector<ShaderMacro> macros{{"KEYING", named ? static_cast<int32_t>(settings.mode) : kEdgeKeying},
-                                    {"hasBackGroundImageTexture", 0}};
+    const int32_t keying = keysByEdges(settings) ? kEdgeKeying : static_cast<int32_t>(settings.mode);
+    std::vector<ShaderMacro> macros{{"KEYING", keying}, {"hasBackGroundImageTexture", 0}};
     if (settings.firstKey == settings.secondKey) macros.push_back({"ONE_KEY", 1});
     return macros;
 }

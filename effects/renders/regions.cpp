@@ -1,11 +1,18 @@
 // Mosaic and de-logo regions: one pass for each.
+#include <cmath>
+
 #include "effects/renders/pass.h"
 
 namespace tervyn {
 namespace {
 
+// Mosaic blocks, in pixels.
+constexpr float kDefaultBlock = 40;
+constexpr float kWeakestBlock = 10;
+constexpr float kStrongestBlock = 100;
+
 float mosaicBlockSize(float strength) {
-    return strength > 0 ? strength * 90 + 10 : 40;
+    return strength > 0 ? std::lerp(kWeakestBlock, kStrongestBlock, strength) : kDefaultBlock;
 }
 
 template <typename SetUniforms>

@@ -193,12 +193,7 @@ vec4 keyAcrossEdge(vec3 color, float isForeground, float count, vec3 background)
     return despill(color, background, alpha);
 }
 
-vec4 key(vec3 color) {
-    sampleNeighbours();
-    if (distance(neighbours[0], neighbours[4]) < 0.1 && distance(neighbours[2], neighbours[6]) < 0.1) {
-        return vec4(color, foreground(0.2 * (color + neighbours[0] + neighbours[2] + neighbours[4] + neighbours[6])));
-    }
-
+vec4 keyNearEdge(vec3 color) {
     vec4 subject = vec4(0.0), background = vec4(0.0);
     float count = 0.0;  // foreground neighbours
     for (int i = 0; i < 8; ++i) {
@@ -224,6 +219,33 @@ vec4 key(vec3 color) {
     if (count <= 0.0) return vec4(color, 0.0);
     if (count >= 8.0) return vec4(color, isForeground);
     return keyAcrossEdge(color, isForeground, count, meanOf(background));
+}
+
+bool isFlat() { return distance(neighbours[0], neighbours[4]) < 0.1 && distance(neighbours[2], neighbours[6]) < 0.1; }
+
+vec4 keyFlat(vec3 color) {
+    return vec4(color, foreground(0.2 * (color + neighbours[0] + neighbours[2] + neighbours[4] + neighbours[6])));
+}
+
+// Whether the pixel and all its neighbours are foreground, or all background.
+bool isFarFromEdge(vec3 color) {
+    float count = foreground(color);
+    for (int i = 0; i < 8; ++i) count += distances[i] > alphaLower ? 1.0 : 0.0;
+    return count == 0.0 || count == 9.0;
+}
+
+// A shortcut keys only the pixels that are quick to decide, exactly as the whole program would.
+vec4 key(vec3 color) {
+    sampleNeighbours();
+    if (isFlat()) return keyFlat(color);
+#if defined(FLAT_SHORTCUT)
+    discard;
+#elif defined(INTERIOR_SHORTCUT)
+    if (!isFarFromEdge(color)) discard;
+    return vec4(color, foreground(color));
+#else
+    return keyNearEdge(color);
+#endif
 }
 
 #endif

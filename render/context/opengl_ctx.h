@@ -32,7 +32,7 @@ struct OpenglCtx {
     // The scene background behind the element being drawn: red, green, blue, alpha.
     std::array<float, 4> elementBackground{};
     // Per-pixel colour filters join the draw that converts or places a picture. Switched off, every step is a draw
-    // of its own, which gives the same pixels.
+    // of its own and edge keying takes no shortcuts, which gives the same pixels.
     bool fusesPasses = true;
 
     // A preview, which would rather draw a frame without an effect than wait for it.

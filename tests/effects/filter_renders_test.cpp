@@ -89,6 +89,22 @@ TEST_F(FilterRendersTest, TwoKeyColorsRemoveWhatLiesBetweenThem) {
     EXPECT_THAT(read(target).pixels, testing::ElementsAre(IsColor(kClear), IsColor({0, 40, 0})));
 }
 
+TEST_F(FilterRendersTest, TheShortcutsOfEdgeKeyingChangeNoPixel) {
+    writer.add(VFT_ID_CHROMA_KEY, ChromaKeyData{{0, 255, 0}, {0, 255, 0}, {0, 0.6, 0}, 4});
+    // A smaller picture after a larger one, and then one that is larger on one side only.
+    for (const auto [width, height] : {PixelSize{120, 80}, PixelSize{70, 50}, PixelSize{60, 130}}) {
+        const GLuint input = upload(colorSweep(width, height).fill({0, 0, 30, 20}, kGreen).fill({30, 0, 50, 20}, kRed));
+        const auto keyed = [&](bool shortcuts) {
+            ctx.fusesPasses = shortcuts;
+            const FrameBufferNode& target = newTarget(width, height);
+            target.clear(1, 1, 1, 1);
+            EXPECT_EQ(RenderTwoColorFilterPass(ctx, input, width, height, list(), target), kOk);
+            return read(target);
+        };
+        EXPECT_EQ(distance(keyed(true), keyed(false)), 0) << width;
+    }
+}
+
 TEST_F(FilterRendersTest, NeutralValuesDrawNothingAndMissingNodesFail) {
     writer.addNumber(VFT_ID_SATURATION, 0);
     const FrameBufferNode& target = newTarget(2, 2);
@@ -96,7 +112,7 @@ TEST_F(FilterRendersTest, NeutralValuesDrawNothingAndMissingNodesFail) {
     EXPECT_EQ(QZSaturationFilterRender(ctx, input, 2, 2, list(), target), 0);
     EXPECT_EQ(errorKind(QZSaturationFilterRender(ctx, input, 0, 2, list(), target)), ErrorKind::Invalid);
     for (FilterRender* render :
-         {QZBrightnessFilterRender, QZSharpFilterRender, RenderTwoColorFilterPass, apiOpenGLRenderMediaMask}) {
+         {QZBrightnessFilterRender, &QZSharpFilterRender, &RenderTwoColorFilterPass, &apiOpenGLRenderMediaMask}) {
         EXPECT_EQ(errorKind(render(ctx, input, 2, 2, list(), target)), ErrorKind::Invalid);
     }
     EXPECT_EQ(read(target).count(kClear), 4);
