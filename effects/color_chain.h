@@ -35,8 +35,8 @@ struct ColorStep {
 /// Grain's pattern follows the draw's texture coordinates, so it changes when that draw turns or clips its source.
 bool isColorStep(VideoFilterType kind);
 
-/// Colour steps in the order they apply. Each result is clamped as a target would clamp it, and alpha is left alone,
-/// so a chain gives the pixels that a pass for each step would.
+// Colour steps in the order they apply. Between two steps the colour is clamped and rounded as a target would store
+// it, and alpha is left alone, so a chain gives the pixels that a pass for each step would.
 class ColorChain {
 public:
     /// Appends what the first node of `kind` in `list` does at the frame time; each kind at most once. 1, or 0 when

@@ -43,7 +43,7 @@ std::string ColorChain::source() const {
     std::string calls;
     for (const ColorStep& step : steps_) {
         definitions += step.source;
-        calls += "    color = clamp(" + std::string(step.function) + "(color, uv), 0.0, 1.0);\n";
+        calls += "    color = clamp(" + std::string(step.function) + "(asStored(color), uv), 0.0, 1.0);\n";
     }
     return definitions + "vec3 applyColorChain(vec3 color, vec2 uv) {\n" + calls + "    return color;\n}\n";
 }

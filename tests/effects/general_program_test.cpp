@@ -1,7 +1,5 @@
 #include "effects/general_program.h"
 
-#include <numeric>
-
 #include "effects/color/lut_table.h"
 #include "effects/filter_renders.h"
 #include "tervyn_base/error_code.h"
@@ -81,6 +79,16 @@ TEST_F(GeneralProgramTest, EachFeatureFollowsItsFormula) {
     for (const auto& each : cases) EXPECT_THAT(draw(each.draw).at(1, 1), IsColor(each.expected)) << each.name;
 }
 
+TEST_F(GeneralProgramTest, VignetteAndSharpnessFollowTheirFormulas) {
+    const GeneralSource edge = sourceOf(Picture(4, 4, {100, 100, 100}).fill({2, 0, 4, 4}, {200, 200, 200}));
+    const Picture sharpened = draw({.source = edge, .tone = GeneralTone{.sharpness = 0.25f}});
+    EXPECT_THAT(sharpened.at(1, 1), IsColor({75, 75, 75}));
+    EXPECT_THAT(sharpened.at(2, 1), IsColor({225, 225, 225}));
+    const Picture shaded = draw({.source = edge, .tone = GeneralTone{.vignette = 1}});
+    EXPECT_THAT(shaded.at(2, 1), IsColor({143, 143, 143}));
+    EXPECT_THAT(shaded.at(3, 0), IsColor(kBlack));
+}
+
 TEST_F(GeneralProgramTest, FlipsMirrorThePicture) {
     const GeneralSource source = sourceOf(Picture::quadrants(8, 8));
     EXPECT_THAT(draw({.source = source, .flip = 1}), HasQuadrants(kGreen, kRed, kYellow, kBlue));
@@ -124,12 +132,7 @@ TEST_F(GeneralProgramTest, AChainGivesThePixelsOfSeparatePasses) {
     }
     const Picture separate = read(*last);
     EXPECT_GT(distance(separate, picture), 40);
-    // Fourteen passes round fourteen times, and HSL magnifies that near grey.
-    const Picture fused = draw({.source = source, .colors = &chain});
-    EXPECT_LE(distance(fused, separate), 10);
-    const int total = std::inner_product(fused.pixels.begin(), fused.pixels.end(), separate.pixels.begin(), 0,
-                                         std::plus(), [](Rgba a, Rgba b) { return distance(a, b); });
-    EXPECT_LE(total, 64 * 48 * 3 / 2);
+    EXPECT_LE(distance(draw({.source = source, .colors = &chain}), separate), 2);
 }
 
 TEST_F(GeneralProgramTest, ALutThatIsGoneIsSkipped) {

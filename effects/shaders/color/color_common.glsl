@@ -8,6 +8,9 @@ float minOf(vec3 v) { return min(v.x, min(v.y, v.z)); }
 
 vec4 unpremultiply(vec4 color) { return vec4(min(color.rgb / max(color.a, 0.0001), 1.0), color.a); }
 
+// What an 8-bit target gives back for a colour.
+vec3 asStored(vec3 color) { return floor(color * 255.0 + 0.5) * (1.0 / 255.0); }
+
 // A 64-level colour cube stored as 8 x 8 tiles in a 512 x 512 image; blue picks the tile.
 vec3 lookUpTiles(sampler2D table, vec3 color) {
     float level = color.b * 63.0;
