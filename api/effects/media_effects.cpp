@@ -4,6 +4,7 @@
 #include "api/effects/checks.h"
 #include "core/numeric.h"
 #include "doodle/doodle_mosaic.h"
+#include "effects/color/lut_table.h"
 
 using namespace tervyn;
 
@@ -33,8 +34,11 @@ int32_t setDoodleMosaic(QZMedia* handle, const DoodleParam* param, int32_t media
 int32_t QZSetMediaLUT(QZMedia* hMedia, const char* szPath, float fIntensity) {
     if (!std::isfinite(fIntensity) || fIntensity < 0 || !fits(szPath, kPathSize)) return invalidAt(11004);
     const auto change = [&](Media& media) {
-        Lut& lut = media.effects.lut;
-        lut = {isEmpty(szPath) ? lut.path : szPath, fIntensity};
+        Lut lut{isEmpty(szPath) ? media.effects.lut.path : szPath, fIntensity};
+        // Tried before it is stored: an unusable image would fail every later change of the media.
+        const int32_t code = loadLut(lut);
+        if (code == kOk) media.effects.lut = std::move(lut);
+        return code;
     };
     return changeFilters(hMedia, change, invalidAt(11004));
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <span>
 
+#include "core/media_effects.h"
 #include "effects/recent_cache.h"
 #include "platform/files.h"
 #include "platform/image_file.h"
@@ -79,12 +80,26 @@ uint8_t toByte(float value) {
     return value > 0 ? static_cast<uint8_t>(std::min(value, 1.0f) * 255) : 0;
 }
 
-}  // namespace
-
 LutForm lutFormOf(const std::string& path) {
     const std::string extension = fileExtension(path);
     return extension.empty() || extension == ".cube" ? LutForm::Cube : LutForm::Image;
 }
+
+int32_t loadLookupImage(const std::string& path, std::shared_ptr<const LutTable>& table) {
+    int32_t failure = errorCodeAt(22694, ErrorKind::CannotOpen);
+    table = parsedTables().get(path, [&](const std::string& file) -> std::shared_ptr<const LutTable> {
+        auto image = readImageFile(file);
+        if (!image) return nullptr;
+        if (image->width != kLookupImageSize || image->height != kLookupImageSize) {
+            failure = errorCodeAt(22709, ErrorKind::Invalid);
+            return nullptr;
+        }
+        return std::make_shared<LutTable>(LutTable{LutForm::Image, kLookupImageSize, std::move(image->pixels)});
+    });
+    return table ? kOk : failure;
+}
+
+}  // namespace
 
 std::optional<LutTable> parseCubeLut(std::string_view text) {
     const auto declared = takeCubeSize(text);
@@ -106,26 +121,18 @@ std::optional<LutTable> parseCubeLut(std::string_view text) {
 }
 
 std::shared_ptr<const LutTable> LoadCubeLut(const std::string& path) {
-    return parsedTables().get(path, [](const std::string& file) -> std::shared_ptr<const LutTable> {
+    const auto table = parsedTables().get(path, [](const std::string& file) -> std::shared_ptr<const LutTable> {
         const auto text = readFile(file, kMaxCubeFileSize);
-        auto table = text ? parseCubeLut(*text) : std::nullopt;
-        return table ? std::make_shared<LutTable>(std::move(*table)) : nullptr;
+        // A text that is no table is remembered as an empty one, or every setter would parse it again.
+        return text ? std::make_shared<LutTable>(parseCubeLut(*text).value_or(LutTable{})) : nullptr;
     });
+    return table && table->size > 0 ? table : nullptr;
 }
 
-int32_t loadLookupImage(const std::string& path, std::shared_ptr<const LutTable>& table) {
-    int32_t failure = errorCodeAt(22694, ErrorKind::CannotOpen);
-    auto loaded = parsedTables().get(path, [&](const std::string& file) -> std::shared_ptr<const LutTable> {
-        auto image = readImageFile(file);
-        if (!image) return nullptr;
-        if (image->width != kLookupImageSize || image->height != kLookupImageSize) {
-            failure = errorCodeAt(22709, ErrorKind::Invalid);
-            return nullptr;
-        }
-        return std::make_shared<LutTable>(LutTable{LutForm::Image, kLookupImageSize, std::move(image->pixels)});
-    });
-    if (!loaded) return failure;
-    table = std::move(loaded);
+int32_t loadLut(Lut& lut) {
+    if (lut.path.empty()) return kOk;
+    if (lutFormOf(lut.path) == LutForm::Image) return lut.table ? kOk : loadLookupImage(lut.path, lut.table);
+    if (auto table = LoadCubeLut(lut.path)) lut.table = std::move(table);
     return kOk;
 }
 

@@ -3,7 +3,6 @@
 #include "effects/color/lut_table.h"
 #include "effects/filter_data.h"
 #include "effects/filter_list/node_groups.h"
-#include "tervyn_base/error_code.h"
 
 namespace tervyn {
 namespace {
@@ -52,17 +51,12 @@ void addAdjustments(FilterListWriter& list, const Media& media) {
 }
 
 int32_t addLut(FilterListWriter& list, Lut& lut) {
-    if (lut.path.empty()) return kOk;
-    const bool cube = lutFormOf(lut.path) == LutForm::Cube;
-    if (cube) {
-        if (auto table = LoadCubeLut(lut.path)) lut.table = std::move(table);
-    } else if (!lut.table) {
-        if (const int32_t code = loadLookupImage(lut.path, lut.table); code < 0) return code;
-    }
+    const int32_t code = loadLut(lut);
     if (lut.table) {
-        list.add(cube ? VFT_ID_LUT_CUBE : VFT_ID_LUT_IMAGE, LutData{SharedRef<LutTable>::to(lut.table), lut.intensity});
+        const VideoFilterType kind = lut.table->form == LutForm::Cube ? VFT_ID_LUT_CUBE : VFT_ID_LUT_IMAGE;
+        list.add(kind, LutData{SharedRef<LutTable>::to(lut.table), lut.intensity});
     }
-    return kOk;
+    return code;
 }
 
 void addChromaKey(FilterListWriter& list, const ChromaKey& key) {

@@ -17,6 +17,10 @@ vec4 softLight(vec4 base, vec4 layer) {
     return base * (layer.a * straight + 2.0 * layer * (1.0 - straight));
 }
 
+// The burns take the layer's straight colour: a premultiplied one would burn the more, the clearer the layer is.
+vec3 linearBurn(vec3 base, vec3 straight) { return max(base + straight - 1.0, 0.0); }
+vec3 colorBurn(vec3 base, vec3 straight) { return max(1.0 - (1.0 - base) / max(straight, 0.0001), 0.0); }
+
 vec3 colorDodge(vec4 base, vec4 layer) {
     vec3 straight = min(layer.rgb / max(layer.a, 0.01), 0.99);
     return min(base.rgb * layer.a / (1.0 - straight), layer.a * base.a);
@@ -25,6 +29,7 @@ vec3 colorDodge(vec4 base, vec4 layer) {
 vec4 blend(vec4 base, vec4 layer) {
     // What each picture shows where the other one is transparent.
     vec4 uncovered = layer * (1.0 - base.a) + base * (1.0 - layer.a);
+    vec3 straight = layer.rgb / max(layer.a, 0.0001);
     if (blendType == 1) return vec4(layer.rgb + base.rgb * (1.0 - layer.a), base.a);
     if (blendType == 3) return vec4(min(layer.rgb * base.a, base.rgb * layer.a) + uncovered.rgb, 1.0);
     if (blendType == 4) return 1.0 - (1.0 - layer) * (1.0 - base);
@@ -33,8 +38,8 @@ vec4 blend(vec4 base, vec4 layer) {
     if (blendType == 7) return max(base, layer);
     if (blendType == 8) return vec4(multiplyOrScreen(base, layer, layer) + uncovered.rgb, 1.0);
     if (blendType == 9) return softLight(base, layer) + uncovered;
-    if (blendType == 10 && layer.a != 0.0) return vec4(base.rgb + layer.rgb - 1.0, base.a);
-    if (blendType == 11 && layer.a != 0.0) return vec4(1.0 - (1.0 - base.rgb) / max(layer.rgb, 0.0001), base.a);
+    if (blendType == 10) return vec4(mix(base.rgb, linearBurn(base.rgb, straight), layer.a), base.a);
+    if (blendType == 11) return vec4(mix(base.rgb, colorBurn(base.rgb, straight), layer.a), base.a);
     if (blendType == 12) return vec4(colorDodge(base, layer) + uncovered.rgb, 1.0);
     return base;
 }

@@ -285,11 +285,15 @@ TEST_F(ColorTest, TwoMediaInAFrameEachGetTheirOwnLut) {
 
 TEST_F(ColorTest, UnusableLutsFailOrGradeNothing) {
     QZMedia* media = project.add(sweep).media;
+    ASSERT_OK(QZSetMediaLUT(media, lookupImageFile(crossed).c_str(), 1));
     EXPECT_ERROR(QZSetMediaLUT(media, "a.cube", -1), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZSetMediaLUT(media, "a.cube", NAN), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZSetMediaLUT(media, std::string(2048, 'a').c_str(), 1), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZSetMediaLUT(media, scratchPath("missing.png").c_str(), 1), QZ_ERROR_CANNOT_OPEN);
     EXPECT_ERROR(QZSetMediaLUT(media, stillFile(Picture(256, 256)).c_str(), 1), QZ_ERROR_INVALID);
+    EXPECT_OK(QZSetMediaBright(media, 0));
+    EXPECT_LE(distance(project.snapshot(), withLook(sweep, crossed)), 2) << "a refused LUT leaves the old one";
+
     EXPECT_OK(QZSetMediaLUT(media, scratchFile("huge.cube", "LUT_3D_SIZE 100000").c_str(), 1));
     EXPECT_EQ(distance(project.snapshot(), sweep), 0);
 }
@@ -338,6 +342,16 @@ TEST_F(ColorTest, EachBlendModeFollowsItsFormula) {
         }
         ASSERT_OK(QZSetMediaBlendMode(layer, mode));
         EXPECT_LE(distance(project.snapshot(), expected), 1) << "mode " << mode;
+    }
+}
+
+TEST_F(ColorTest, EveryBlendModeFadesOutWithItsLayer) {
+    project.add(sweep);
+    QZMedia* layer = project.addPictureInPicture(stillFile(Picture(128, 72, {200, 60, 140})), {0, 0, 1, 1}).media;
+    ASSERT_OK(QZSetMediaTransparency(layer, 0.02));
+    for (int32_t mode = QZ_BLEND_NORMAL; mode <= QZ_BLEND_COLOR_DODGE; ++mode) {
+        ASSERT_OK(QZSetMediaBlendMode(layer, mode));
+        EXPECT_LE(distance(project.snapshot(), sweep), 7) << "mode " << mode;
     }
 }
 
