@@ -77,7 +77,6 @@ struct KeyFrameData {
 
 /// VFT_ID_MASK. In the node, `paramCount` QZMaskKeyFrame records follow.
 struct MaskData {
-    char name[kMaskTextSize];
     char vertexPath[kMaskTextSize];
     char fragmentPath[kMaskTextSize];
     char texturePath[kMaskTextSize];

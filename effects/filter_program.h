@@ -50,7 +50,6 @@ struct FilterProgram {
     std::string configPath;  ///< that path, when it is a ".json" file
     ShaderSource vertex;
     ShaderSource fragment;
-    std::string cipherName;
     std::vector<ShaderMacro> macros;
     bool shadersForm = false;  ///< the attributes are `attPosition` and `attUV`
 

@@ -29,11 +29,18 @@ int32_t followSpan(VirtualVideoObj& project, Scene& scene) {
     return project.isPreviewing() ? buildOneScene(project, scene) : kOk;
 }
 
+// The region of an effect layer lasts as long as the layer again once the layer has a new range.
+void forgetRegionTimes(Media& layer) {
+    for (BlurItem& blur : layer.effects.blurs) blur.start = blur.end = 0;
+    for (DeLogoRegion& deLogo : layer.regions.deLogos) deLogo.start = deLogo.end = 0;
+}
+
 int32_t moveScene(Scene& scene, TimeSpan span) {
     scene.start = span.start;
     scene.end = span.end;
     int32_t result = kOk;
     for (const auto& media : scene.media) {
+        if (scene.kind == SceneKind::Effect) forgetRegionTimes(*media);
         result = firstFailure({result, updateSoundTiming(*media)});
     }
     if (!scene.project) return kOk;

@@ -34,7 +34,9 @@ template <typename Region>
 TimeWindow windowOf(const Region& region, const Media& media) {
     if (!media.scene) return {};
     if (region.start <= 0 && region.end <= 0) return {startOf(media), media.scene->end};
-    return {startOf(media) + region.start, region.end > 0 ? startOf(media) + region.end : 0};
+    // The region of an effect layer is timed as the layer itself is, on the timeline.
+    const int64_t origin = media.scene->kind == SceneKind::Effect ? 0 : startOf(media);
+    return {origin + region.start, region.end > 0 ? origin + region.end : 0};
 }
 
 void setSceneSpan(FilterNode& node, const Scene* scene) {
@@ -126,7 +128,6 @@ void addMask(FilterListWriter& list, const Media& media) {
     if (!media.effects.mask) return;
     const MediaMask& mask = *media.effects.mask;
     MaskData header{.origin = sceneStartOf(media), .paramCount = mask.params.size()};
-    setFieldText(header.name, mask.name);
     setFieldText(header.vertexPath, mask.vertexPath);
     setFieldText(header.fragmentPath, mask.fragmentPath);
     setFieldText(header.texturePath, mask.texturePath);

@@ -161,8 +161,7 @@ int32_t QZLoadEffectPass(FilterProgram& program, Json object, const std::string&
                          const std::string& packageName) {
     EffectPass& pass = *program.pass;
     pass.name = object["name"].isString() ? object["name"].stringOr() : generatedPassName();
-    program.cipherName = packageName.empty() ? object["name"].stringOr() : packageName;
-    const bool enciphered = !program.cipherName.empty();
+    const bool enciphered = !packageName.empty() || !object["name"].stringOr().empty();
     if (!readShader(program.fragment, object["fragShader"], folder, enciphered)) return invalidError();
     if (!readShader(program.vertex, object["vertShader"], folder, enciphered)) return invalidError();
 

@@ -102,7 +102,6 @@ ProgramInUse useEffect(OpenglCtx& ctx, const FilterNode& node) {
 ProgramInUse useMask(OpenglCtx& ctx, const MaskData& mask) {
     if (FilterProgram* known = findMask(ctx, mask)) return putInUse(*known);
     auto program = std::make_unique<FilterProgram>(VFT_ID_MASK);
-    program->cipherName = fieldText(mask.name);
     program->fragment = {.path = std::string(fieldText(mask.fragmentPath)), .enciphered = true};
     program->vertex = {.path = std::string(fieldText(mask.vertexPath)), .enciphered = true};
     return putInUse(ctx.state<FilterProgramCache>().add(std::move(program)));

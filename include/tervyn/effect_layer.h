@@ -31,7 +31,8 @@ int32_t QZUpdateMosaicPixelSize(QZProject* hProject, QZScene* hEffect, float fPi
 QZScene* QZAddGaussBlur(QZProject* hProject, const QZRect* pRect, float fIntensity, int64_t nStart, int64_t nEnd);
 int32_t QZUpdateGaussBlurRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect);
 int32_t QZUpdateGaussBlurIntensity(QZProject* hProject, QZScene* hEffect, float fIntensity);
-/* Limits the blur to a part of the layer's range. Times count from the layer's start; an end of 0 is its end. */
+/* Limits the blur to a part of the layer's range, until that range changes. The times are on the timeline, as the
+ * layer's own are; an end of 0 is the layer's end. */
 int32_t QZUpdateGaussBlurTime(QZProject* hProject, QZScene* hEffect, int64_t nStart, int64_t nEnd);
 
 /* Fills a rectangle from the pixels on its border. */

@@ -53,12 +53,19 @@ TEST_F(EffectLayerTest, RegionLayersActOnTheirRectangleOverTheirOwnRange) {
 
 TEST_F(EffectLayerTest, ItemTimesLimitALayerToAPartOfItsRange) {
     project.add(checks, 0, 10);
-    ASSERT_OK(
-        QZUpdateGaussBlurTime(project, QZAddGaussBlur(project, &kUpperLeft, 1, seconds(4), seconds(8)), 0, seconds(1)));
-    ASSERT_OK(QZUpdateDeLogoTime(project, QZAddDeLogo(project, &kLowerRight, seconds(4), seconds(8)), seconds(2), 0));
+    QZScene* blur = QZAddGaussBlur(project, &kUpperLeft, 1, seconds(4), seconds(8));
+    QZScene* deLogo = QZAddDeLogo(project, &kLowerRight, seconds(4), seconds(8));
+    ASSERT_OK(QZUpdateGaussBlurTime(project, blur, seconds(3), seconds(5)));
+    ASSERT_OK(QZUpdateDeLogoTime(project, deLogo, seconds(6), 0));
+    EXPECT_TRUE(changedAt(3.5).empty());
     EXPECT_EQ(changedAt(4.5), kUpperLeftBox);
     EXPECT_TRUE(changedAt(5.5).empty());
     EXPECT_EQ(changedAt(7.5), kLowerRightBox);
+
+    ASSERT_OK(QZUpdateEffectTimeline(blur, seconds(8.5), seconds(10)));
+    ASSERT_OK(QZUpdateEffectTimeline(deLogo, seconds(1), seconds(2)));
+    EXPECT_EQ(changedAt(9), kUpperLeftBox);
+    EXPECT_EQ(changedAt(1.5), kLowerRightBox);
 }
 
 TEST_F(EffectLayerTest, MosaicBlocksFollowThePixelSize) {
