@@ -12,11 +12,11 @@
 
 namespace tervyn {
 
-/// One colour step with its inputs for the frame being drawn.
+// One colour step with its inputs for the frame being drawn.
 struct ColorStep {
     struct Uniform {
         std::string_view name;
-        int width;  ///< components of one element
+        int width;  // components of one element
         std::vector<float> values;
     };
     struct Table {
@@ -25,34 +25,34 @@ struct ColorStep {
         GLenum target = GL_TEXTURE_2D;
     };
 
-    std::string_view function;  ///< `vec3 function(vec3 color, vec2 uv)`, on straight colours
-    std::string_view source;    ///< the GLSL that defines it
+    std::string_view function;  // `vec3 function(vec3 color, vec2 uv)`, on straight colours
+    std::string_view source;    // the GLSL that defines it
     std::vector<Uniform> uniforms;
     std::vector<Table> tables;
 };
 
-/// Whether a filter kind can be a step: both LUTs, and every adjustment but sharpness, which reads its neighbours.
-/// Grain's pattern follows the draw's texture coordinates, so it changes when that draw turns or clips its source.
+// Whether a filter kind can be a step: both LUTs, and every adjustment but sharpness, which reads its neighbours.
+// Grain's pattern follows the draw's texture coordinates, so it changes when that draw turns or clips its source.
 bool isColorStep(VideoFilterType kind);
 
 // Colour steps in the order they apply. Between two steps the colour is clamped and rounded as a target would store
 // it, and alpha is left alone, so a chain gives the pixels that a pass for each step would.
 class ColorChain {
 public:
-    /// Appends what the first node of `kind` in `list` does at the frame time; each kind at most once. 1, or 0 when
-    /// there is no such node or it changes nothing, or an error code when a lookup image is missing. It may change the
-    /// current program and texture bindings, but not the frame buffer.
+    // Appends what the first node of `kind` in `list` does at the frame time; each kind at most once. 1, or 0 when
+    // there is no such node or it changes nothing, or an error code when a lookup image is missing. It may change the
+    // current program and texture bindings, but not the frame buffer.
     int32_t append(OpenglCtx& ctx, const FilterNode* list, VideoFilterType kind);
 
     bool empty() const { return steps_.empty(); }
     void clear() { steps_.clear(); }
 
-    /// Equal for two chains exactly when their `source()` is.
+    // Equal for two chains exactly when their `source()` is.
     std::string signature() const;
-    /// GLSL that defines `vec3 applyColorChain(vec3 color, vec2 uv)`.
+    // GLSL that defines `vec3 applyColorChain(vec3 color, vec2 uv)`.
     std::string source() const;
     bool needsGlsl3() const;
-    /// Sets the uniforms of the current program, and binds lookup tables from texture unit `firstUnit` on.
+    // Sets the uniforms of the current program, and binds lookup tables from texture unit `firstUnit` on.
     void feed(FilterProgram& program, int firstUnit) const;
 
 private:

@@ -27,7 +27,7 @@ inline constexpr size_t kSceneTagSize = 1024;
 
 inline constexpr QZRect kWholePicture{0, 0, 1, 1};
 
-/// Microseconds on the timeline, both ends included. An end below 1 is open.
+// Microseconds on the timeline, both ends included. An end below 1 is open.
 struct TimeWindow {
     int64_t start = 0;
     int64_t end = 0;
@@ -35,52 +35,52 @@ struct TimeWindow {
     bool holds(int64_t time) const { return time >= start && (end < 1 || time <= end); }
 };
 
-/// VFT_ID_SPECIAL_EFFECT.
+// VFT_ID_SPECIAL_EFFECT.
 struct SpecialEffectData {
     char path[kEffectPathSize];
-    int32_t wholePicture;  ///< 1: acts on the main picture below instead of its own media
+    int32_t wholePicture;  // 1: acts on the main picture below instead of its own media
 };
 
-/// VFT_ID_ANIMATION and VFT_ID_ANIMATION_OTHER.
+// VFT_ID_ANIMATION and VFT_ID_ANIMATION_OTHER.
 struct AnimationData {
     char path[kEffectPathSize];
-    float cycleSeconds;  ///< 0 unless this is the combined animation and it has a cycle duration
+    float cycleSeconds;  // 0 unless this is the combined animation and it has a cycle duration
 };
 
-/// VFT_ID_MOSAIC and VFT_ID_DELOGO.
+// VFT_ID_MOSAIC and VFT_ID_DELOGO.
 struct RegionData {
     TimeWindow window;
     QZRect rect;
-    float strength;  ///< of a mosaic
+    float strength;  // of a mosaic
 };
 
-/// VFT_ID_BLUR: the blur of a whole media or of a region.
+// VFT_ID_BLUR: the blur of a whole media or of a region.
 struct BlurData {
     QZBlur blur;
     QZRect region;
     TimeWindow window;
 };
 
-/// VFT_ID_CHROMA_KEY.
+// VFT_ID_CHROMA_KEY.
 struct ChromaKeyData {
-    std::array<uint8_t, 3> firstKey;  ///< red, green, blue
+    std::array<uint8_t, 3> firstKey;  // red, green, blue
     std::array<uint8_t, 3> secondKey;
     std::array<double, 3> ratios;
     double mode;
 };
 
-/// VFT_ID_KEYFRAME.
+// VFT_ID_KEYFRAME.
 struct KeyFrameData {
     QZKeyFrame block;
-    int64_t origin;  ///< where the block's time counts from, in microseconds on the timeline
+    int64_t origin;  // where the block's time counts from, in microseconds on the timeline
 };
 
-/// VFT_ID_MASK. In the node, `paramCount` QZMaskKeyFrame records follow.
+// VFT_ID_MASK. In the node, `paramCount` QZMaskKeyFrame records follow.
 struct MaskData {
     char vertexPath[kMaskTextSize];
     char fragmentPath[kMaskTextSize];
     char texturePath[kMaskTextSize];
-    int64_t origin;  ///< where key times count from, in microseconds on the timeline
+    int64_t origin;  // where key times count from, in microseconds on the timeline
     size_t paramCount;
 
     std::span<const QZMaskKeyFrame> params() const {
@@ -88,30 +88,30 @@ struct MaskData {
     }
 };
 
-/// VFT_ID_LUT_CUBE and VFT_ID_LUT_IMAGE.
+// VFT_ID_LUT_CUBE and VFT_ID_LUT_IMAGE.
 struct LutData {
     SharedRef<LutTable> table;
     float intensity;
 };
 
-/// The control points of a tone curve: one on the curve, then two handles and one on the curve for each segment.
+// The control points of a tone curve: one on the curve, then two handles and one on the curve for each segment.
 struct CurvePoints {
     static constexpr size_t kCapacity = 75;
 
-    std::array<float, 2 * kCapacity> coordinates;  ///< x, y
+    std::array<float, 2 * kCapacity> coordinates;  // x, y
     int32_t count;
 };
 
-/// VFT_ID_RGB_CURVE.
+// VFT_ID_RGB_CURVE.
 struct CurveData {
     CurvePoints red, luma, green, blue;
 };
 
-/// VFT_ID_SCENE_LEVEL: the layer pass in which a scene is drawn.
+// VFT_ID_SCENE_LEVEL: the layer pass in which a scene is drawn.
 struct SceneLevelData {
     int32_t level;
     int32_t order;
-    const void* scene;  ///< an identity, never followed
+    const void* scene;  // an identity, never followed
     char tag[kSceneTagSize];
 };
 

@@ -11,8 +11,8 @@
 
 namespace tervyn {
 
-/// A render into a given target, from the first node of its kind in `list`. 1 when it drew, 0 when there was nothing
-/// to do (the target is then untouched), or an error code.
+// A render into a given target, from the first node of its kind in `list`. 1 when it drew, 0 when there was nothing
+// to do (the target is then untouched), or an error code.
 using FilterRender = int32_t(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list,
                              const FrameBufferNode& target);
 
@@ -42,39 +42,39 @@ inline constexpr FilterRender* QZRGBCurveFilterRender = colorRender<VFT_ID_RGB_C
 inline constexpr FilterRender* QZLut3DFilterRender = colorRender<VFT_ID_LUT_CUBE>;
 
 FilterRender QZSharpFilterRender;
-/// The chroma key.
+// The chroma key.
 FilterRender RenderTwoColorFilterPass;
-/// Fails while the frame time lies outside the mask's key frames; 0 when its image cannot be decoded.
+// Fails while the frame time lies outside the mask's key frames; 0 when its image cannot be decoded.
 FilterRender apiOpenGLRenderMediaMask;
 
-/// Any number of colour steps in one pass. 0 for an empty chain.
+// Any number of colour steps in one pass. 0 for an empty chain.
 int32_t renderColorChain(OpenglCtx& ctx, GLuint input, int width, int height, const ColorChain& colors,
                          const FrameBufferNode& target);
 
-/// Composites `layer` over `picture` by a blend-mode or effect-mode node; `target` must hold neither.
+// Composites `layer` over `picture` by a blend-mode or effect-mode node; `target` must hold neither.
 int32_t renderBlend(OpenglCtx& ctx, GLuint picture, GLuint layer, const FilterNode& modeNode,
                     const FrameBufferNode& target);
 
 // These renders take ping-pong targets themselves and return the last one, or null. `code` becomes 1, also when there
 // was nothing to draw, or an error code.
 
-/// Every mosaic region of `list` that is active at the frame time.
+// Every mosaic region of `list` that is active at the frame time.
 FrameBufferNode* apiOpenGLRenderMosaicList(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list,
                                            int32_t& code);
-/// The same for de-logo regions.
+// The same for de-logo regions.
 FrameBufferNode* QZDeLogoFilterRender(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list,
                                       int32_t& code);
 
-/// Blurs `region`, as far as the grey image `maskPath` (empty for none) allows. When that is all of the picture, the
-/// result has the blur's working size, 480 pixels on the longer side; otherwise it has the input's size.
+// Blurs `region`, as far as the grey image `maskPath` (empty for none) allows. When that is all of the picture, the
+// result has the blur's working size, 480 pixels on the longer side; otherwise it has the input's size.
 FrameBufferNode* QZGaussBlurFilterRender(OpenglCtx& ctx, GLuint input, int width, int height, float strength,
                                          const QZRect& region, const std::string& maskPath, int32_t& code);
 
-/// The centre is in fractions of the picture; `radius`, which stays sharp, is a fraction of its shorter side.
+// The centre is in fractions of the picture; `radius`, which stays sharp, is a fraction of its shorter side.
 FrameBufferNode* QZRadialBlurFilterRender(OpenglCtx& ctx, GLuint input, int width, int height, float strength,
                                           float centerX, float centerY, float radius, int32_t& code);
 
-/// The Gaussian or radial blur of `list` at the frame time, from its key frames or its blur node.
+// The Gaussian or radial blur of `list` at the frame time, from its key frames or its blur node.
 FrameBufferNode* renderMediaBlur(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list,
                                  int32_t& code);
 

@@ -11,7 +11,7 @@
 
 namespace tervyn {
 
-/// Keeps the values that were asked for most recently. One thread at a time.
+// Keeps the values that were asked for most recently. One thread at a time.
 template <typename Value>
 class RecentCache {
 public:
@@ -19,7 +19,7 @@ public:
 
     explicit RecentCache(size_t capacity) : capacity_(capacity) {}
 
-    /// The value of a key, from `make` when it is not kept. A null result is not kept.
+    // The value of a key, from `make` when it is not kept. A null result is not kept.
     template <typename Make>
     Pointer get(const std::string& key, Make make) {
         const auto found = std::ranges::find(entries_, key, &Entry::first);
@@ -41,13 +41,13 @@ private:
     std::list<Entry> entries_;  // The most recent one first.
 };
 
-/// A cache key that changes whenever the file does.
+// A cache key that changes whenever the file does.
 inline std::string fileVersionKey(const std::string& path) {
     const FileStamp stamp = fileStamp(path).value_or(FileStamp{});
     return std::to_string(stamp.size) + ':' + std::to_string(stamp.modifiedNs) + ':' + path;
 }
 
-/// What was parsed from files; a file is parsed again only after it has changed. Any thread.
+// What was parsed from files; a file is parsed again only after it has changed. Any thread.
 template <typename Value>
 class ParsedFiles {
 public:

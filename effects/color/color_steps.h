@@ -6,8 +6,8 @@
 
 namespace tervyn {
 
-/// The steps that a node stands for at the frame time; none when it changes nothing. A table that cannot be had is
-/// left without its texture.
+// The steps that a node stands for at the frame time; none when it changes nothing. A table that cannot be had is
+// left without its texture.
 std::vector<ColorStep> colorStepsOf(OpenglCtx& ctx, const FilterNode& node);
 
 }  // namespace tervyn

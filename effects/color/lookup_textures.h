@@ -13,7 +13,7 @@ namespace tervyn {
 
 struct OpenglCtx;
 
-/// Null when the texture cannot be had; the next frame tries again.
+// Null when the texture cannot be had; the next frame tries again.
 using SharedTexture = std::shared_ptr<const GlTexture>;
 
 struct LookupTextures : RecentCache<GlTexture> {
@@ -22,13 +22,13 @@ struct LookupTextures : RecentCache<GlTexture> {
     LookupTextures() : RecentCache(kCapacity) {}
 };
 
-/// An image of the resource folder. A failure is reported on standard output under the name of the render.
+// An image of the resource folder. A failure is reported on standard output under the name of the render.
 SharedTexture resourceTexture(OpenglCtx& ctx, const std::string& name, const char* render);
 
-/// An image file of the host's, uploaded again whenever the file changes.
+// An image file of the host's, uploaded again whenever the file changes.
 SharedTexture imageFileTexture(OpenglCtx& ctx, const std::string& path);
 
-/// A 3D texture for a cube, a 2D one for a lookup image.
+// A 3D texture for a cube, a 2D one for a lookup image.
 SharedTexture lutTexture(OpenglCtx& ctx, SharedRef<LutTable> table);
 
 }  // namespace tervyn

@@ -13,8 +13,8 @@ namespace tervyn {
 struct Lut;
 
 enum class LutForm {
-    Cube,   ///< size^3 red-green-blue-alpha entries; red changes fastest, then green, then blue
-    Image,  ///< size^2 blue-green-red-alpha pixels: 8 x 8 tiles of a 64-level cube
+    Cube,   // size^3 red-green-blue-alpha entries; red changes fastest, then green, then blue
+    Image,  // size^2 blue-green-red-alpha pixels: 8 x 8 tiles of a 64-level cube
 };
 
 struct LutTable {
@@ -23,11 +23,11 @@ struct LutTable {
     std::vector<uint8_t> texels;
 };
 
-/// The table of a ".cube" text; nothing without a size from 2 to 256. Values are clamped, and entries that a short
-/// text lacks change no colour.
+// The table of a ".cube" text; nothing without a size from 2 to 256. Values are clamped, and entries that a short
+// text lacks change no colour.
 std::optional<LutTable> parseCubeLut(std::string_view text);
 
-/// Null when the file cannot be read or parsed. An unchanged file gives the same table again.
+// Null when the file cannot be read or parsed. An unchanged file gives the same table again.
 std::shared_ptr<const LutTable> LoadCubeLut(const std::string& path);
 
 // Gives a LUT the table that its path names. A ".cube" file, or a path without an extension, is followed when it

@@ -8,7 +8,7 @@
 
 namespace tervyn {
 
-/// Empties a filter list and appends nodes to it. Each function returns the new node.
+// Empties a filter list and appends nodes to it. Each function returns the new node.
 class FilterListWriter {
 public:
     explicit FilterListWriter(FilterList& list) : list_(list) { list_.reset(); }

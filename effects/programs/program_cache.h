@@ -8,10 +8,10 @@
 
 namespace tervyn {
 
-/// The filter programs of one render object, in the order of their making. A program stays at its address.
+// The filter programs of one render object, in the order of their making. A program stays at its address.
 class FilterProgramCache {
 public:
-    /// The first program of a kind that passes the test, or null.
+    // The first program of a kind that passes the test, or null.
     template <typename Test>
     FilterProgram* find(VideoFilterType kind, Test test) {
         const auto found = std::ranges::find_if(
@@ -25,7 +25,7 @@ public:
         return *entries_.emplace_back(Entry{std::move(program)}).program;
     }
 
-    /// Releases the programs of a kind that nobody looked for since the last call.
+    // Releases the programs of a kind that nobody looked for since the last call.
     void releaseUnused(VideoFilterType kind) {
         std::erase_if(entries_, [&](const Entry& entry) { return entry.program->kind == kind && !entry.used; });
         for (Entry& entry : entries_) entry.used = false;
@@ -42,7 +42,7 @@ private:
     std::vector<Entry> entries_;
 };
 
-/// Makes a program current.
+// Makes a program current.
 ProgramInUse putInUse(FilterProgram& program);
 
 }  // namespace tervyn
