@@ -2,17 +2,12 @@
 
 #include <cstdio>
 
+#include "render/base/utf_conversion.h"
+
 namespace tervyn {
 namespace {
 
 constexpr size_t kFirstTryLength = 512;
-
-constexpr char32_t kHighSurrogates = 0xD800;
-constexpr char32_t kLowSurrogates = 0xDC00;
-constexpr char32_t kLastSurrogate = 0xDFFF;
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
-constexpr char32_t kSurrogateRange = 0x400;
 
 }  // namespace
 
@@ -38,16 +33,13 @@ std::string formatArguments(const char* format, va_list arguments) {
 }
 
 std::optional<std::u16string> Utf32ToUtf16(std::u32string_view text) {
-    std::u16string units;
-    for (const char32_t code : text) {
-        if (code > kLastCodePoint || (code >= kHighSurrogates && code <= kLastSurrogate)) return std::nullopt;
-        if (code < kFirstSupplementary) {
-            units += static_cast<char16_t>(code);
-        } else {
-            units += static_cast<char16_t>(kHighSurrogates + (code - kFirstSupplementary) / kSurrogateRange);
-            units += static_cast<char16_t>(kLowSurrogates + (code - kFirstSupplementary) % kSurrogateRange);
-        }
+    std::u16string units(2 * text.size(), u'\0');
+    const char32_t* source = text.data();
+    char16_t* end = units.data();
+    if (convertUtf32ToUtf16(source, source + text.size(), end, end + units.size(), false) != UtfStatus::Done) {
+        return std::nullopt;
     }
+    units.resize(static_cast<size_t>(end - units.data()));
     return units;
 }
 

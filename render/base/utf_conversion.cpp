@@ -1,4 +1,4 @@
-#include "doodle/brush/utf_conversion.h"
+#include "render/base/utf_conversion.h"
 
 namespace tervyn {
 namespace {
