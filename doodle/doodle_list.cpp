@@ -14,7 +14,10 @@ auto firstItemOf(auto& items, const DoodleParam* block) {
 
 DoodleNotice noticeOf(const DoodleItem& item, DoodleFillReport report) {
     DoodleParam* block = *item.block;
-    return [callback = item.callback, userData = item.userData, block, operation = block->pLiveOps, report]() mutable {
+    return [callback = item.callback, userData = item.userData, block, shown = std::weak_ptr(item.block),
+            operation = block->pLiveOps, report]() mutable {
+        // The host may have cleared and freed the block since, as in an earlier callback of this frame.
+        if (shown.expired()) return;
         callback(block, operation, report.nResult, userData, &report);
     };
 }

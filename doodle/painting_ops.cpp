@@ -59,10 +59,11 @@ doodlePaintingOps::Result doodlePaintingOps::render(const DoodleParam& block, fl
     }
     std::vector<OperationRecord> batch = readOperations(block.pBatchOps);
     changed = batch != batch_;
+    batchIsPending_ |= changed;
     if (isLive) {
         initBrushMapFromDoodle(block);
     } else {
-        updateBatch(std::move(batch), changed);
+        updateBatch(std::move(batch));
     }
     if (hasOperations) {
         placeLayer(scale, rotation, placement, isLive);

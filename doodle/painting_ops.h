@@ -63,7 +63,7 @@ private:
     bool paintLivePoints(const OperationRecord& operation);
     void paintPoint(const OperationPoint& point);
 
-    void updateBatch(std::vector<OperationRecord> batch, bool changed);
+    void updateBatch(std::vector<OperationRecord> batch);
     DoodleBatchOp strokeOf(const OperationRecord& operation);
     DoodleBatchOp fillOf(const OperationRecord& operation);
     ValueMap brushSettingsOf(const OperationStyle& style);
@@ -88,6 +88,8 @@ private:
     SourcePlacement batchSource_;
     std::optional<OperationRecord> live_;
     bool hasLivePaint_ = false;  // it holds more than the batch
+    // The batch list has differed since, though it may be the same again: a live stroke was appended and undone.
+    bool batchIsPending_ = false;
 };
 
 }  // namespace tervyn

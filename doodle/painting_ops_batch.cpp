@@ -18,14 +18,19 @@ Value edgesIn(Size size, const Rect& fractions) {
                                fractions.bottom() * size.height});
 }
 
+// The painters read it back as this interface.
+Value addressOf(const FillTextureResource& resource) {
+    return addressValue(&resource);
+}
+
 }  // namespace
 
-void doodlePaintingOps::updateBatch(std::vector<OperationRecord> batch, bool changed) {
+void doodlePaintingOps::updateBatch(std::vector<OperationRecord> batch) {
     live_.reset();
     // A drawing on a media follows its pictures and its moves, unless repainting would wipe live strokes.
     const auto followsFrame = [&](const OperationRecord& operation) { return readsFrame(operation.style); };
     const bool isStale = !hasLivePaint_ && (source_ != batchSource_ || std::ranges::any_of(batch, followsFrame));
-    if (!changed && !isStale) return;
+    if (!std::exchange(batchIsPending_, false) && !isStale) return;
 
     std::vector<DoodleBatchOp> operations;
     for (const OperationRecord& operation : batch) {
@@ -45,8 +50,7 @@ bool doodlePaintingOps::readsFrame(const OperationStyle& style) {
 
 ValueMap doodlePaintingOps::brushSettingsOf(const OperationStyle& style) {
     ValueMap settings = buildBrushSettings(style, presets_.loadBrushPreset(style.presetPath));
-    if (readsFrame(style))
-        settings.emplace("maskSource", addressValue(static_cast<FillTextureResource*>(fillTexture_.get())));
+    if (readsFrame(style)) settings.emplace("maskSource", addressOf(*fillTexture_));
     return settings;
 }
 
@@ -88,7 +92,7 @@ DoodleBatchOp doodlePaintingOps::fillOf(const OperationRecord& operation) {
     } else {
         fill.fillMode = FillMode::Texture;
         fill.settings.emplace("flipY", false);
-        fill.settings.emplace("fillTexture", addressValue(static_cast<FillTextureResource*>(fillTexture_.get())));
+        fill.settings.emplace("fillTexture", addressOf(*fillTexture_));
         source = sizeOf(fillTexture_->acquireTexture());
     }
     fill.settings.emplace("region", edgesIn(canvas_, style.region));

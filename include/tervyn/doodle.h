@@ -115,7 +115,7 @@ typedef struct DoodleFillReport {
 #pragma pack(pop)
 
 /* Called on a render thread for every frame whose first live operation is a flood fill. The result
- * is ignored. */
+ * is ignored. It may call the doodle functions; QZClearDoodle does not wait for a call that is under way. */
 typedef int32_t (*DoodleCallback)(DoodleParam* pParam, DoodleOperation* pOperation, int32_t nResult, void* pUserData,
                                   DoodleFillReport* pReport);
 

@@ -123,7 +123,9 @@ int32_t QZSetMediaFlowEffectMasImagekFilePath(QZMedia* hMedia, const char* szPat
 /* Paints a doodle whose strokes are filled from the media's own picture. The block and its operations stay the host's
  * and must live until they are replaced or cleared. */
 int32_t QZAddMediaDoodleExMosaic(QZMedia* hMedia, const DoodleParam* pParam);
+/* Announces a change of the block's own fields, which are copied, or replaces the block. */
 int32_t QZUpdateMediaDoodleExMosaicParam(QZMedia* hMedia, const DoodleParam* pParam);
+/* Takes the doodle off; its block is not read again. Succeeds also when there is none. */
 int32_t QZClearMediaDoodleExMosaic(QZMedia* hMedia);
 
 /* Appends a clip rectangle that the media reaches at a time; at most 1024. It applies when the media is next built. */

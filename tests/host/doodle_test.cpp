@@ -56,6 +56,37 @@ TEST_F(Doodles, ShowAlikeInSnapshotPreviewAndExport) {
     EXPECT_LE(distance(project_.snapshot(), snapshot), 1);
 }
 
+TEST_F(Doodles, EveryKindOfOperationShowsInPreviewAndExport) {
+    float y = 0;
+    for (const char* brush : {"neon", "outline", "chalk", "confetti"}) {
+        y += 24;
+        doodle_.stroke(kYellow, {{16, y}, {90, y}}, 18, examplePreset(brush));
+    }
+    doodle_.stroke(kRed, {{110, 10}, {170, 50}}, 6).nShapeType = DOODLE_SHAPE_ELLIPSE;
+    doodle_.floodFill(kGreen, {140, 30});
+    doodle_.pictureFill(stillFile(Picture::quadrants(64, 64)), {110, 64, 174, 112});
+    doodle_.stroke(kWhite, {{140, 20}, {140, 100}}).nBlendFunc = DOODLE_BLEND_ERASE;
+    DoodleBuilder live(kWidth, kHeight);
+    live.block.pLiveOps = &live.trace(live.make(kWhite, 16), {{200, 20}, {220, 60}});
+    ASSERT_OK(QZAddDoodle(project_, &live.block));
+    const Picture snapshot = shown();
+    ASSERT_THAT(snapshot.at(125, 30), IsColor(kGreen));
+    ASSERT_THAT(snapshot.at(140, 30), IsColor(kPaper));
+    ASSERT_THAT(snapshot.at(210, 40), IsColor(kWhite));
+
+    // The encoder blurs the colours along edges, but keeps their brightness.
+    const auto luma = [](Rgba color) { return (2 * color.r + 7 * color.g + color.b) / 10; };
+    const Picture exported = project_.exportFrames().back();
+    int strays = 0;
+    for (size_t i = 0; i < snapshot.pixels.size(); ++i) {
+        strays += std::abs(luma(snapshot.pixels[i]) - luma(exported.pixels.at(i))) > 48;
+    }
+    EXPECT_LT(strays, 20);
+    project_.startPreview();
+    EXPECT_LE(distance(project_.snapshot(), snapshot), 1);
+    EXPECT_OK(QZClearDoodle(project_, &live.block));
+}
+
 TEST_F(Doodles, AreDrawnOnceAboveEveryLayer) {
     project_.addPictureInPicture(stillFile(Picture(120, 120, kWhite)), {0.5f, 0, 1, 1});
     doodle_.stroke(kBlack, {{20, 30}, {220, 30}}).fOpacity = 0.5f;
@@ -143,6 +174,15 @@ TEST_F(Doodles, ALiveStrokeGrowsOverTheBatchAndPaintsEachPointOnce) {
     EXPECT_THAT(shown().at(200, 90), IsColor(kYellow));
     doodle_.append(live);
     EXPECT_EQ(shown().count(kHalfRed), finished.count(kHalfRed));
+}
+
+TEST_F(Doodles, UndoTakesOffAStrokeThatOnlyEverShowedLive) {
+    doodle_.stroke(kGreen, {{200, 90}});
+    shown();
+    goLive(doodle_.stroke(kRed, {{30, 20}, {60, 20}}));
+    ASSERT_THAT(shown().at(45, 20), IsColor(kRed));
+    doodle_.block.pLiveOps = doodle_.block.pBatchOps->pNext = nullptr;
+    EXPECT_THAT(painted(), IsAbout(Box{195, 85, 205, 95}));
 }
 
 TEST_F(Doodles, StrokesThatEndAndBeginWithinAFrameAreAllKept) {
@@ -268,6 +308,24 @@ TEST_F(Doodles, AFloodFillStaysInsideItsOutlineAndReportsWhenLive) {
     EXPECT_EQ(shown().boundsOf({128, 128, 50}), (Box{122, 62, 198, 98}));
     EXPECT_EQ(reports.last, 1);
     EXPECT_EQ(reports.count, 2);
+}
+
+TEST_F(Doodles, ABlockThatAnEarlierCallbackClearedIsNotReported) {
+    DoodleBuilder second(kWidth, kHeight);
+    goLive(doodle_.floodFill(kRed, {50, 50}));
+    second.block.pLiveOps = &second.floodFill(kRed, {50, 50});
+    ASSERT_OK(QZAddDoodle(project_, &second.block));
+    FillReports reports{project_};
+    ASSERT_OK(QZSetDoodleCallback(project_, &second.block, FillReports::hear, &reports));
+
+    std::function<int32_t()> clearSecond = [&] { return QZClearDoodle(project_, &second.block); };
+    const auto call = [](DoodleParam*, DoodleOperation*, int32_t, void* user, DoodleFillReport*) {
+        return (*static_cast<std::function<int32_t()>*>(user))();
+    };
+    ASSERT_OK(QZSetDoodleCallback(project_, &doodle_.block, call, &clearSecond));
+    shown();
+    EXPECT_ERROR(QZUpdateDoodleParam(project_, &second.block), QZ_ERROR_INVALID);
+    EXPECT_EQ(reports.count, 0);
 }
 
 TEST_F(Doodles, APlayingPreviewGoesOnThroughEditsAndReports) {
