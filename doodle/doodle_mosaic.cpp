@@ -82,8 +82,8 @@ FrameBufferNode* QZDoodleMosaicFilterRender(OpenglCtx& ctx, const FrameBufferNod
     const FilterNode* node = findFilterNode(list, VFT_ID_DOODLE_MOSAIC);
     if (!node) return nullptr;
     // The painters read a copy, because the blur brush draws into the ping-pong targets, one of which may be `input`.
-    FrameBufferNode* picture = apiOpenGLEnsureFrameBuffer(ctx, target_key::kDoodleComposite, input.width, input.height);
-    FrameBufferNode* result = apiOpenGLEnsureFrameBuffer(ctx, target_key::kDoodleLayer, input.width, input.height);
+    FrameBufferNode* picture = apiOpenGLEnsureFrameBuffer(ctx, target_key::kDoodleSource, input.width, input.height);
+    FrameBufferNode* result = apiOpenGLEnsureFrameBuffer(ctx, target_key::kDoodleResult, input.width, input.height);
     code = picture && result ? kOk : invalidError();
     if (code != kOk) return nullptr;
     blit(input, *picture);

@@ -18,7 +18,7 @@ std::atomic<int32_t> nextTag{0};
 DoodleNode::DoodleNode(AutoPtr<CoreResourceInterface> resources, Size canvas)
     : resources_(std::move(resources)),
       canvasSize_(canvas),
-      settings_(makeKisShared<KisBrushPaintOpSettings>(resources_)) {
+      settings_(makeIntrusive<KisBrushPaintOpSettings>(resources_)) {
     setTag(nextTag++);
     setContentSize(canvas);
 }
@@ -85,7 +85,7 @@ void DoodleNode::endStroke() {
 
 KisFillPainter& DoodleNode::addFill(FillOrigin origin) {
     const std::lock_guard lock(mutex_);
-    const KisSharedPtr<KisFillPainter> painter = newPainter<KisFillPainter>();
+    const IntrusivePtr<KisFillPainter> painter = newPainter<KisFillPainter>();
     livePainter_ = nullptr;
     finishedPainters_.push_back(painter);
     fillOrigin_ = origin;
@@ -131,7 +131,7 @@ void DoodleNode::draw(NodeRenderer* nodeRenderer, const Mat4& transform, uint32_
 
 bool DoodleNode::bindCanvas() {
     if (canvas_) return canvas_->texture().focusFrameBuffer();
-    canvas_ = makeKisShared<KisPaintDevice>(RGBAU8ColorSpace::instance(), static_cast<int32_t>(canvasSize_.width),
+    canvas_ = makeIntrusive<KisPaintDevice>(RGBAU8ColorSpace::instance(), static_cast<int32_t>(canvasSize_.width),
                                             static_cast<int32_t>(canvasSize_.height));
     canvas_->setBottomUp(true);
     return beginDrawingInto(canvas_->texture());

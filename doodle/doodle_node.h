@@ -50,11 +50,11 @@ public:
     void releaseGLResources() override;
 
 private:
-    using PainterPtr = KisSharedPtr<KisPainter>;
+    using PainterPtr = IntrusivePtr<KisPainter>;
 
     template <class Painter>
-    KisSharedPtr<Painter> newPainter() const {
-        return makeKisShared<Painter>(resources_, canvasSize_);
+    IntrusivePtr<Painter> newPainter() const {
+        return makeIntrusive<Painter>(resources_, canvasSize_);
     }
     bool strokeIsActive() const;
     bool bindCanvas();
@@ -65,10 +65,10 @@ private:
     mutex_posix mutex_;
     AutoPtr<CoreResourceInterface> resources_;
     Size canvasSize_;
-    KisSharedPtr<KisBrushPaintOpSettings> settings_;
-    KisSharedPtr<KisPaintDevice> canvas_;
+    IntrusivePtr<KisBrushPaintOpSettings> settings_;
+    IntrusivePtr<KisPaintDevice> canvas_;
     // The canvas as the first stroke that needed it found it, so that masked strokes do not filter each other.
-    KisSharedPtr<KisPaintDevice> maskDevice_;
+    IntrusivePtr<KisPaintDevice> maskDevice_;
     std::vector<PainterPtr> batchPainters_;
     std::vector<PainterPtr> finishedPainters_;
     PainterPtr livePainter_;

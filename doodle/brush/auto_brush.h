@@ -23,7 +23,7 @@ class KisAutoBrush final : public KisBrush {
 public:
     explicit KisAutoBrush(const MaskGeneratorParams& mask);
 
-    BrushPtr clone() const override { return makeKisShared<KisAutoBrush>(*this); }
+    BrushPtr clone() const override { return makeIntrusive<KisAutoBrush>(*this); }
     bool isGenerated() const override { return true; }
     bool isMaskFixed() const override { return mask_.density == 1 && mask_.randomness == 0; }
     float brushSize() const override { return mask_.diameter; }

@@ -12,7 +12,7 @@ namespace tervyn {
 
 class DoodleRenderer;
 class KisBrush;
-using BrushPtr = KisSharedPtr<KisBrush>;
+using BrushPtr = IntrusivePtr<KisBrush>;
 
 enum class BrushKind { NotLoaded = 0, Mask = 1, Image = 2, MaskSheet = 3, ImageSheet = 4 };
 

@@ -32,12 +32,12 @@ void readPlacement(KisBrush& brush, const KisValueMap& definition) {
     brush.setAngle(definition.floatValue("angle", 0));
 }
 
-KisSharedPtr<KisColorfulBrush> newFileBrush(const std::string& id, const KisValueMap& definition) {
+IntrusivePtr<KisColorfulBrush> newFileBrush(const std::string& id, const KisValueMap& definition) {
     const std::string file = definition.stringValue("filename", "");
-    if (id == "gbr_brush") return makeKisShared<KisGbrBrush>(file);
-    if (id == "gih_brush") return makeKisShared<KisImagePipeBrush>(file);
+    if (id == "gbr_brush") return makeIntrusive<KisGbrBrush>(file);
+    if (id == "gih_brush") return makeIntrusive<KisImagePipeBrush>(file);
     if (id != "png_brush") return nullptr;
-    auto brush = makeKisShared<KisPngBrush>(file);
+    auto brush = makeIntrusive<KisPngBrush>(file);
     brush->setCellGrid(parsePipeParameters(definition.stringValue("parasite", "")));
     return brush;
 }
@@ -74,13 +74,13 @@ BrushApplication readApplication(const KisValueMap& definition, bool hasColor) {
 }  // namespace
 
 BrushPtr KisAutoBrushFactory::makeBrush(const KisValueMap& definition, CoreResourceInterface*) const {
-    const BrushPtr brush = makeKisShared<KisAutoBrush>(readMaskGenerator(definition.mapValue("MaskGenerator")));
+    const BrushPtr brush = makeIntrusive<KisAutoBrush>(readMaskGenerator(definition.mapValue("MaskGenerator")));
     readPlacement(*brush, definition);
     return brush;
 }
 
 BrushPtr KisPredefinedBrushFactory::makeBrush(const KisValueMap& definition, CoreResourceInterface* resources) const {
-    const KisSharedPtr<KisColorfulBrush> brush = newFileBrush(id_, definition);
+    const IntrusivePtr<KisColorfulBrush> brush = newFileBrush(id_, definition);
     if (!brush || !resources || !brush->loadFile(*resources)) return brush;
 
     readPlacement(*brush, definition);

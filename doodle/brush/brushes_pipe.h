@@ -12,7 +12,7 @@ namespace tervyn {
 class KisImageBrushPipe final : public KisColorfulBrush {
 public:
     explicit KisImageBrushPipe(const Rect& place) { setSourceRect(place); }
-    BrushPtr clone() const override { return makeKisShared<KisImageBrushPipe>(*this); }
+    BrushPtr clone() const override { return makeIntrusive<KisImageBrushPipe>(*this); }
 };
 
 // Picks the cell of each dab.

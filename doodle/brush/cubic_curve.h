@@ -19,8 +19,6 @@ public:
     // std::out_of_range for a bad number and then leaves the curve as it was.
     void fromString(std::string_view text);
 
-    const std::vector<Vec2>& points() const { return points_; }
-
     // In [0, 1]. A curve whose x does not strictly ascend is flat at its first point's height.
     float value(float x) const;
     // `count` evenly spaced values; valid until the next call on this curve.

@@ -30,8 +30,8 @@ public:
     bool hasOwnCurve() const { return hasOwnCurve_; }
     const CubicCurve& curve() const { return curve_; }
 
-    // The ends of a sensor's range as a settings dialog would show them. `maximum` is the length of
-    // a fade, distance or time sensor; a negative one stands for the default.
+    // The ends of a sensor's range, for display. `maximum` is the length of a fade, distance or time sensor; a negative
+    // one stands for the default.
     static std::string minimumLabel(SensorType type);
     static std::string maximumLabel(SensorType type, int32_t maximum = -1);
     static int32_t minimumValue(SensorType type);

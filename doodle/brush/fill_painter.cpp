@@ -51,8 +51,9 @@ bool KisFillPainter::paintOperation(const DoodleBatchOp& operation, bool) {
         case FillMode::Image: config_.imagePath = settings.lookup("imagePath").asString(); break;
         case FillMode::Texture:
             config_.flipY = settings.boolValue("flipY", false);
-            if (auto* source = objectAt<FillTextureResource>(settings, "fillTexture"))
+            if (auto* source = objectAt<FillTextureResource>(settings, "fillTexture")) {
                 config_.fillTexture = AutoPtr(source);
+            }
             break;
         default: return false;
     }

@@ -18,7 +18,7 @@ class KisGbrBrush : public KisColorfulBrush {
 public:
     explicit KisGbrBrush(std::string fileName) : KisColorfulBrush(std::move(fileName)) {}
 
-    BrushPtr clone() const override { return makeKisShared<KisGbrBrush>(*this); }
+    BrushPtr clone() const override { return makeIntrusive<KisGbrBrush>(*this); }
     bool loadFile(CoreResourceInterface& resources) override;
 };
 

@@ -11,7 +11,7 @@ class KisImagePipeBrush final : public WithBrushesPipe<KisGbrBrush> {
 public:
     explicit KisImagePipeBrush(std::string fileName) : WithBrushesPipe(std::move(fileName)) {}
 
-    BrushPtr clone() const override { return makeKisShared<KisImagePipeBrush>(*this); }
+    BrushPtr clone() const override { return makeIntrusive<KisImagePipeBrush>(*this); }
     bool loadFile(CoreResourceInterface& resources) override;
 
 private:

@@ -54,8 +54,8 @@ Color4B KisPaintDevice::pixelAt(Vec2 point) {
     return {pixel[0], pixel[1], pixel[2], accessor.bytesPerPixel() > 3 ? pixel[3] : kOpaque};
 }
 
-KisSharedPtr<KisPaintDevice> KisPaintDevice::copyOnGpu(NodeRenderer& renderer) const {
-    auto copy = makeKisShared<KisPaintDevice>(colorSpace_, width_, height_, false);
+IntrusivePtr<KisPaintDevice> KisPaintDevice::copyOnGpu(NodeRenderer& renderer) const {
+    auto copy = makeIntrusive<KisPaintDevice>(colorSpace_, width_, height_, false);
     const RenderTargetScope target(renderer);
     copyPixels(*texture_, copy->texture());
     return copy;

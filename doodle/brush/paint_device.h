@@ -71,7 +71,7 @@ public:
     Color4B pixelAt(Vec2 point);
 
     // A device without a buffer whose texture is a copy of this one's.
-    KisSharedPtr<KisPaintDevice> copyOnGpu(NodeRenderer& renderer) const;
+    IntrusivePtr<KisPaintDevice> copyOnGpu(NodeRenderer& renderer) const;
 
 private:
     const KisColorSpace& colorSpace_;

@@ -9,7 +9,7 @@ namespace tervyn {
 class KisPaintOpFactory {
 public:
     virtual ~KisPaintOpFactory() = default;
-    virtual KisSharedPtr<KisPaintOp> createPaintOp(const KisBrushPaintOpSettings& settings) const = 0;
+    virtual IntrusivePtr<KisPaintOp> createPaintOp(const KisBrushPaintOpSettings& settings) const = 0;
     virtual std::string id() const = 0;
     virtual std::string name() const = 0;
 };
@@ -19,8 +19,8 @@ class KisSimplePaintOpFactory final : public KisPaintOpFactory {
 public:
     KisSimplePaintOpFactory(std::string id, std::string name) : id_(std::move(id)), name_(std::move(name)) {}
 
-    KisSharedPtr<KisPaintOp> createPaintOp(const KisBrushPaintOpSettings& settings) const override {
-        return makeKisShared<PaintOp>(settings);
+    IntrusivePtr<KisPaintOp> createPaintOp(const KisBrushPaintOpSettings& settings) const override {
+        return makeIntrusive<PaintOp>(settings);
     }
     std::string id() const override { return id_; }
     std::string name() const override { return name_; }

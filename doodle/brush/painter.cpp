@@ -34,7 +34,7 @@ bool refuse(const char* reason) {
 KisPainter::KisPainter(AutoPtr<CoreResourceInterface> resources, Size canvas)
     : resources_(std::move(resources)), canvas_(canvas) {}
 
-void KisPainter::setSettings(KisSharedPtr<KisBrushPaintOpSettings> settings) {
+void KisPainter::setSettings(IntrusivePtr<KisBrushPaintOpSettings> settings) {
     settings_ = std::move(settings);
     readStrokeMaskSettings();
 }
@@ -89,7 +89,7 @@ void KisPainter::endStroke() {
 }
 
 void KisPainter::loadSettings(const DoodleBatchOp& operation) {
-    if (!settings_) settings_ = makeKisShared<KisBrushPaintOpSettings>(resources_);
+    if (!settings_) settings_ = makeIntrusive<KisBrushPaintOpSettings>(resources_);
     settings_->assignFrom(operation.settings);
     if (!std::isnan(operation.opacity)) settings_->setOpacity(operation.opacity);
     if (!std::isnan(operation.brushSize)) settings_->setBrushSize(operation.brushSize);

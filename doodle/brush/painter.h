@@ -25,7 +25,7 @@ public:
     KisPainter(AutoPtr<CoreResourceInterface> resources, Size canvas);
 
     // An interactive stroke uses these settings, with their paint colour.
-    void setSettings(KisSharedPtr<KisBrushPaintOpSettings> settings);
+    void setSettings(IntrusivePtr<KisBrushPaintOpSettings> settings);
     void beginStroke(Vec2 position, float pressure);
     void continueStroke(Vec2 position, float pressure);
     void endStroke();
@@ -35,11 +35,10 @@ public:
     virtual bool paintOperation(const DoodleBatchOp& operation, bool usePressure);
     // The next render starts by clearing its target.
     void requestClear(Color4B color) { clearColor_ = color; }
-    bool hasClearRequest() const { return clearColor_.has_value(); }
 
     // Whether the stroke reveals or samples a picture that its settings do not name.
     bool needsMaskDevice() const { return readsPicture() && !maskSource_; }
-    void setMaskDevice(KisSharedPtr<KisPaintDevice> device);
+    void setMaskDevice(IntrusivePtr<KisPaintDevice> device);
 
     // Draws into the bound frame buffer. A finished stroke is drawn once, and the caller binds `target` for it. An
     // active one is drawn whole by every call, so the caller binds a copy of the target instead.
@@ -69,9 +68,9 @@ private:
 
     AutoPtr<CoreResourceInterface> resources_;
     Size canvas_;
-    KisSharedPtr<KisBrushPaintOpSettings> settings_;
+    IntrusivePtr<KisBrushPaintOpSettings> settings_;
     PaintingInfoBuilder builder_;
-    KisSharedPtr<KisPaintOp> paintOp_;
+    IntrusivePtr<KisPaintOp> paintOp_;
     std::optional<ShapeKind> shape_;  // nothing for a freehand stroke
     std::optional<KisStrokeRecord> stroke_;
     bool hasFinishedDabs_ = false;
@@ -80,7 +79,7 @@ private:
     int32_t strokeMaskType_ = 0;
     bool usePaintedColor_ = false;
     AutoPtr<FillTextureResource> maskSource_;
-    KisSharedPtr<KisPaintDevice> maskDevice_;
+    IntrusivePtr<KisPaintDevice> maskDevice_;
 };
 
 }  // namespace tervyn

@@ -4,7 +4,7 @@
 
 namespace tervyn {
 
-void KisPainter::setMaskDevice(KisSharedPtr<KisPaintDevice> device) {
+void KisPainter::setMaskDevice(IntrusivePtr<KisPaintDevice> device) {
     if (readsPicture()) maskDevice_ = std::move(device);
 }
 

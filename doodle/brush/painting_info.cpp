@@ -45,10 +45,10 @@ float PaintingInfo::drawingDistance() const {
     return brush_math::distance(strokeHistory->lastPosition, position) * detailScale(detailLevel);
 }
 
-const KisSharedPtr<KisRandomSource>& PaintingInfo::randomSource() const {
+const IntrusivePtr<KisRandomSource>& PaintingInfo::randomSource() const {
     if (!random_) {
         const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        random_ = makeKisShared<KisRandomSource>(static_cast<uint64_t>(ticks));
+        random_ = makeIntrusive<KisRandomSource>(static_cast<uint64_t>(ticks));
     }
     return random_;
 }

@@ -31,8 +31,8 @@ struct PaintingInfo {
     float drawingDistance() const;
 
     // Seeded from the clock on first use unless the stroke's source was set.
-    const KisSharedPtr<KisRandomSource>& randomSource() const;
-    void setRandomSource(KisSharedPtr<KisRandomSource> source) { random_ = std::move(source); }
+    const IntrusivePtr<KisRandomSource>& randomSource() const;
+    void setRandomSource(IntrusivePtr<KisRandomSource> source) { random_ = std::move(source); }
 
     Vec2 position;  // canvas pixels
     float pressure = 1;
@@ -52,7 +52,7 @@ struct PaintingInfo {
     int32_t detailLevel = 0;
 
 private:
-    mutable KisSharedPtr<KisRandomSource> random_;
+    mutable IntrusivePtr<KisRandomSource> random_;
 };
 
 // The direction from the dab before, or that dab's own when both lie on one spot. Needs a history.

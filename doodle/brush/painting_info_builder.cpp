@@ -32,7 +32,7 @@ void PaintingInfoBuilder::reset() {
 }
 
 PaintingInfo PaintingInfoBuilder::createPaintingInfo(const RawPoint& point, int32_t milliseconds) {
-    if (!random_) random_ = makeKisShared<KisRandomSource>(seedOf(point));
+    if (!random_) random_ = makeIntrusive<KisRandomSource>(seedOf(point));
 
     PaintingInfo info({point.x, point.y});
     info.pressure = usePressure_ ? curvedPressure(point.pressure) : 1.0f;

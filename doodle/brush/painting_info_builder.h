@@ -37,7 +37,7 @@ protected:
 
 private:
     SpeedEstimator speed_;
-    KisSharedPtr<KisRandomSource> random_;
+    IntrusivePtr<KisRandomSource> random_;
     bool usePressure_ = false;
 };
 

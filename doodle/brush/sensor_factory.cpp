@@ -9,22 +9,22 @@ namespace tervyn {
 SensorPtr createSensorFromType(SensorType type, const std::string& optionName) {
     using enum SensorType;
     switch (type) {
-        case Fuzzy: return makeKisShared<KisDynamicSensorFuzzy>(false, optionName);
-        case FuzzyStroke: return makeKisShared<KisDynamicSensorFuzzy>(true, optionName);
-        case Speed: return makeKisShared<KisDynamicSensorSpeed>();
-        case Fade: return makeKisShared<KisDynamicSensorFade>();
-        case Distance: return makeKisShared<KisDynamicSensorDistance>();
-        case Time: return makeKisShared<KisDynamicSensorTime>();
-        case DrawingAngle: return makeKisShared<KisDynamicSensorDrawingAngle>();
-        case Rotation: return makeKisShared<KisDynamicSensorRotation>();
-        case Pressure: return makeKisShared<KisDynamicSensorPressure>();
-        case XTilt: return makeKisShared<KisDynamicSensorXTilt>();
-        case YTilt: return makeKisShared<KisDynamicSensorYTilt>();
-        case TiltDirection: return makeKisShared<KisDynamicSensorTiltDirection>();
-        case TiltElevation: return makeKisShared<KisDynamicSensorTiltElevation>();
-        case Perspective: return makeKisShared<KisDynamicSensorPerspective>();
-        case TangentialPressure: return makeKisShared<KisDynamicSensorTangentialPressure>();
-        case PressureIn: return makeKisShared<KisDynamicSensorPressureIn>();
+        case Fuzzy: return makeIntrusive<KisDynamicSensorFuzzy>(false, optionName);
+        case FuzzyStroke: return makeIntrusive<KisDynamicSensorFuzzy>(true, optionName);
+        case Speed: return makeIntrusive<KisDynamicSensorSpeed>();
+        case Fade: return makeIntrusive<KisDynamicSensorFade>();
+        case Distance: return makeIntrusive<KisDynamicSensorDistance>();
+        case Time: return makeIntrusive<KisDynamicSensorTime>();
+        case DrawingAngle: return makeIntrusive<KisDynamicSensorDrawingAngle>();
+        case Rotation: return makeIntrusive<KisDynamicSensorRotation>();
+        case Pressure: return makeIntrusive<KisDynamicSensorPressure>();
+        case XTilt: return makeIntrusive<KisDynamicSensorXTilt>();
+        case YTilt: return makeIntrusive<KisDynamicSensorYTilt>();
+        case TiltDirection: return makeIntrusive<KisDynamicSensorTiltDirection>();
+        case TiltElevation: return makeIntrusive<KisDynamicSensorTiltElevation>();
+        case Perspective: return makeIntrusive<KisDynamicSensorPerspective>();
+        case TangentialPressure: return makeIntrusive<KisDynamicSensorTangentialPressure>();
+        case PressureIn: return makeIntrusive<KisDynamicSensorPressureIn>();
         default: return nullptr;
     }
 }

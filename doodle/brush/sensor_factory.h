@@ -7,7 +7,7 @@
 
 namespace tervyn {
 
-using SensorPtr = KisSharedPtr<KisDynamicSensor>;
+using SensorPtr = IntrusivePtr<KisDynamicSensor>;
 
 // Each gives null when no sensor has that type or id.
 SensorPtr createSensorFromType(SensorType type, const std::string& optionName);
@@ -19,7 +19,7 @@ std::string_view sensorIdFromType(SensorType type);
 
 // The sensors that every option starts out with.
 std::span<const SensorType> sensorTypeList();
-// The sensors that a settings dialog offers.
+// The sensors that can be chosen by their id.
 std::vector<KisIdentifier> sensorIdList();
 
 }  // namespace tervyn

@@ -53,20 +53,20 @@ float KisDynamicSensorFuzzy::value(const PaintingInfo& info) const {
     return 2 * option.generateNormalized() - 1;
 }
 
-float KisProgressSensor::value(const PaintingInfo& info) const {
+float ProgressSensor::value(const PaintingInfo& info) const {
     if (info.hovering || length_ <= 0) return 1;
     const auto length = static_cast<float>(length_);
     const float done = progress(info);
     return (periodic_ ? std::fmod(done, length) : std::min(done, length)) / length;
 }
 
-void KisProgressSensor::readProgressSettings(const KisValueMap& settings, const char* lengthKey, int32_t fallback) {
+void ProgressSensor::readProgressSettings(const KisValueMap& settings, const char* lengthKey, int32_t fallback) {
     KisDynamicSensor::readSettings(settings);
     periodic_ = settings.boolValue("periodic", false);
     length_ = settings.intValue(lengthKey, fallback);
 }
 
-KisDynamicSensorFade::KisDynamicSensorFade() : KisProgressSensor(SensorType::Fade, false, kFadeDabs) {}
+KisDynamicSensorFade::KisDynamicSensorFade() : ProgressSensor(SensorType::Fade, false, kFadeDabs) {}
 
 void KisDynamicSensorFade::readSettings(const KisValueMap& settings) {
     readProgressSettings(settings, "length", kFadeDabs);
@@ -76,7 +76,7 @@ float KisDynamicSensorFade::progress(const PaintingInfo& info) const {
     return info.strokeHistory ? static_cast<float>(info.strokeHistory->dabIndex) : 0;
 }
 
-KisDynamicSensorDistance::KisDynamicSensorDistance() : KisProgressSensor(SensorType::Distance, true, kDistancePixels) {}
+KisDynamicSensorDistance::KisDynamicSensorDistance() : ProgressSensor(SensorType::Distance, true, kDistancePixels) {}
 
 void KisDynamicSensorDistance::readSettings(const KisValueMap& settings) {
     readProgressSettings(settings, "length", kDistancePixels);
@@ -86,7 +86,7 @@ float KisDynamicSensorDistance::progress(const PaintingInfo& info) const {
     return info.strokeHistory ? info.strokeHistory->strokeLength : 0;
 }
 
-KisDynamicSensorTime::KisDynamicSensorTime() : KisProgressSensor(SensorType::Time, true, kTimeMilliseconds) {}
+KisDynamicSensorTime::KisDynamicSensorTime() : ProgressSensor(SensorType::Time, true, kTimeMilliseconds) {}
 
 void KisDynamicSensorTime::readSettings(const KisValueMap& settings) {
     readProgressSettings(settings, "duration", kStoredTimeMilliseconds);

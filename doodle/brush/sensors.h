@@ -4,32 +4,27 @@
 
 namespace tervyn {
 
+float readPlainSensor(SensorType type, const PaintingInfo& info);
+
 // A sensor without settings of its own, whose reading depends on the sample alone.
 template <SensorType Type, bool Additive = false>
-class KisPlainSensor final : public KisDynamicSensor {
+class PlainSensor final : public KisDynamicSensor {
 public:
-    KisPlainSensor() : KisDynamicSensor(Type) {}
-    float value(const PaintingInfo& info) const override;
+    PlainSensor() : KisDynamicSensor(Type) {}
+    float value(const PaintingInfo& info) const override { return readPlainSensor(Type, info); }
     bool isAdditive() const override { return Additive; }
 };
 
-float readPlainSensor(SensorType type, const PaintingInfo& info);
-
-template <SensorType Type, bool Additive>
-float KisPlainSensor<Type, Additive>::value(const PaintingInfo& info) const {
-    return readPlainSensor(Type, info);
-}
-
-using KisDynamicSensorPressure = KisPlainSensor<SensorType::Pressure>;
-using KisDynamicSensorPressureIn = KisPlainSensor<SensorType::PressureIn>;
-using KisDynamicSensorSpeed = KisPlainSensor<SensorType::Speed>;
-using KisDynamicSensorRotation = KisPlainSensor<SensorType::Rotation, true>;
-using KisDynamicSensorXTilt = KisPlainSensor<SensorType::XTilt>;
-using KisDynamicSensorYTilt = KisPlainSensor<SensorType::YTilt>;
-using KisDynamicSensorTiltDirection = KisPlainSensor<SensorType::TiltDirection, true>;
-using KisDynamicSensorTiltElevation = KisPlainSensor<SensorType::TiltElevation>;
-using KisDynamicSensorPerspective = KisPlainSensor<SensorType::Perspective>;
-using KisDynamicSensorTangentialPressure = KisPlainSensor<SensorType::TangentialPressure>;
+using KisDynamicSensorPressure = PlainSensor<SensorType::Pressure>;
+using KisDynamicSensorPressureIn = PlainSensor<SensorType::PressureIn>;
+using KisDynamicSensorSpeed = PlainSensor<SensorType::Speed>;
+using KisDynamicSensorRotation = PlainSensor<SensorType::Rotation, true>;
+using KisDynamicSensorXTilt = PlainSensor<SensorType::XTilt>;
+using KisDynamicSensorYTilt = PlainSensor<SensorType::YTilt>;
+using KisDynamicSensorTiltDirection = PlainSensor<SensorType::TiltDirection, true>;
+using KisDynamicSensorTiltElevation = PlainSensor<SensorType::TiltElevation>;
+using KisDynamicSensorPerspective = PlainSensor<SensorType::Perspective>;
+using KisDynamicSensorTangentialPressure = PlainSensor<SensorType::TangentialPressure>;
 
 // Random for each dab, or once for each stroke and option.
 class KisDynamicSensorFuzzy final : public KisDynamicSensor {
@@ -44,13 +39,13 @@ private:
 };
 
 // Rises from 0 to 1 over a length of the stroke, then stays or starts again.
-class KisProgressSensor : public KisDynamicSensor {
+class ProgressSensor : public KisDynamicSensor {
 public:
     float value(const PaintingInfo& info) const final;
     void setPeriodic(bool periodic) { periodic_ = periodic; }
 
 protected:
-    KisProgressSensor(SensorType type, bool periodic, int32_t length)
+    ProgressSensor(SensorType type, bool periodic, int32_t length)
         : KisDynamicSensor(type), length_(length), periodic_(periodic) {}
     void readProgressSettings(const KisValueMap& settings, const char* lengthKey, int32_t fallback);
     virtual float progress(const PaintingInfo& info) const = 0;
@@ -61,7 +56,7 @@ private:
     bool periodic_;
 };
 
-class KisDynamicSensorFade final : public KisProgressSensor {
+class KisDynamicSensorFade final : public ProgressSensor {
 public:
     KisDynamicSensorFade();
     void readSettings(const KisValueMap& settings) override;
@@ -71,7 +66,7 @@ private:
     float progress(const PaintingInfo& info) const override;
 };
 
-class KisDynamicSensorDistance final : public KisProgressSensor {
+class KisDynamicSensorDistance final : public ProgressSensor {
 public:
     KisDynamicSensorDistance();
     void readSettings(const KisValueMap& settings) override;
@@ -81,7 +76,7 @@ private:
     float progress(const PaintingInfo& info) const override;
 };
 
-class KisDynamicSensorTime final : public KisProgressSensor {
+class KisDynamicSensorTime final : public ProgressSensor {
 public:
     KisDynamicSensorTime();
     void readSettings(const KisValueMap& settings) override;

@@ -24,23 +24,24 @@ private:
     std::atomic<int> references_{0};
 };
 
+// Holds one reference to a KisShared object.
 template <class T>
-class KisSharedPtr {
+class IntrusivePtr {
 public:
-    KisSharedPtr() = default;
-    KisSharedPtr(std::nullptr_t) {}
-    explicit KisSharedPtr(T* object) : object_(object) {
+    IntrusivePtr() = default;
+    IntrusivePtr(std::nullptr_t) {}
+    explicit IntrusivePtr(T* object) : object_(object) {
         if (object_) object_->incRef();
     }
-    KisSharedPtr(const KisSharedPtr& other) : KisSharedPtr(other.object_) {}
-    KisSharedPtr(KisSharedPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    IntrusivePtr(const IntrusivePtr& other) : IntrusivePtr(other.object_) {}
+    IntrusivePtr(IntrusivePtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     template <std::derived_from<T> Derived>
-    KisSharedPtr(const KisSharedPtr<Derived>& other) : KisSharedPtr(other.get()) {}
-    ~KisSharedPtr() {
+    IntrusivePtr(const IntrusivePtr<Derived>& other) : IntrusivePtr(other.get()) {}
+    ~IntrusivePtr() {
         if (object_ && !object_->decRef()) delete object_;
     }
 
-    KisSharedPtr& operator=(KisSharedPtr other) noexcept {
+    IntrusivePtr& operator=(IntrusivePtr other) noexcept {
         std::swap(object_, other.object_);
         return *this;
     }
@@ -55,8 +56,8 @@ private:
 };
 
 template <class T, class... Arguments>
-KisSharedPtr<T> makeKisShared(Arguments&&... arguments) {
-    return KisSharedPtr<T>(new T(std::forward<Arguments>(arguments)...));
+IntrusivePtr<T> makeIntrusive(Arguments&&... arguments) {
+    return IntrusivePtr<T>(new T(std::forward<Arguments>(arguments)...));
 }
 
 }  // namespace tervyn

@@ -35,7 +35,6 @@ public:
     void registerDab(const PaintingInfo& info, const DabSpacing& spacing, const DabTiming& timing);
 
     const StrokeHistory& history() const { return history_; }
-    bool hasLastDab() const { return hasLastDab_; }
     const std::optional<PaintingInfo>& lastInfo() const { return lastInfo_; }
 
     // Spacing and timing are renewed with every dab, and between dabs after these many milliseconds.

@@ -72,6 +72,20 @@ TEST(DabPlacement, TimedDabsFallWhileThePointerRests) {
     EXPECT_EQ(op.positions.size(), 5u);
 }
 
+TEST(DabPlacement, SpacingIsRenewedBetweenDabsAfterItsInterval) {
+    for (const auto& [interval, dabs] : {std::pair{kNeverMilliseconds, 0u}, {50.0f, 2u}}) {
+        RecordingOp op({true, 10, 10});
+        StrokeDistance distance;
+        distance.updateSpacing({true, 100, 100});
+        distance.setUpdateIntervals(interval, kNeverMilliseconds);
+        PaintingInfo later({5, 0});
+        later.time = 60;
+        op.paintLine(PaintingInfo(), later, distance);
+        op.paintLine(later, PaintingInfo({25, 0}), distance);
+        EXPECT_EQ(op.positions.size(), dabs) << interval;
+    }
+}
+
 TEST(DabPlacement, AFanFillsASharpTurn) {
     RecordingOp op({true, 10, 10});
     op.setFanCornersStep(brush_math::toRadians(25));
@@ -109,12 +123,12 @@ TEST(KisPaintOpRegistry, ALaterFactoryTakesTheId) {
 }
 
 // An op with a round brush of 16 pixels.
-KisSharedPtr<KisBrushOp> brushOp(const ValueMap& values, bool autoSpacing = false) {
+IntrusivePtr<KisBrushOp> brushOp(const ValueMap& values, bool autoSpacing = false) {
     KisBrushPaintOpSettings settings(nullptr);
     settings.assignFrom(values);
     settings.setBrushSize(16);
     settings.setAutoSpacing(autoSpacing, 2);
-    return makeKisShared<KisBrushOp>(settings);
+    return makeIntrusive<KisBrushOp>(settings);
 }
 
 TEST(KisBrushOp, OptionsShapeADabAboutItsPosition) {
@@ -159,14 +173,14 @@ protected:
         operation.settings = settings;
         operation.brushSize = 10;
         operation.spacing = 0.1f;
-        painter_ = makeKisShared<KisPainter>(nullptr, Size{100, 100});
+        painter_ = makeIntrusive<KisPainter>(nullptr, Size{100, 100});
         return painter_->paintOperation(operation, false);
     }
     const std::vector<DabRequest>& dabs() const {
         return dynamic_cast<const KisBrushOp&>(*painter_->paintOp()).pendingDabs();
     }
 
-    KisSharedPtr<KisPainter> painter_;
+    IntrusivePtr<KisPainter> painter_;
 };
 
 TEST_F(Painter, RefusesWhatItCannotPaint) {
