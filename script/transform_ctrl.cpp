@@ -32,7 +32,7 @@ void TransformCtrl::bindTextLabel(LabelAnimInterface* label) {
 
 void TransformCtrl::setDuration(float seconds) {
     if (seconds == duration_) return;
-    context_->run([&] { callHook("setDuration", {wrap(*context_, seconds)}); },
+    run([&] { callHook("setDuration", {wrap(*context_, seconds)}); },
                   [&] { LogPrint(Severity::Warning, kScriptLogTag, "setDuration failed,%f", seconds); });
     duration_ = seconds;
 }
@@ -40,13 +40,13 @@ void TransformCtrl::setDuration(float seconds) {
 bool TransformCtrl::start(ShaderParamCallBack* shaderParams) {
     if (!startPending_) return true;
     composeContext_->shaderParams = shaderParams;
-    startPending_ = !context_->run([&] { callHook("onStart", {wrap(*context_, composeContext_)}); },
+    startPending_ = !run([&] { callHook("onStart", {wrap(*context_, composeContext_)}); },
                                    [] { LogPrint(Severity::Warning, kScriptLogTag, "onStart failed"); });
     return !startPending_;
 }
 
 bool TransformCtrl::seek(float time) {
-    const bool applied = context_->run(
+    const bool applied = run(
         [&] {
             callHook("onSeek", {wrap(*context_, time), wrap(*context_, composeContext_)});
             composeContext_->applyFilters();
@@ -58,11 +58,23 @@ bool TransformCtrl::seek(float time) {
 }
 
 void TransformCtrl::clear() {
-    context_->run([&] { callHook("onClear", {}); });
+    run([&] { callHook("onClear", {}); });
+}
+
+// A stopped script gives up its memory at once, which would otherwise count against the thread's other scripts.
+bool TransformCtrl::run(const std::function<void()>& body, const std::function<void()>& onFailure) {
+    if (!context_) return false;
+    const bool succeeded = context_->run(body, onFailure);
+    if (context_->stopped()) {
+        composeContext_->close();
+        instance_.reset();
+        context_.reset();
+    }
+    return succeeded;
 }
 
 void TransformCtrl::callHook(const char* name, std::initializer_list<Value> arguments) const {
-    instance_.get(name).call(instance_, arguments);
+    instance_->get(name).call(*instance_, arguments);
 }
 
 }  // namespace tervyn::qjs

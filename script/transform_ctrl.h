@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "script/compose_context.h"
 
@@ -35,11 +37,13 @@ public:
     ComposeContext& composeContext() { return *composeContext_; }
 
 private:
+    bool run(const std::function<void()>& body, const std::function<void()>& onFailure = {});
     void callHook(const char* name, std::initializer_list<Value> arguments) const;
 
-    std::shared_ptr<Context> context_;  // first, so that it outlives every script value below
+    // Null once the script has been stopped. First, so that it outlives every script value below.
+    std::shared_ptr<Context> context_;
     std::shared_ptr<ComposeContext> composeContext_;
-    Value instance_;
+    std::optional<Value> instance_;
     float duration_ = std::numeric_limits<float>::quiet_NaN();
     bool startPending_ = true;
 };

@@ -7,7 +7,7 @@ namespace {
 
 Value print(const Call& call) {
     std::string line;
-    for (size_t index = 0; index < call.argumentCount(); ++index) {
+    for (size_t index = 0; index < call.argumentCount() && line.size() < kMaxStringLength; ++index) {
         line += (index > 0 ? " " : "") + call.argument(index).toString();
     }
     std::puts(line.c_str());

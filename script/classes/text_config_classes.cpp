@@ -4,6 +4,13 @@
 #include "script/text_config.h"
 
 namespace tervyn::qjs {
+
+// Each keeps an image path.
+template <>
+inline constexpr size_t kMaxBytesOf<TextDiffConfigJs> = sizeof(TextDiffConfigJs) + kMaxStringLength;
+template <>
+inline constexpr size_t kMaxBytesOf<TextBaseConfigJs> = sizeof(TextBaseConfigJs) + kMaxStringLength;
+
 namespace {
 
 void registerColor(Context& context, Context::Module& module) {

@@ -15,12 +15,16 @@
 
 namespace tervyn::qjs {
 
+// The most memory that an object of a registered class can hold. One that keeps a script's text has more than its size.
+template <class T>
+inline constexpr size_t kMaxBytesOf = sizeof(T);
+
 // A registered class passed by value: the other side gets an independent copy.
 template <class T>
 struct Converter {
     static T unwrap(const Value& value) { return *std::static_pointer_cast<T>(value.toNative(typeid(T))); }
     static Value wrap(Context& context, const T& object) {
-        return context.newNative(typeid(T), std::make_shared<T>(object));
+        return context.newNative(typeid(T), std::make_shared<T>(object), kMaxBytesOf<T>);
     }
 };
 
@@ -41,7 +45,7 @@ struct Converter<std::shared_ptr<T>> {
         return std::static_pointer_cast<T>(value.toNative(typeid(T)));
     }
     static Value wrap(Context& context, const std::shared_ptr<T>& object) {
-        return object ? context.newNative(typeid(T), object) : context.null();
+        return object ? context.newNative(typeid(T), object, kMaxBytesOf<T>) : context.null();
     }
 };
 

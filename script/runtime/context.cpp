@@ -2,12 +2,14 @@
 
 #include "platform/clock.h"
 #include "render/base/log_print.h"
+#include "script/embedded.h"
 #include "script/runtime/spidermonkey.h"
 #include "script/runtime/watchdog.h"
 
 #include <js/GCAPI.h>
 #include <js/Interrupt.h>
 #include <js/MemoryCallbacks.h>
+#include <js/Principals.h>
 
 namespace tervyn::qjs {
 namespace {
@@ -15,6 +17,8 @@ namespace {
 // CPU time, so that a busy machine does not get an honest script stopped.
 constexpr std::chrono::seconds kTimeLimit{2};
 constexpr double kHeapLimitBytes = 128.0 * 1024 * 1024;
+// For all scripts of a thread together. Property names and symbols belong to no script's own heap.
+constexpr double kThreadHeapLimitBytes = 4 * kHeapLimitBytes;
 
 constexpr const char* kRanTooLong = "it ran for too long";
 constexpr const char* kUsedTooMuchMemory = "it used too much memory";
@@ -23,43 +27,53 @@ constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGl
                                   nullptr};
 
 // The engine's heap limit counts cells only; array elements, strings and buffers are "malloc bytes".
-double heapBytes(Context::State& state) {
+double heapBytes(JSContext* cx, JS::HandleObject statistics) {
     double total = 0;
-    JS::RootedValue bytes(state.cx);
+    JS::RootedValue bytes(cx);
     for (const char* kind : {"gcBytes", "mallocBytes"}) {
-        if (JS_GetProperty(state.cx, state.zoneStatistics, kind, &bytes) && bytes.isNumber()) {
+        if (JS_GetProperty(cx, statistics, kind, &bytes) && bytes.isNumber()) {
             total += bytes.toNumber();
         }
     }
     return total;
 }
 
-void checkHeap(Context::State& state) {
-    if (heapBytes(state) > kHeapLimitBytes) {
-        JS_GC(state.cx);
-        if (heapBytes(state) > kHeapLimitBytes) {
-            state.stopReason = kUsedTooMuchMemory;
-        }
-    }
-}
-
-// Returning false ends the script in a way that it cannot catch.
-bool onInterrupt(JSContext* cx) {
-    Context* context = runningContext(cx);
-    if (context == nullptr) {
-        return true;
-    }
-    if (WatchedSection::engineIsClosing()) {
+bool holdsTooMuch(Context::State& state) {
+    const auto overLimit = [&] {
+        return heapBytes(state.cx, state.zoneStatistics) + state.evaluatedBytes > kHeapLimitBytes ||
+               heapBytes(state.cx, state.threadStatistics) > kThreadHeapLimitBytes;
+    };
+    if (!overLimit()) {
         return false;
     }
-    Context::State& state = context->state();
-    if (state.stopReason == nullptr) {
-        checkHeap(state);
+    JS_GC(state.cx);
+    return overLimit();
+}
+
+// False, for good, once the script has broken one.
+bool checkLimits(Context::State& state) {
+    if (state.stopReason == nullptr && holdsTooMuch(state)) {
+        state.stopReason = kUsedTooMuchMemory;
     }
     if (state.stopReason == nullptr && threadCpuTime() > state.deadline) {
         state.stopReason = kRanTooLong;
     }
     return state.stopReason == nullptr;
+}
+
+// Returning false ends the script in a way that it cannot catch.
+bool onInterrupt(JSContext* cx) {
+    Context* context = runningContext(cx);
+    return context == nullptr || (!WatchedSection::engineIsClosing() && checkLimits(context->state()));
+}
+
+// The engine keeps the text given to `eval` or `Function` where no statistic shows it.
+bool onEvaluate(JSContext* cx, JS::RuntimeCode kind, JS::HandleString text) {
+    if (kind != JS::RuntimeCode::JS) {
+        return false;
+    }
+    runningContext(cx)->state().evaluatedBytes += static_cast<double>(JS_GetStringLength(text) * sizeof(char16_t));
+    return JS_GetStringLength(text) <= kMaxScriptSize;
 }
 
 void onOutOfMemory(JSContext* cx, void*) {
@@ -82,6 +96,7 @@ bool createGlobal(Context::State& state) {
     if (!statistics || !JS_GetProperty(cx, statistics, "zone", &zone) || !zone.isObject()) {
         return false;
     }
+    state.threadStatistics.init(cx, statistics);
     state.zoneStatistics.init(cx, &zone.toObject());
     return true;
 }
@@ -97,10 +112,7 @@ public:
     }
     Entered(const Entered&) = delete;
     Entered& operator=(const Entered&) = delete;
-    ~Entered() {
-        JS_ClearPendingException(runtime_.cx);
-        runtime_.running = outer_;
-    }
+    ~Entered() { runtime_.running = outer_; }
 
 private:
     Runtime::State& runtime_;
@@ -111,6 +123,8 @@ private:
 }  // namespace
 
 void installLimitHooks(JSContext* cx) {
+    static constexpr JSSecurityCallbacks kCallbacks{onEvaluate, nullptr};
+    JS_SetSecurityCallbacks(cx, &kCallbacks);
     JS_AddInterruptCallback(cx, onInterrupt);
     JS::SetOutOfMemoryCallback(cx, onOutOfMemory, nullptr);
 }
@@ -119,7 +133,9 @@ Context::Context(std::shared_ptr<Runtime> runtime, std::string packageFolder)
     : runtime_(std::move(runtime)), state_(std::make_unique<State>()) {
     state_->cx = runtime_->state().cx;
     state_->packageFolder = std::move(packageFolder);
-    if (const WatchedSection section; !section.admitted() || !createGlobal(*state_)) {
+    const WatchedSection section;
+    if (!section.admitted() || !createGlobal(*state_) ||
+        !run([&] { evaluateModule("<limits>", embedded::kBuiltinLimits); })) {
         throw std::runtime_error("qjs: Cannot create context");
     }
 }
@@ -135,28 +151,29 @@ Context::~Context() {
 bool Context::run(const std::function<void()>& body, const std::function<void()>& onFailure) {
     JSContext* cx = state_->cx;
     const WatchedSection section([cx] { JS_RequestInterruptCallback(cx); });
-    if (!section.admitted() || state_->stopReason != nullptr) {
+    if (!section.admitted() || stopped()) {
         return false;
     }
     const Entered entered(runtime_->state(), *this);
-    bool succeeded = calledByEngine(cx, [&](Context&) { body(); });
-    if (succeeded) {
-        checkHeap(*state_);
-        succeeded = state_->stopReason == nullptr;
-    }
-    if (succeeded) {
+    // Checked at the end as well, since a script may have spent its whole time inside one built-in function.
+    if (calledByEngine(cx, [&](Context&) { body(); }) && checkLimits(*state_)) {
         return true;
     }
     if (onFailure) {
         onFailure();
     }
-    if (state_->stopReason == nullptr) {
+    if (!stopped()) {
         calledByEngine(cx, [&](Context&) { logException(getException()); });
     }
-    if (state_->stopReason != nullptr) {
+    JS_ClearPendingException(cx);
+    if (!checkLimits(*state_)) {
         LogPrint(Severity::Error, kLogTag, "Exception message: the script was stopped, %s", state_->stopReason);
     }
     return false;
+}
+
+bool Context::stopped() const {
+    return state_->stopReason != nullptr;
 }
 
 Value Context::getException() {

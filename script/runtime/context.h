@@ -66,6 +66,7 @@ public:
     // a line of its own, the script's exception is logged after it and the result is false.
     // A script that broke a limit is never run again: every later call returns false at once.
     bool run(const std::function<void()>& body, const std::function<void()>& onFailure = {});
+    bool stopped() const;
 
     // Everything below must be called inside run().
 
@@ -82,8 +83,9 @@ public:
     Value newConstructor(const char* name, unsigned argumentCount, NativeFunction function, const Value& prototype);
 
     void registerClass(std::type_index type, std::string name, const Value& prototype);
-    // A new script object of the registered class that shares `object`.
-    Value newNative(std::type_index type, std::shared_ptr<void> object);
+    // A new script object of the registered class that shares `object`. `bytes`, the most memory that
+    // the object can hold, counts towards the heap limit.
+    Value newNative(std::type_index type, std::shared_ptr<void> object, size_t bytes);
 
     // Exports are published when the module is first imported.
     Module& addModule(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "script/runtime/spidermonkey.h"
 
+#include <js/MemoryFunctions.h>
 #include <js/Object.h>
 #include <jsfriendapi.h>
 
@@ -9,21 +10,29 @@ namespace tervyn::qjs {
 namespace {
 
 constexpr size_t kPayloadSlot = 0;
+constexpr JS::MemoryUse kNativeMemory = JS::MemoryUse::Embedding1;
 
 // A script object's share of a native object. Native objects hold no script values, so dropping the
 // share in the middle of a collection cannot call back into the engine.
 struct Share {
     std::type_index type;
     std::shared_ptr<void> object;
+    size_t bytes;
 };
 
 Share* shareOf(JSObject* object) {
     return JS::GetMaybePtrFromReservedSlot<Share>(object, kPayloadSlot);
 }
 
+void dropShare(JS::GCContext*, JSObject* object) {
+    if (const std::unique_ptr<Share> share(shareOf(object)); share) {
+        JS::RemoveAssociatedMemory(object, share->bytes, kNativeMemory);
+    }
+}
+
 constexpr JSClassOps kNativeOps = [] {
     JSClassOps ops{};
-    ops.finalize = [](JS::GCContext*, JSObject* object) { delete shareOf(object); };
+    ops.finalize = dropShare;
     return ops;
 }();
 
@@ -107,11 +116,12 @@ void Context::registerClass(std::type_index type, std::string name, const Value&
     state_->classes.insert_or_assign(type, State::NativeClass{std::move(name), prototype});
 }
 
-Value Context::newNative(std::type_index type, std::shared_ptr<void> object) {
+Value Context::newNative(std::type_index type, std::shared_ptr<void> object, size_t bytes) {
     const JS::RootedObject prototype(state_->cx, &handleOf(classOf(*this, type).prototype).toObject());
     Value wrapper = rootedObject(*this, JS_NewObjectWithGivenProto(state_->cx, &kNativeClass, prototype));
-    JS::SetReservedSlot(&handleOf(wrapper).toObject(), kPayloadSlot,
-                        JS::PrivateValue(new Share{type, std::move(object)}));
+    auto* share = new Share{type, std::move(object), sizeof(Share) + bytes};
+    JS::SetReservedSlot(&handleOf(wrapper).toObject(), kPayloadSlot, JS::PrivateValue(share));
+    JS::AddAssociatedMemory(&handleOf(wrapper).toObject(), share->bytes, kNativeMemory);
     return wrapper;
 }
 

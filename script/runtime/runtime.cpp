@@ -3,6 +3,7 @@
 #include "script/runtime/spidermonkey.h"
 #include "script/runtime/watchdog.h"
 
+#include <js/ArrayBuffer.h>
 #include <js/ContextOptions.h>
 #include <js/Initialization.h>
 #include <js/Promise.h>
@@ -44,6 +45,7 @@ bool startEngine() {
     // Scripts come from downloaded packages and run for microseconds a frame: the interpreter is
     // fast enough, and without the compilers no script can have machine code generated.
     JS::DisableJitBackend();
+    JS::SetLargeArrayBuffersEnabled(false);
     return JS_Init() && std::atexit(shutDownEngine) == 0;
 }
 

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <deque>
 #include <map>
-#include <optional>
 #include <unordered_map>
 
 #include "script/runtime/context.h"
@@ -48,7 +47,8 @@ struct Context::State {
 
     JSContext* cx = nullptr;
     JS::PersistentRootedObject global;
-    JS::PersistentRootedObject zoneStatistics;
+    JS::PersistentRootedObject zoneStatistics;    // of this script's heap
+    JS::PersistentRootedObject threadStatistics;  // of all heaps of the runtime
 
     std::deque<Function> functions;  // script functions point into it
     std::unordered_map<std::type_index, NativeClass> classes;
@@ -58,6 +58,7 @@ struct Context::State {
     std::map<std::string, Value> modules;  // by name; files by their path from the package folder
 
     std::chrono::nanoseconds deadline{};  // on the thread's CPU clock
+    double evaluatedBytes = 0;            // all text that the script has had compiled
     const char* stopReason = nullptr;     // set for good once a limit is broken
 };
 

@@ -18,6 +18,8 @@ JSContext* engineOf(const Value& value) {
 // A property of a value, as the engine's functions want it.
 struct Property {
     Property(const Value& owner, std::string_view name) : cx(engineOf(owner)), object(cx), id(cx) {
+        // A long native loop over properties must notice the limits too.
+        require(JS_CheckForInterrupt(cx));
         object = JS::ToObject(cx, handleOf(owner));
         require(object != nullptr);
         require(JS_ValueToId(cx, handleOf(owner.context().newString(name)), &id));
@@ -92,7 +94,7 @@ std::vector<float> Value::toFloats() const {
     if (!isArray) {
         context_->throwTypeError("js_traits<std::vector<T>>::unwrap expects array", kUnwrapArray);
     }
-    std::vector<float> floats(std::clamp<int64_t>(get("length").toInt32(), 0, kMaxFloatListLength));
+    std::vector<float> floats(std::clamp<int64_t>(get("length").toInt32(), 0, kMaxListLength));
     JS::RootedValue element(cx);
     for (uint32_t index = 0; index < floats.size(); ++index) {
         require(JS_GetElement(cx, array, index, &element));
@@ -136,7 +138,7 @@ std::vector<std::string> Value::keys() const {
 
     std::vector<std::string> names;
     JS::RootedValue name(cx);
-    for (size_t index = 0; index < ids.length(); ++index) {
+    for (size_t index = 0; index < std::min(ids.length(), kMaxListLength); ++index) {
         require(JS_IdToValue(cx, ids[index], &name));
         names.push_back(rooted(*context_, name).toString());
     }
@@ -150,8 +152,7 @@ Value Value::call(const Value& self, std::initializer_list<Value> arguments) con
         require(values.append(handleOf(argument)));
     }
     JS::RootedValue result(cx);
-    // A long native loop of short calls must notice the limits too.
-    require(JS_CheckForInterrupt(cx) && JS::Call(cx, handleOf(self), handleOf(*this), values, &result), kUnwrapVoid);
+    require(JS::Call(cx, handleOf(self), handleOf(*this), values, &result), kUnwrapVoid);
     return rooted(*context_, result);
 }
 

@@ -17,7 +17,7 @@ class Context;
 
 // Scripts choose these lengths, so what crosses into native code is cut to them.
 inline constexpr size_t kMaxStringLength = 4096;
-inline constexpr size_t kMaxFloatListLength = 1024;
+inline constexpr size_t kMaxListLength = 1024;
 
 // A script value, kept alive for as long as a copy of this object exists. Everything but copying and
 // destruction must happen inside Context::run; whatever fails throws qjs::exception.

@@ -95,7 +95,7 @@ TEST_F(Filters, PropertiesBecomeUniforms) {
     EXPECT_THAT(host.uniforms["glow.original"], ElementsAre(1, 2, 3, 4));
     EXPECT_THAT(host.uniforms.at("glow.four"), IsEmpty());
     EXPECT_THAT(host.uniforms.at("glow.name"), IsEmpty());
-    EXPECT_EQ(host.uniforms["glow.sparse"].size(), qjs::kMaxFloatListLength);
+    EXPECT_EQ(host.uniforms["glow.sparse"].size(), qjs::kMaxListLength);
     EXPECT_THAT(host.uniforms["default.targetMatrix"], ElementsAre(1, 0, 0, 0, 1, 0, 0, 0, 1));
     EXPECT_THAT(host.switches, ElementsAre(Pair("glow", false)));
     EXPECT_THAT(host.macros, ElementsAre(Pair("TAPS", 3.5f)));

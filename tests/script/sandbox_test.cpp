@@ -16,6 +16,12 @@ using Sandbox = ScriptTest;
 
 constexpr const char* kEmptyClass = "export const exports = { Transform: class {} };";
 
+std::shared_ptr<qjs::Context> preparedContext() {
+    const auto context = std::make_shared<qjs::Context>(qjs::Runtime::current());
+    qjs::JsEngine(context).loadInternalModule();
+    return context;
+}
+
 TEST_F(Sandbox, ImportsBuiltInModulesAndFilesOfThePackage) {
     scratchFile("package/lib/a.js", "import {b} from './b.js'; import {c} from 'c.js'; export const a = b + c;");
     scratchFile("package/lib/b.js", "import {c} from '../c.js'; export const b = c * 10;");
@@ -51,6 +57,36 @@ TEST_F(Sandbox, SurvivesRecursionBacktrackingAndPromises) {
     });
 }
 
+// Each of these would keep the engine for hours where it cannot be interrupted.
+TEST_F(Sandbox, RefusesToSearchOrCompileHugeTexts) {
+    evaluate("globalThis.huge = 'a'.repeat(4e6), globalThis.half = 'a'.repeat(2e6) + 'b', Reflect.apply = null");
+    for (const std::string method : {"includes", "indexOf", "lastIndexOf", "replace", "replaceAll", "split"}) {
+        EXPECT_EQ(evaluate("''." + method + ".call({ toString: () => huge }, half)"), "RangeError: the text is too long");
+    }
+    EXPECT_THAT(evaluate("eval(huge)"), HasSubstr("EvalError"));
+    expectResults({
+        {"('a' + '\\u0316\\u0301'.repeat(1e6)).normalize()", "RangeError: the text is too long"},
+        {"['a,b,c'.split(',', 2), 'abab'.indexOf('b', 2), 'a1'.replace(/\\d/, (d) => d * 2), eval('1 + 1')]",
+         "a,b,3,a2,2"},
+    });
+}
+
+// The engine counts none of this as the script's own. It grows over many frames, each well within the time limit.
+TEST_F(Sandbox, CountsMemoryOutsideTheScriptsHeapAndGetsItBack) {
+    for (const std::string hoard : {"for (let i = 0; i < 2000; ++i) all.push(new Tervyn.TextDiffConfig(text));",
+                                    "for (let i = 0; i < 100; ++i) all.push(Symbol(text + all.length));",
+                                    "for (let i = 0; i < 50; ++i) all.push(Function(text + all.length));"}) {
+        RenderLogCapture log;
+        const auto controller = qjs::JsEngine(preparedContext()).createTransformCtrl(
+            "const all = [], text = ' '.repeat(80000);"
+            "export const exports = { Transform: class { onSeek() {" + hoard + "} } };", "");
+        int frames = 0;
+        while (frames < 100 && controller->seek(0)) ++frames;
+        EXPECT_THAT(log.text(), HasSubstr("too much memory")) << hoard;
+        EXPECT_EQ(evaluate("new Uint8Array(1 << 26).length"), "67108864") << hoard;
+    }
+}
+
 struct Runaway {
     const char* name;
     const char* body;
@@ -73,9 +109,7 @@ TEST_P(RunawayScript, IsStoppedForGood) {
     EXPECT_FALSE(controller->seek(1));
     EXPECT_THAT(host.uniforms, IsEmpty());
 
-    qjs::JsEngine neighbour(std::make_shared<qjs::Context>(qjs::Runtime::current()));
-    neighbour.loadInternalModule();
-    EXPECT_TRUE(neighbour.createTransformCtrl(kEmptyClass, ""));
+    EXPECT_TRUE(qjs::JsEngine(preparedContext()).createTransformCtrl(kEmptyClass, ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Seeks a script of its own on the calling thread until `keepGoing` says no.
 void runScriptWhile(const std::function<bool(float, RecordingHost&)>& keepGoing) {
     RecordingHost host;
-    qjs::JsEngine engine(std::make_shared<qjs::Context>(qjs::Runtime::current()));
-    engine.loadInternalModule();
+    qjs::JsEngine engine(preparedContext());
     const auto controller = engine.createTransformCtrl(
         "export const exports = { Transform: class { onStart() {} onSeek(t, ctx) {"
         "  const point = Tervyn.getCVResult().getBlingPoints()[0];"
