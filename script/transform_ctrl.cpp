@@ -33,7 +33,7 @@ void TransformCtrl::bindTextLabel(LabelAnimInterface* label) {
 void TransformCtrl::setDuration(float seconds) {
     if (seconds == duration_) return;
     run([&] { callHook("setDuration", {wrap(*context_, seconds)}); },
-                  [&] { LogPrint(Severity::Warning, kScriptLogTag, "setDuration failed,%f", seconds); });
+        [&] { LogPrint(Severity::Warning, kScriptLogTag, "setDuration failed,%f", seconds); });
     duration_ = seconds;
 }
 
@@ -41,7 +41,7 @@ bool TransformCtrl::start(ShaderParamCallBack* shaderParams) {
     if (!startPending_) return true;
     composeContext_->shaderParams = shaderParams;
     startPending_ = !run([&] { callHook("onStart", {wrap(*context_, composeContext_)}); },
-                                   [] { LogPrint(Severity::Warning, kScriptLogTag, "onStart failed"); });
+                         [] { LogPrint(Severity::Warning, kScriptLogTag, "onStart failed"); });
     return !startPending_;
 }
 

@@ -13,7 +13,6 @@ namespace tervyn {
 namespace {
 
 constexpr double kMicrosecondsPerSecond = 1e6;
-constexpr double kFullProgress = 100;
 
 FilterProgram* loadEffect(OpenglCtx& ctx, const FilterNode* list, VideoFilterType kind) {
     const FilterNode* node = findFilterNode(list, kind);

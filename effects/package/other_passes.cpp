@@ -40,6 +40,7 @@ int32_t RenderOtherEffectPass(OpenglCtx& ctx, FilterProgram& program, const Othe
     const PixelSize inputSize = input ? input->size() : PixelSize{};
     SamplerBindings samplers(program, input ? input->id() : 0);
     for (EffectTextureParam& sampler : pass.textureParams) {
+        if (!hasSampler(program, sampler.name)) continue;
         const Texture* image = imageOf(&sampler, draw.imageProgress);
         samplers.set(sampler.name, image ? image->id() : 0);
     }

@@ -1,6 +1,7 @@
 // Reads an effect package into the programs of its passes.
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "effects/embedded.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Every pass has a full-size target.
 constexpr size_t kMaxPasses = 64;
+// The uniforms, samplers and inputs of a pass are matched with one another at every frame.
+constexpr size_t kMaxPassListLength = 1024;
 // Later versions name their cipher key once for the whole package.
 constexpr int32_t kLastVersionWithoutPackageName = 7;
 
@@ -97,8 +100,7 @@ struct PassList {
 };
 
 PassList passListOf(Json root, VideoFilterType kind) {
-    if (kind == VFT_ID_ANIMATION_OTHER)
-        return {root["other"].isArray() ? root["other"].children() : std::vector<Json>{}};
+    if (kind == VFT_ID_ANIMATION_OTHER) return {elementsOf(root["other"])};
     if (root["effect"].isArray()) return {root["effect"].children()};
     if (!root["shaders"].isArray()) return {{root}};
     return {root["shaders"].at(0) ? root["shaders"].children() : std::vector{root}, true};
@@ -113,6 +115,11 @@ std::string scriptNameOf(Json root, const PassList& list) {
     return name;
 }
 
+bool hasOverlongList(Json pass) {
+    return std::ranges::any_of(std::array{"uniformParams", "uniforms", "textureParams", "inputEffect"},
+                               [&](const char* key) { return elementsOf(pass[key]).size() > kMaxPassListLength; });
+}
+
 void beginPass(OpenglCtx& ctx, FilterProgram& program) {
     program.pass = std::make_shared<EffectPass>();
     program.pass->id = target_key::kFirstPass + ctx.state<PassCounter>().count++;
@@ -122,6 +129,7 @@ FilterProgram& appendPass(OpenglCtx& ctx, FilterProgram& first) {
     FilterProgram& program = *first.laterPasses.emplace_back(std::make_unique<FilterProgram>(first.kind));
     program.configPath = first.configPath;
     beginPass(ctx, program);
+    program.pass->scriptConfig = first.pass->scriptConfig;
     return program;
 }
 
@@ -129,11 +137,12 @@ int32_t readPasses(OpenglCtx& ctx, FilterProgram& first, Json root, const PassLi
     if (list.objects.size() > kMaxPasses) return invalidError();
     const std::string packageName =
         root["ver"].intOr(0) > kLastVersionWithoutPackageName ? root["name"].stringOr() : "";
-    const std::vector<EffectNamedValue> scriptConfig = readScriptConfig(root["scriptConfig"], folder);
+    // Also without any pass object: the script still runs, and must know the folder that it is confined to.
+    first.pass->scriptConfig = readScriptConfig(root["scriptConfig"], folder);
 
     for (const Json& object : list.objects) {
+        if (hasOverlongList(object)) return invalidError();
         FilterProgram& program = &object == &list.objects.front() ? first : appendPass(ctx, first);
-        program.pass->scriptConfig = scriptConfig;
         const int32_t code = list.shadersForm ? QZLoadEffectShadersPass(program, object, folder)
                                               : QZLoadEffectPass(program, object, folder, packageName);
         if (code < 0) return code;

@@ -37,7 +37,7 @@ void loadFrameUniforms(FilterProgram& program, const EffectFrame& frame, PixelSi
     loadMatrix(program, "matViewProjection", kPassProjection);
     loadUniform(program, "progress", {frame.fraction()});
     loadUniform(program, program.has("iChannel[0]") ? "iTime" : "time", {time});
-    loadUniform(program, "iDuration", {bare ? 100 : frame.duration});
+    loadUniform(program, "iDuration", {bare ? kFullProgress : frame.duration});
     for (const char* name : {"resolution", "iResolution"}) loadUniform(program, name, {width, height});
     loadUniform(program, pass.widthName.empty() ? "imageWidth" : pass.widthName, {width});
     loadUniform(program, pass.heightName.empty() ? "imageHeight" : pass.heightName, {height});
@@ -73,8 +73,12 @@ void bindSamplers(OpenglCtx& ctx, FilterProgram& program, const EffectFrame& fra
         samplers.set(name, frame.to);
     }
     for (EffectTextureParam& sampler : pass.textureParams) {
-        if (takesPicture(pass, sampler.name)) continue;
+        if (takesPicture(pass, sampler.name) || !hasSampler(program, sampler.name)) continue;
         if (!sampler.images.empty() && sampler.name != kInputSampler) {
+            if (!sampler.images.anyUploaded()) {
+                QZLogPrint(SdkLogLevel::Debug, "eglRenderMultipleShader  time:%f progress:%f szTexturePath:%s\n",
+                           ctx.frameSeconds(), frame.progress, sampler.images.path(0).c_str());
+            }
             const Texture* image = imageAt(sampler.images, frame, pass.duration);
             samplers.set(sampler.name, image ? image->id() : primary);
             continue;

@@ -6,22 +6,25 @@
 
 namespace tervyn {
 
-/// What the passes of an effect share in one frame.
+// Progress is in percent.
+inline constexpr double kFullProgress = 100;
+
+// What the passes of an effect share in one frame.
 struct EffectFrame {
     GLuint from = 0;
-    GLuint to = 0;        ///< 0 outside transitions
-    double progress = 0;  ///< percent
+    GLuint to = 0;        // 0 outside transitions
+    double progress = 0;  // percent
     double duration = kDefaultEffectSeconds;
-    /// A transition of one pass takes its images with straight alpha, spreads them over its whole length, and writes
-    /// what its shader gives.
+    // A transition of one pass takes its images with straight alpha, spreads them over its whole length, and writes
+    // what its shader gives.
     bool isSinglePassTransition = false;
 
-    double fraction() const { return progress / 100; }
+    double fraction() const { return progress / kFullProgress; }
     double seconds() const { return (duration > 0 ? duration : kDefaultEffectSeconds) * fraction(); }
 };
 
-/// Runs the pass's script and fills `target` with the pass. The passes that it reads must have been drawn into their
-/// targets, of the same size. 1 or the code of a failed build.
+// Runs the pass's script and fills `target` with the pass. The passes that it reads must have been drawn into their
+// targets, of the same size. 1 or the code of a failed build.
 int32_t eglRenderMultipleShader(OpenglCtx& ctx, FilterProgram& program, const EffectFrame& frame,
                                 const FrameBufferNode& target);
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 #include "effects/package/effect_pass.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "tervyn_base/error_code.h"
 
@@ -18,10 +18,8 @@ constexpr size_t kMatrixSide = 4;
 constexpr int32_t kFrameBufferInputIndex = 3;
 constexpr std::string_view kSamplerType = "sampler2D";
 
-std::string generatedPassName() {
-    std::random_device random;
-    const auto word = [&] { return random() & 0xFFFFU; };
-    return formatText("%08X-%04X-%04X-%04X-%08X-%04X", random(), word(), word(), word(), random(), word());
+std::string passNameOf(Json object) {
+    return object["name"].isString() ? object["name"].stringOr() : createGuid();
 }
 
 std::optional<EffectUniformType> uniformTypeNamed(std::string_view name) {
@@ -59,10 +57,6 @@ std::optional<std::vector<double>> valuesOf(Json value, EffectUniformType type) 
         case EffectUniformType::Matrix4x4: return matrixOf(value);
     }
     return std::nullopt;
-}
-
-std::vector<Json> elementsOf(Json list) {
-    return list.isArray() ? list.children() : std::vector<Json>{};
 }
 
 // A file that does not exist leaves the shader as it was. False when the name leads out of the package.
@@ -152,6 +146,10 @@ void chainToPreviousPass(EffectPass& pass, Json uniforms, const std::string& pre
 
 }  // namespace
 
+std::vector<Json> elementsOf(Json list) {
+    return list.isArray() ? list.children() : std::vector<Json>{};
+}
+
 std::optional<std::string> packageFile(const std::string& folder, std::string_view name) {
     name.remove_prefix(std::min(name.find_first_not_of("/\\"), name.size()));
     return pathInside(folder, name);
@@ -160,7 +158,7 @@ std::optional<std::string> packageFile(const std::string& folder, std::string_vi
 int32_t QZLoadEffectPass(FilterProgram& program, Json object, const std::string& folder,
                          const std::string& packageName) {
     EffectPass& pass = *program.pass;
-    pass.name = object["name"].isString() ? object["name"].stringOr() : generatedPassName();
+    pass.name = passNameOf(object);
     const bool enciphered = !packageName.empty() || !object["name"].stringOr().empty();
     if (!readShader(program.fragment, object["fragShader"], folder, enciphered)) return invalidError();
     if (!readShader(program.vertex, object["vertShader"], folder, enciphered)) return invalidError();
@@ -179,7 +177,7 @@ int32_t QZLoadEffectPass(FilterProgram& program, Json object, const std::string&
 
 int32_t QZLoadEffectShadersPass(FilterProgram& program, Json object, const std::string& folder) {
     EffectPass& pass = *program.pass;
-    pass.name = object["name"].isString() ? object["name"].stringOr() : generatedPassName();
+    pass.name = passNameOf(object);
     program.shadersForm = true;
     if (!readShader(program.fragment, object["fragment"], folder, false)) return invalidError();
     if (!readShader(program.vertex, object["vertex"], folder, false)) return invalidError();

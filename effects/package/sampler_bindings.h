@@ -7,16 +7,16 @@
 
 namespace tervyn {
 
-/// Collects the textures of a pass by sampler name, and binds them once all are known, since loading one may disturb
-/// the units. A later texture replaces an earlier one of the same sampler. The names must outlive the object.
+// Collects the textures of a pass by sampler name, and binds them once all are known, since loading one may disturb
+// the units. A later texture replaces an earlier one of the same sampler. The names must outlive the object.
 class SamplerBindings {
 public:
-    /// `primary` goes to unit 0, which every sampler reads that is given nothing else.
+    // `primary` goes to unit 0, which every sampler reads that is given nothing else.
     SamplerBindings(FilterProgram& program, GLuint primary) : program_(program), primary_(primary) {}
 
-    /// Skips a sampler that the program does not have.
+    // Skips a sampler that the program does not have.
     void set(std::string_view sampler, GLuint texture);
-    /// The program must be current.
+    // The program must be current.
     void bind() const;
 
 private:

@@ -148,6 +148,8 @@ TEST_F(EffectPackage, EffectsDrawOnlyTheirOwnPassesAndCanBeStacked) {
 TEST_F(EffectPackage, ABrokenOrPryingPackageLeavesThePlainPicture) {
     const std::string outside = scratchFile("outside.frag", kSwapRedAndBlue);
     Picture(1, 1, kWhite).save(scratchPath("outside.png"));
+    std::string manySamplers;
+    for (int count = 0; count < 2000; ++count) manySamplers += R"({"paramName": "a"},)";
     for (const std::string& config : std::vector<std::string>{
              R"({"fragShader": "swap.frag")", R"({"fragShader": "broken.frag"})",
              R"({"fragShader": ["swap.frag"], "effect": 3, "uniformParams": {"a": 1}, "script": 4})",
@@ -158,9 +160,10 @@ TEST_F(EffectPackage, ABrokenOrPryingPackageLeavesThePlainPicture) {
              R"({"fragShader": "../outside.frag"})", R"({"fragShader": ")" + outside + R"("})",
              R"({"fragShader": "swap.frag", "textureParams": [{"paramName": "a", "source": "../outside.png"}]})",
              R"({"fragShader": "swap.frag", "textureParams": [{"paramName": "a", "source": ["../outside.png"]}]})",
+             R"({"fragShader": "swap.frag", "textureParams": [)" + manySamplers + "{}]}",
              R"({"fragShader": "swap.frag", "script": "missing.js"})"}) {
         apply(writePackage(config, {{"swap.frag", kSwapRedAndBlue}, {"broken.frag", "void main() { nonsense }"}}));
-        EXPECT_THAT(project.snapshot(), HasQuadrants()) << config;
+        EXPECT_THAT(project.snapshot(), HasQuadrants()) << config.substr(0, 300);
     }
 }
 

@@ -186,6 +186,14 @@ TEST_F(MediaAnimation, NeedsAScript) {
     EXPECT_THAT(project.snapshot(), HasQuadrants());
 }
 
+TEST_F(MediaAnimation, AScriptKnowsItsFolderEvenWithoutAPass) {
+    animate(writePackage(R"({"effect": [], "script": "Transform.js"})",
+                         {{"Transform.js", seekScript("throw filter.getConfiguration('tervyn_script_root_path');")}}));
+    const RenderLogCapture log;
+    EXPECT_THAT(project.snapshot(1), HasQuadrants());
+    EXPECT_THAT(log.text(), HasSubstr(scratchPath("")));
+}
+
 TEST_F(MediaAnimation, TheExamplePopsInFromTheMiddle) {
     animate(examplePackage("animations/pop_in"), QZ_ANIMATION_IN, 4);
     const Picture early = project.snapshot(0.5);

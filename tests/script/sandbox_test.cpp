@@ -61,7 +61,8 @@ TEST_F(Sandbox, SurvivesRecursionBacktrackingAndPromises) {
 TEST_F(Sandbox, RefusesToSearchOrCompileHugeTexts) {
     evaluate("globalThis.huge = 'a'.repeat(4e6), globalThis.half = 'a'.repeat(2e6) + 'b', Reflect.apply = null");
     for (const std::string method : {"includes", "indexOf", "lastIndexOf", "replace", "replaceAll", "split"}) {
-        EXPECT_EQ(evaluate("''." + method + ".call({ toString: () => huge }, half)"), "RangeError: the text is too long");
+        EXPECT_EQ(evaluate("''." + method + ".call({ toString: () => huge }, half)"),
+                  "RangeError: the text is too long");
     }
     EXPECT_THAT(evaluate("eval(huge)"), HasSubstr("EvalError"));
     expectResults({
@@ -77,9 +78,12 @@ TEST_F(Sandbox, CountsMemoryOutsideTheScriptsHeapAndGetsItBack) {
                                     "for (let i = 0; i < 100; ++i) all.push(Symbol(text + all.length));",
                                     "for (let i = 0; i < 50; ++i) all.push(Function(text + all.length));"}) {
         RenderLogCapture log;
-        const auto controller = qjs::JsEngine(preparedContext()).createTransformCtrl(
-            "const all = [], text = ' '.repeat(80000);"
-            "export const exports = { Transform: class { onSeek() {" + hoard + "} } };", "");
+        const auto controller = qjs::JsEngine(preparedContext())
+                                    .createTransformCtrl(
+                                        "const all = [], text = ' '.repeat(80000);"
+                                        "export const exports = { Transform: class { onSeek() {" +
+                                            hoard + "} } };",
+                                        "");
         int frames = 0;
         while (frames < 100 && controller->seek(0)) ++frames;
         EXPECT_THAT(log.text(), HasSubstr("too much memory")) << hoard;
