@@ -72,21 +72,17 @@ struct Scene {
 
     Transition transition;               // to the next scene, as the host set it
     Transition incoming;                 // from the previous scene, as QZBuildTransition paired them
-    Scene* transitionPartner = nullptr;  // the scene whose `incoming` is our `transition`
+    Scene* transitionPartner = nullptr;  // the scene whose `incoming` comes from our `transition`
 
     SlideGroup* group = nullptr;
     TransitionSide incomingSide;
     TransitionSide outgoingSide;
 
     TimeSpan span() const { return {start, end}; }
-    Transition outgoing() const { return transitionPartner ? transition : Transition{}; }
+    Transition outgoing() const { return transitionPartner ? transitionPartner->incoming : Transition{}; }
     int64_t length() const { return end - start; }
     Media* firstMedia() const { return media.empty() ? nullptr : media.front().get(); }
 };
-
-// The normal scenes that a scene's transitions join it to, or null. Either argument may be null.
-Scene* QZFindPrevScene(const VirtualVideoObj* project, const Scene* scene);
-Scene* QZFindNextScene(const VirtualVideoObj* project, const Scene* scene);
 
 // Puts the scene on a level and keeps its project's level registry in step. The filter lists of its
 // media are then out of date.

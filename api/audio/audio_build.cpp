@@ -39,10 +39,15 @@ std::optional<int64_t> lengthOfOneRound(AudioMedia& audio) {
     return playedLength(audio.sourceDuration - audio.cut.start, audio.speed);
 }
 
+TimeSpan closedSpan(TimeSpan span) {
+    return span == TimeSpan{} ? TimeSpan{0, kEndOfEmptySpan} : span;
+}
+
 int32_t build(Slide* slide, AudioMedia& audio) {
-    audio.engineAudio = audio.isStream ? apiAddAudioStream(slide)
-                                       : apiAddAudioMedia2(slide, audio.path.c_str(), audio.timeline.start,
-                                                           audio.timeline.end, kStereo);
+    // Music that is added without a span plays whole; the sound of a video never outlasts its scene.
+    const auto [start, end] = audio.media ? closedSpan(audio.timeline) : audio.timeline;
+    audio.engineAudio =
+        audio.isStream ? apiAddAudioStream(slide) : apiAddAudioMedia2(slide, audio.path.c_str(), start, end, kStereo);
     const SoundSettings& settings = audio.settings;
     const bool equalized = std::ranges::any_of(settings.equalizer.gains, [](float gain) { return gain != 0; });
     return firstFailure({
@@ -105,9 +110,8 @@ int32_t sendPlayback(AudioMedia& audio) {
 }
 
 int32_t sendTiming(AudioMedia& audio) {
-    const auto [start, end] = audio.timeline;
-    return firstFailure({send(audio, apiUpdateAudioTimeline, start, start == 0 && end == 0 ? kEndOfEmptySpan : end),
-                         sendPlayback(audio)});
+    const auto [start, end] = closedSpan(audio.timeline);
+    return firstFailure({send(audio, apiUpdateAudioTimeline, start, end), sendPlayback(audio)});
 }
 
 int32_t sendVolume(AudioMedia& audio) {

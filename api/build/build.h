@@ -23,6 +23,9 @@ int32_t QZBuildAudio(VirtualVideoObj& project);
 // Builds the image captions that are new or have changed.
 int32_t buildImageCaptions(VirtualVideoObj& project);
 
+// The transitions, the scenes and the image captions.
+int32_t buildAllPictures(VirtualVideoObj& project);
+
 // One normal, picture-in-picture or effect scene.
 int32_t QZAddNormalGroup(VirtualVideoObj& project, Scene& scene);
 

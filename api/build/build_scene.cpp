@@ -14,9 +14,9 @@ namespace {
 int32_t buildSoundTracks(VirtualVideoObj& project, Scene& scene) {
     if (scene.kind == SceneKind::Overlay) return kOk;
     for (const auto& media : scene.media) {
-        if (const int32_t result = ensureSoundTrack(project, scene, *media); result < 0) return result;
+        if (const int32_t result = buildSoundTrack(project, scene, *media); result < 0) return result;
     }
-    return kOk;
+    return updateSoundFades(scene);
 }
 
 int32_t buildPictures(VirtualVideoObj& project, Scene& scene) {
@@ -42,7 +42,7 @@ int32_t buildGroup(VirtualVideoObj& project, Scene& scene) {
 int32_t QZAddNormalGroup(VirtualVideoObj& project, Scene& scene) {
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) IN pScene:%p\n ", __func__, address(project), address(scene));
     const auto began = std::chrono::steady_clock::now();
-    if (scene.media.empty()) return kOk;
+    if (scene.media.empty() && !scene.group) return kOk;
 
     if (const int32_t result = buildPictures(project, scene); result < 0) return result;
     if (const int32_t result = buildSoundTracks(project, scene); result < 0) return result;
@@ -75,18 +75,23 @@ int32_t QZBuildScene(VirtualVideoObj& project) {
     using enum SceneKind;
     for (const SceneKind kind : {Normal, PictureInPicture, Effect, Overlay, Sticker}) {
         for (const auto& scene : project.scenes) {
-            if (const int32_t result = scene->kind == kind ? buildGroup(project, *scene) : kOk; result < 0)
-                return result;
+            if (scene->kind != kind) continue;
+            if (const int32_t result = buildGroup(project, *scene); result < 0) return result;
         }
     }
     return wireTransitions(project);
 }
 
+int32_t buildAllPictures(VirtualVideoObj& project) {
+    QZBuildTransition(project);
+    const int32_t result = QZBuildScene(project);
+    return result < 0 ? result : buildImageCaptions(project);
+}
+
 int32_t buildSceneSounds(VirtualVideoObj& project) {
     QZBuildTransition(project);
     for (const auto& scene : project.scenes) {
-        const int32_t result = firstFailure({updateSoundFades(*scene), buildSoundTracks(project, *scene)});
-        if (result < 0) return result;
+        if (const int32_t result = buildSoundTracks(project, *scene); result < 0) return result;
     }
     return kOk;
 }

@@ -44,7 +44,9 @@ std::optional<ElementMoveParam> motionOf(int32_t kind, const EntrancePlan& plan,
                                 .rotationCentreX = 0.5f,
                                 .rotationCentreY = 0.5f};
     };
-    const auto grow = [](float x, float y) {
+    const auto grow = [&](float centerX, float centerY) {
+        const float x = plan.growsFromWholePixel ? std::trunc(centerX) : centerX;
+        const float y = plan.growsFromWholePixel ? std::trunc(centerY) : centerY;
         return ElementMoveParam{.motion = MotionType::Grow,
                                 .displayStart = {x - kSeedRadius, y - kSeedRadius, x + kSeedRadius, y + kSeedRadius}};
     };
@@ -55,7 +57,7 @@ std::optional<ElementMoveParam> motionOf(int32_t kind, const EntrancePlan& plan,
         case QZ_ENTER_FROM_BOTTOM: return moveFrom({left, frame.bottom, right, frame.bottom + height});
         case QZ_ENTER_FROM_TOP: return moveFrom({left, -height, right, 0});
         case QZ_ENTER_WIPE_FROM_LEFT: return wipe(nullptr);
-        case QZ_ENTER_GROW: return grow(std::trunc(left + width / 2), std::trunc(top + height / 2));
+        case QZ_ENTER_GROW: return grow(left + width / 2, top + height / 2);
         case QZ_ENTER_SHRINK:
             return moveFrom({left - width / 2, top - height / 2, right + width / 2, bottom + height / 2});
         case QZ_ENTER_SPIN: return spin(0, kFullTurn);
@@ -137,6 +139,7 @@ int32_t QZBuildAnimationElements(VirtualVideoObj& project, Scene& scene, Media& 
     EntrancePlan plan{
         .target = target,
         .mirrorDrop = target.display.height() / 2,
+        .growsFromWholePixel = true,
         .entranceTimeline = {.sourceEnd = length, .start = span.start, .end = span.start + length},
         .mainTimeline = {.sourceStart = length,
                          .sourceEnd = sourceLength,

@@ -9,6 +9,7 @@ namespace tervyn {
 struct EntrancePlan {
     Placement target;      // where the picture comes to rest
     float mirrorDrop = 0;  // how far below the target the mirrored rise starts
+    bool growsFromWholePixel = false;
     ElementTimeline entranceTimeline{};
     ElementTimeline mainTimeline{};
     Fades fades;

@@ -1,9 +1,9 @@
 #include "api/build/sound_track.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "api/audio/audio_build.h"
-#include "api/build/build.h"
 #include "api/build/spans.h"
 #include "core/registry.h"
 #include "tervyn_base/error_code.h"
@@ -25,8 +25,9 @@ void copyTiming(const Media& media, AudioMedia& audio) {
 
 }  // namespace
 
-int32_t ensureSoundTrack(VirtualVideoObj& project, Scene& scene, Media& media) {
-    if (media.kind != MediaKind::Video || media.muted || media.audio) return kOk;
+int32_t buildSoundTrack(VirtualVideoObj& project, Scene& scene, Media& media) {
+    if (media.audio) return media.muted ? deleteAudioMedia(*media.audio) : kOk;
+    if (media.kind != MediaKind::Video || media.muted) return kOk;
     auto audio = newAudioMedia();
     audio->media = &media;
     audio->path = media.path;
@@ -46,7 +47,8 @@ int32_t updateSoundTiming(Media& media) {
 int32_t updateSoundFades(Scene& scene) {
     for (const auto& media : scene.media) {
         if (!media->audio) continue;
-        media->audio->settings.fades = soundFades(scene, *media);
+        const Fades fades = soundFades(scene, *media);
+        if (std::exchange(media->audio->settings.fades, fades) == fades) continue;
         if (const int32_t result = sendFades(*media->audio); result < 0) return result;
     }
     return kOk;

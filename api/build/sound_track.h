@@ -5,8 +5,8 @@
 
 namespace tervyn {
 
-// Gives a video that is not muted its audio media, if it has none.
-int32_t ensureSoundTrack(VirtualVideoObj& project, Scene& scene, Media& media);
+// Gives a video its audio media, if it has none, or takes that from one that has been muted since.
+int32_t buildSoundTrack(VirtualVideoObj& project, Scene& scene, Media& media);
 
 // Has the media's sound, if it has one, follow the picture's span, cut, speed and repeat.
 int32_t updateSoundTiming(Media& media);

@@ -11,23 +11,29 @@ int64_t playedOnce(const Media& media, int64_t sourceLength) {
     return media.speedCurve.empty() ? playedLength(sourceLength, media.speed) : media.curveDuration;
 }
 
+// How long a media shows whose timeline names no end.
+int64_t openLength(const Scene& scene, const Media& media) {
+    if (media.endsWithSource) return playedOnce(media, media.duration);
+    if (media.isStill() || media.repeat) return scene.length();
+    return std::max(media.duration, playedOnce(media, media.duration));
+}
+
+int64_t soundLength(const Scene& scene, const Media& media) {
+    if (media.timeline.end <= 0) return media.endsWithSource ? openLength(scene, media) : kMaxTime;
+    const bool endsWithCut = !media.repeat && media.cut.end > 0;
+    return std::min(media.timeline.length(), endsWithCut ? playedOnce(media, media.cut.length()) : kMaxTime);
+}
+
 }  // namespace
 
 TimeSpan pictureSpan(const Scene& scene, const Media& media) {
     if (media.timeline.end > 0) return media.timeline;
-    const bool fillsScene = media.isStill() || media.repeat;
-    const int64_t length = fillsScene ? scene.length() : std::max(media.duration, playedOnce(media, media.duration));
-    return {media.timeline.start, media.timeline.start + length};
+    return {media.timeline.start, media.timeline.start + openLength(scene, media)};
 }
 
 TimeSpan soundSpan(const Scene& scene, const Media& media) {
     const int64_t start = std::clamp(scene.start + media.timeline.start, int64_t{0}, std::max(scene.end, scene.start));
-    if (media.timeline.end <= 0) return {start, std::max(scene.end, start)};
-
-    const bool endsWithCut = !media.repeat && media.cut.end > 0;
-    const int64_t length = endsWithCut ? std::min(playedOnce(media, media.cut.length()), media.timeline.length())
-                                       : media.timeline.length();
-    return {start, std::max(std::min(start + length, scene.end), start)};
+    return {start, std::max(std::min(start + soundLength(scene, media), scene.end), start)};
 }
 
 }  // namespace tervyn

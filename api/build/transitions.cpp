@@ -9,6 +9,7 @@
 #include "api/guard.h"
 #include "api/project/playback.h"
 #include "core/log.h"
+#include "core/main_track.h"
 #include "platform/text.h"
 
 namespace tervyn {
@@ -17,14 +18,6 @@ namespace {
 // The elements of a centred transition tell the renderer which half they are.
 constexpr int32_t kFirstHalf = 1;
 constexpr int32_t kSecondHalf = 2;
-
-std::vector<Scene*> normalScenes(const VirtualVideoObj& project) {
-    std::vector<Scene*> scenes;
-    for (const auto& scene : project.scenes) {
-        if (scene->kind == SceneKind::Normal) scenes.push_back(scene.get());
-    }
-    return scenes;
-}
 
 bool isSet(const Transition& transition) {
     return transition.type != TransitionType::None && transition.duration > 0 &&
@@ -41,14 +34,6 @@ bool scenesAdjoin(const std::vector<Scene*>& scenes) {
     const auto first = std::ranges::find_if(
         scenes, [](const Scene* scene) { return scene->transition.mode >= TransitionMode::Overlap; });
     return first != scenes.end() && (*first)->transition.mode != TransitionMode::Overlap;
-}
-
-Scene* overlappingScene(const std::vector<Scene*>& scenes, const Scene& outgoing) {
-    const auto found = std::ranges::find_if(scenes, [&](const Scene* scene) {
-        const int64_t overlap = outgoing.end - scene->start;
-        return scene != &outgoing && overlap > 0 && overlap <= outgoing.transition.duration;
-    });
-    return found == scenes.end() ? nullptr : *found;
 }
 
 // While a host drags scenes about, two of them may share an edge for a moment.
@@ -72,6 +57,16 @@ Split splitOf(const Transition& transition) {
         case TransitionMode::AfterCut: return {0, transition.duration};
         default: return {transition.duration / 2, transition.duration / 2};
     }
+}
+
+// A transition that reached beyond its two scenes would cover others, or lengthen the timeline.
+Transition fittedBetween(const Scene& outgoing, const Scene& incoming) {
+    Transition fitted = outgoing.transition;
+    const auto limit = [&](int64_t room) { fitted.duration = std::min(fitted.duration, room); };
+    if (fitted.mode == TransitionMode::BeforeCut) limit(outgoing.length());
+    if (fitted.mode == TransitionMode::Centered) limit(2 * std::min(outgoing.length(), incoming.length()));
+    if (fitted.mode == TransitionMode::AfterCut) limit(incoming.length());
+    return fitted;
 }
 
 // Builds one side of one transition: an element over the scene's own edge, and one in a group that
@@ -148,27 +143,33 @@ private:
     const Transition& transition_;
 };
 
-int32_t wireSide(VirtualVideoObj& project, Scene& scene, Side side, bool overlapsOnly) {
+Transition wantedOn(const Scene& scene, Side side, bool overlapsOnly) {
     Transition wanted = side == Side::Incoming ? scene.incoming : scene.outgoing();
-    if (overlapsOnly && wanted.mode != TransitionMode::Overlap) wanted = {};
+    return overlapsOnly && wanted.mode != TransitionMode::Overlap ? Transition{} : wanted;
+}
 
+bool isWired(const Scene& scene, Side side, const Transition& wanted) {
     const TransitionSide& built = side == Side::Incoming ? scene.incomingSide : scene.outgoingSide;
-    if (built.transition == wanted && (!isSet(wanted) || built.sceneSpan == scene.span())) return kOk;
+    return built.transition == wanted && (!isSet(wanted) || built.sceneSpan == scene.span());
+}
 
+int32_t wireSide(VirtualVideoObj& project, Scene& scene, Side side, const Transition& wanted) {
     int32_t result = QZClearSceneTransition(project, scene, side);
     if (result > 0 && isSet(wanted)) result = SideBuilder(project, scene, side, wanted).build();
     if (result < 0) QZClearSceneTransition(project, scene, side);
     return firstFailure({result, updateSoundFades(scene)});
 }
 
-// A gray image uncovers the incoming picture, which therefore has to lie over the outgoing one.
-void stackIncomingOnTop(VirtualVideoObj& project, std::vector<Scene*> scenes) {
-    std::ranges::stable_sort(scenes, {}, &Scene::start);
-    for (const Scene* scene : scenes) {
+// A gray image uncovers the incoming picture, which therefore has to lie over the outgoing one. Moving an
+// overlapping scene's group may lift it over the next one's, so from there on the whole chain is stacked again.
+void stackIncomingOnTop(VirtualVideoObj& project, const MainTrack& track, std::set<const Scene*> changed) {
+    for (const Scene* scene : track.scenesByStart()) {
         const Scene* next = scene->transitionPartner;
-        if (!next || !scene->group) continue;
-        SlideGroup* over = scene->transition.mode == TransitionMode::Overlap ? next->group : next->incomingSide.replay;
+        if (!next || !scene->group || !(changed.contains(scene) || changed.contains(next))) continue;
+        const bool overlaps = scene->transition.mode == TransitionMode::Overlap;
+        SlideGroup* over = overlaps ? next->group : next->incomingSide.replay;
         if (over) apiChangeGroupOrderAfterGroup(project.slide, over, scene->group);
+        if (overlaps) changed.insert(next);
     }
 }
 
@@ -178,33 +179,39 @@ int32_t QZBuildTransition(VirtualVideoObj& project) {
     if (project.scenes.empty()) return kOk;
     QZLogPrint(SdkLogLevel::Info, "%s(%p)\n", __func__, address(project));
 
-    const std::vector<Scene*> scenes = normalScenes(project);
-    for (Scene* scene : scenes) {
+    const MainTrack track(project);
+    for (Scene* scene : track.scenes()) {
         scene->incoming = {};
         scene->transitionPartner = nullptr;
     }
-    const bool adjoin = scenesAdjoin(scenes);
-    for (Scene* scene : scenes) {
+    const bool adjoin = scenesAdjoin(track.scenes());
+    for (Scene* scene : track.scenes()) {
         if (!isSet(scene->transition) || !hasPicture(scene)) continue;
-        Scene* next = adjoin ? QZFindNextScene(&project, scene) : overlappingScene(scenes, *scene);
+        Scene* next = adjoin ? track.QZFindNextScene(*scene) : track.overlappingScene(*scene);
         if (!hasPicture(next) || isSet(next->incoming)) continue;
+        const Transition fitted = fittedBetween(*scene, *next);
+        if (!isSet(fitted)) continue;
         scene->transitionPartner = next;
-        next->incoming = scene->transition;
+        next->incoming = fitted;
     }
     return kOk;
 }
 
 int32_t wireTransitions(VirtualVideoObj& project) {
-    const std::vector<Scene*> scenes = normalScenes(project);
-    const bool overlapsOnly = !hasExportRenderThread(project) && scenesCoincide(scenes);
-    for (Scene* scene : scenes) {
-        if (!scene->group) continue;
-        const int32_t result = firstFailure({wireSide(project, *scene, Side::Incoming, overlapsOnly),
-                                             wireSide(project, *scene, Side::Outgoing, overlapsOnly)});
-        if (result < 0) return result;
+    const MainTrack track(project);
+    const bool overlapsOnly = !hasExportRenderThread(project) && scenesCoincide(track.scenes());
+    std::set<const Scene*> changed;
+    int32_t result = kOk;
+    for (Scene* scene : track.scenes()) {
+        for (const Side side : {Side::Incoming, Side::Outgoing}) {
+            const Transition wanted = wantedOn(*scene, side, overlapsOnly);
+            if (!scene->group || isWired(*scene, side, wanted)) continue;
+            result = firstFailure({result, wireSide(project, *scene, side, wanted)});
+            changed.insert(scene);
+        }
     }
-    stackIncomingOnTop(project, scenes);
-    return kOk;
+    stackIncomingOnTop(project, track, std::move(changed));
+    return result;
 }
 
 int32_t updateTransitions(VirtualVideoObj& project) {

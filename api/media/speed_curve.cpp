@@ -82,7 +82,7 @@ Points QZExpandSpeedCurve(std::span<const QZSpeedPoint> controls, int32_t durati
             addEasedPoints(keys[i - 1], keys[i], points);
         }
     }
-    if (keys.size() >= 2) points.push_back({durationMs / kStepMs * kStepMs, keys.back().speed});
+    if (keys.size() >= 2) points.push_back({nearestStep(durationMs), keys.back().speed});
     return points;
 }
 

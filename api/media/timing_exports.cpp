@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "api/audio/audio_build.h"
 #include "api/build/engine_calls.h"
 #include "api/build/media_source.h"
 #include "api/build/sound_track.h"
@@ -17,19 +16,10 @@ int32_t updateTiming(Media& media) {
     return firstFailure({updatePlacement(media), updateSoundTiming(media)});
 }
 
-// In a preview a video shows for as long as it plays at its new speed, until its scene is resized.
-int32_t fitSpanToSpeed(Media& media) {
-    VirtualVideoObj* project = previewOf(media);
-    if (!project || media.isStill() || media.timeline.end > 0 || media.entrance.kind != QZ_ENTER_NONE) return kOk;
-    Scene& scene = *media.scene;
-    if (scene.kind != SceneKind::Normal) return kOk;
-
-    const TimeSpan span{media.timeline.start, media.timeline.start + playedLength(media.duration, media.speed)};
-    if (AudioMedia* audio = media.audio) {
-        audio->timeline.end = std::min(audio->timeline.end, scene.start + span.end);
-        sendTiming(*audio);
-    }
-    return GroupEditor(*project, scene.group).retime({media.built.source, media.built.element}, span);
+// Whether a change of speed makes the media show for just as long as it then plays.
+bool followsItsSpeed(const Media& media) {
+    return previewOf(media) && media.scene->kind == SceneKind::Normal && media.kind == MediaKind::Video &&
+           media.entrance.kind == QZ_ENTER_NONE;
 }
 
 bool isControlPoint(const QZSpeedPoint& point) {
@@ -60,6 +50,7 @@ int32_t QZSetMediaCutTime(QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
 int32_t QZSetMediaTimeLine(QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
     return withMedia(hMedia, [&](Media& media) {
         media.timeline = boundedSpan(nStart, nEnd);
+        media.endsWithSource = false;
         return updateTiming(media);
     });
 }
@@ -71,8 +62,8 @@ int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed) {
         const void* project = projectOf(media);
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) hMedia:%p fSpeed:%.3f\n", name, project, address(media), fSpeed);
         media.speed = fSpeed;
-        if (const int32_t result = firstFailure({updateTiming(media), fitSpanToSpeed(media)}); result < 0)
-            return result;
+        media.endsWithSource = followsItsSpeed(media);
+        if (const int32_t result = updateTiming(media); result < 0) return result;
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) OUT hMedia:%p\n", name, project, address(media));
         return kOk;
     });
@@ -81,6 +72,7 @@ int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed) {
 int32_t QZSetMediaRepeat(QZMedia* hMedia, int32_t nRepeat) {
     return withMedia(hMedia, [&](Media& media) {
         media.repeat = nRepeat != 0;
+        media.endsWithSource = false;
         return updateTiming(media);
     });
 }

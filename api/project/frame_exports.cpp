@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "api/build/build.h"
-#include "api/build/engine_calls.h"
 #include "api/captions/caption_edit.h"
 #include "api/guard.h"
 #include "api/project/playback.h"
@@ -63,10 +62,6 @@ int32_t adoptFrameSizeAndRatio(VirtualVideoObj& project, ImageSize size) {
     return adoptFrameSize(project, size);
 }
 
-int32_t rebuildPreview(VirtualVideoObj& project) {
-    return firstFailure({QZBuildTransition(project), QZBuildScene(project), buildImageCaptions(project)});
-}
-
 // The rectangle keeps its centre, its share of the height and its shape in pixels.
 QZRect refitted(const QZRect& rect, ImageSize from, ImageSize to) {
     constexpr double kSmallestShare = 0.01;
@@ -93,7 +88,7 @@ int32_t QZRelayoutForFrameSize(VirtualVideoObj& project, OpenglCtx& preview, Ima
     captionsOf(project).forEach([&](const std::shared_ptr<Caption>& caption) {
         refitCaption(*caption, {old.width, old.height}, {size.width, size.height});
     });
-    rebuildPreview(project);
+    buildAllPictures(project);
     return kOk;
 }
 

@@ -21,13 +21,7 @@ QZScene* addLayer(QZProject* handle, SceneKind kind, const char* path, TimeSpan 
 }
 
 int32_t clearLayers(QZProject* handle, SceneKind kind) {
-    return withProject(handle, [kind](VirtualVideoObj& project) {
-        for (const auto& scene : std::vector(project.scenes)) {
-            if (const int32_t result = scene->kind == kind ? QZDeleteScene(handleOf(*scene)) : kOk; result < 0)
-                return result;
-        }
-        return kOk;
-    });
+    return withProject(handle, [kind](VirtualVideoObj& project) { return deleteScenes(project, kind); });
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ int32_t setBackground(QZScene* handle, BackgroundType type, Store store) {
         store(background);
         background.previousType = std::exchange(background.type, type);
         for (const auto& media : scene.media) media->markPlacementChanged();
-        if (!scene.project || !scene.project->previewBuilt || scene.kind != SceneKind::Normal) return kOk;
+        if (!scene.project || !scene.project->previewBuilt) return kOk;
+        // Other kinds of scene show only a colour, which travels in their filter lists.
+        if (scene.kind != SceneKind::Normal) return updateSceneFilters(scene);
         pauseForEdit(*scene.project);
         return QZBuildSceneBackground(*scene.project, scene);
     });
@@ -45,8 +47,8 @@ int32_t QZAddScene(QZProject* hVirtualVideo, QZScene* hScene) {
     return withProject(hVirtualVideo, [&, name = __func__](VirtualVideoObj& project) {
         const auto scene = findScene(hScene);
         if (!scene) return invalidError();
-        QZLogPrint(SdkLogLevel::Debug, "%s(%p) hSlide:%p  hScene:%p IN\n", name, address(project),
-                   static_cast<void*>(project.slide), address(*scene));
+        QZLogPrint(SdkLogLevel::Debug, "%s(%p) hSlide:%p  hScene:%p IN next:%p\n", name, address(project),
+                   static_cast<void*>(project.slide), address(*scene), nullptr);
         if (scene->project) return scene->project == &project ? kOk : invalidError();
 
         if (const int32_t result = addScene(project, scene); result < 0) {
@@ -74,12 +76,7 @@ int32_t QZDeleteScene(QZScene* hScene) {
 }
 
 int32_t QZClearScenes(QZProject* hVirtualVideo) {
-    return withProject(hVirtualVideo, [](VirtualVideoObj& project) {
-        while (!project.scenes.empty()) {
-            if (const int32_t result = QZDeleteScene(handleOf(*project.scenes.front())); result < 0) return result;
-        }
-        return kOk;
-    });
+    return withProject(hVirtualVideo, [](VirtualVideoObj& project) { return deleteScenes(project); });
 }
 
 int32_t QZSetSceneTag(QZScene* hScene, const char* szTag) {

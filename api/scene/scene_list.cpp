@@ -21,16 +21,20 @@ int32_t deleteSounds(Scene& scene) {
     return kOk;
 }
 
+// It leaves the transitions of the other scenes paired as they were, so pairAgain() has to follow.
 int32_t removeFromProject(VirtualVideoObj& project, Scene& scene) {
     if (const int32_t result = unbuildScene(project, scene); result < 0) return result;
     if (const int32_t result = deleteSounds(scene); result < 0) return result;
     QZUpdateLevelRef(&project, 0, scene.level);
-    std::erase_if(listFor(project, scene), [&](const auto& listed) { return listed.get() == &scene; });
-
-    // The scene is gone whatever becomes of its neighbours' transitions; the next build reports on those.
-    if (scene.kind == SceneKind::Normal) QZBuildTransition(project);
-    if (scene.kind == SceneKind::Normal && project.isPreviewing()) wireTransitions(project);
+    releaseScene(scene);
+    std::erase_if(listFor(project, scene), [gone = &scene](const auto& listed) { return listed.get() == gone; });
     return kOk;
+}
+
+// A scene is gone whatever becomes of its neighbours' transitions; the next build reports on those.
+void pairAgain(VirtualVideoObj& project) {
+    QZBuildTransition(project);
+    if (project.isPreviewing()) wireTransitions(project);
 }
 
 }  // namespace
@@ -54,11 +58,24 @@ QZScene* addOwnScene(VirtualVideoObj& project, std::shared_ptr<Scene> scene) {
 }
 
 int32_t deleteScene(Scene& scene) {
-    const auto keptAlive = findScene(&scene);
-    if (const int32_t result = scene.project ? removeFromProject(*scene.project, scene) : kOk; result < 0)
-        return result;
-    releaseScene(scene);
-    return kOk;
+    VirtualVideoObj* project = scene.project;
+    if (!project) {
+        releaseScene(scene);
+        return kOk;
+    }
+    const bool onMainTrack = scene.kind == SceneKind::Normal;
+    const int32_t result = removeFromProject(*project, scene);
+    if (onMainTrack) pairAgain(*project);
+    return result;
+}
+
+int32_t deleteScenes(VirtualVideoObj& project, std::optional<SceneKind> kind) {
+    int32_t result = kOk;
+    for (const auto& scene : std::vector(project.scenes)) {
+        if (result > 0 && kind.value_or(scene->kind) == scene->kind) result = removeFromProject(project, *scene);
+    }
+    pairAgain(project);
+    return result;
 }
 
 int32_t changeSceneLevel(Scene& scene, int32_t level) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/project.h"
 
@@ -17,6 +18,9 @@ QZScene* addOwnScene(VirtualVideoObj& project, std::shared_ptr<Scene> scene);
 
 // Takes a scene, added or not, out of the engine and its project, and releases it with its media.
 int32_t deleteScene(Scene& scene);
+
+// The same for the project's scenes of one kind, or for all but its image captions. It stops at a failure.
+int32_t deleteScenes(VirtualVideoObj& project, std::optional<SceneKind> kind = {});
 
 // Puts a scene on a layer level and brings its media's filter lists up to date.
 int32_t changeSceneLevel(Scene& scene, int32_t level);

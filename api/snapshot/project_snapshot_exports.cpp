@@ -32,10 +32,8 @@ struct Request {
 enum class Source { PreviewOrTimeline, Timeline };
 
 int32_t buildForSnapshot(VirtualVideoObj& project) {
-    for (const auto step : {startExportRenderer, QZBuildTransition, QZBuildScene, buildImageCaptions}) {
-        if (const int32_t result = step(project); result < 0) return result;
-    }
-    return kOk;
+    const int32_t result = startExportRenderer(project);
+    return result < 0 ? result : buildAllPictures(project);
 }
 
 int32_t drawFromTimeline(VirtualVideoObj& project, const Request& request, Source source) {
@@ -65,7 +63,9 @@ int32_t takeSnapshot(QZProject* handle, const Request& request, Source source) {
         if (locked.scenes.empty()) return invalidError();
         project = locked.shared_from_this();
         if (source == Source::PreviewOrTimeline) preview = previewRenderObject(locked);
-        return preview ? kOk : buildForSnapshot(locked);
+        if (!preview) return buildForSnapshot(locked);
+        // Since an export, edits have been waiting for the next build.
+        return locked.previewBuilt ? kOk : buildAllPictures(locked);
     });
     if (prepared < 0) return prepared;
 

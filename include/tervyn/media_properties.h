@@ -17,7 +17,8 @@ int32_t QZSetMediaCutTime(QZMedia* hMedia, int64_t nStart, int64_t nEnd);
 /* When the media shows, from the start of its scene. An end of 0 is the end of the scene. */
 int32_t QZSetMediaTimeLine(QZMedia* hMedia, int64_t nStart, int64_t nEnd);
 
-/* A factor above 0 for picture and sound; the pitch is kept. */
+/* A factor above 0 for picture and sound; the pitch is kept. In a preview a video of the main track
+   then plays through once, until its timeline or repeat is set or its scene gets another length. */
 int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed);
 
 /* Whether a source that is shorter than its span starts again. Files do by default. */
@@ -112,7 +113,7 @@ int32_t QZSetMediaCaptionAnimationTime(QZMedia* hMedia, int64_t nTime);
 
 /* ---- Sound of a video ---- */
 
-/* Leaves the video's sound out. It must come before the project is built, and cannot be undone. */
+/* Leaves the video's sound out of the next export, or playback from a stop. It cannot be undone. */
 int32_t QZSetMediaMute(QZMedia* hMedia);
 
 /* Volume, 0 to 5. */

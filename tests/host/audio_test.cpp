@@ -97,6 +97,38 @@ TEST(VideoSound, OnlyUnmutedVideosAndStickersHaveIt) {
     }
 }
 
+TEST(VideoSound, EditsBetweenTwoExportsReachTheSecond) {
+    TestProject project;
+    const std::string clip = threeTones();
+    QZScene* first = project.add(clip, 0, 1).scene;
+    QZMedia* second = project.add(clip, 1, 2).media;
+    QZScene* third = project.add(clip, 2, 3).scene;
+    QZSetSceneTransition(project, first, stillFile(Picture(8, 8, kGrey)).c_str(), seconds(1));
+    project.exportTo("first.wav");
+
+    QZDeleteSceneTransition(project, first);
+    QZSetMediaMute(second);
+    QZUpdateSceneTimeline(third, seconds(3), seconds(4));
+    expectTones(Sound::load(project.exportTo("second.mp4")), {{0.8, 300}, {1.5, 0}, {2.5, 0}, {3.5, 300}});
+}
+
+TEST(VideoSound, EndsWithItsPictureAfterASpeedChangeInAPreview) {
+    TestProject project;
+    const auto [scene, media] = project.add(makeClip("clip.mov", {Picture(128, 72, kRed)}, 2, 10, 440), 0, 2);
+    project.startPreview();
+    const auto expectAt = [&](double time, bool plays) {
+        EXPECT_EQ(project.snapshot(time).count(kRed, kCodecTolerance) > 0, plays) << time;
+        expectTones(Sound::load(project.exportTo("out.wav")), {{time, plays ? 440 : 0}});
+    };
+    QZAddAudioMedia(project, makeTone("silence.wav", 1).c_str(), 0, 0, 0, 0, seconds(4));
+    EXPECT_OK(QZSetMediaPlaySpeed(media, 2));
+    EXPECT_OK(QZUpdateSceneTimeline(scene, seconds(1), seconds(3)));
+    expectAt(1.5, true);
+    expectAt(2.5, false);
+    EXPECT_OK(QZUpdateSceneTimeline(scene, seconds(1), seconds(4)));
+    expectAt(2.5, true);
+}
+
 class SoundEdit : public StagedEditTest {
 protected:
     void enterStageWithSound() {
@@ -138,6 +170,21 @@ TEST_P(SoundEdit, MusicTreatment) {
 
     EXPECT_OK(QZSetAudioMediaEffect(music, QZ_AUDIO_EFFECT_DEEP));
     EXPECT_LT(heard().frequency(2, 3), 950);
+}
+
+TEST_P(SoundEdit, NoiseSuppressionQuietensHiss) {
+    const std::string hiss = makeWithFfmpeg(
+        "hiss.mov", "-f lavfi -i color=s=64x36:r=10:d=2 -f lavfi -i anoisesrc=a=0.005:d=2:seed=1 -c:a pcm_s16le");
+    QZMedia* video = project.add(hiss, 0, 2).media;
+    QZAudioMedia* music = QZAddAudioMedia(project, hiss.c_str(), 1, 0, 0, seconds(2), seconds(4));
+    enterStageWithSound();
+    EXPECT_OK(QZSetMediaAudioNsLevel(video, 4));
+    EXPECT_OK(QZSetAudioMediaNsLevel(music, 4));
+    const Sound suppressed = heard();
+    EXPECT_OK(QZSetMediaAudioNsLevel(video, 0));
+    EXPECT_OK(QZSetAudioMediaNsLevel(music, 0));
+    const Sound plain = heard();
+    for (const double time : {1, 3}) EXPECT_LT(suppressed.level(time, time + 0.8), plain.level(time, time + 0.8) / 2);
 }
 
 TEST_P(SoundEdit, VideoSoundStaysWithItsPicture) {

@@ -296,6 +296,31 @@ TEST_P(MediaEdit, RegionsShowInTheirTimeAndBelongToTheirList) {
     EXPECT_EQ(project.snapshot(5).count(kRed), 16 * 12);
 }
 
+TEST_P(MediaEdit, AMosaicPixelatesItsRectangleInItsTime) {
+    Picture ramp(128, 72);
+    for (int x = 0; x < ramp.width; ++x) ramp.fill({x, 0, x + 1, ramp.height}, {static_cast<uint8_t>(2 * x), 0, 0});
+    QZMedia* media = project.add(ramp, 1, 4).media;
+    enterStage();
+    // Within one block of 40 pixels the ramp's colour stays the same.
+    const auto isFlatAt = [&](double time, int y) {
+        const Picture frame = project.snapshot(time);
+        return distance(frame.at(45, y), frame.at(60, y)) <= 2;
+    };
+    const QZRect top{0, 0, 1, 0.5f};
+    QZMosaic* mosaic = QZMediaAddMosaic(media, &top);
+    EXPECT_TRUE(isFlatAt(1.5, 10));
+    EXPECT_FALSE(isFlatAt(1.5, 60));
+
+    const QZRect bottom{0, 0.5f, 1, 1};
+    EXPECT_OK(QZMediaUpdateMosaic(media, mosaic, &bottom));
+    EXPECT_OK(QZMediaUpdateMosaicTime(media, mosaic, seconds(1), seconds(2)));
+    EXPECT_FALSE(isFlatAt(1.5, 60));
+    EXPECT_TRUE(isFlatAt(2.5, 60));
+    EXPECT_FALSE(isFlatAt(2.5, 10));
+    EXPECT_OK(QZMediaClearMosaic(media));
+    EXPECT_FALSE(isFlatAt(2.5, 60));
+}
+
 TEST(Media, EachEntranceIsHalfWayAtHalfItsTime) {
     constexpr Box kTarget{32, 16, 96, 48};
     const std::pair<int32_t, Box> cases[] = {

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -86,6 +87,63 @@ TEST(Project, ValidShowRectCentresTheDisplayRatio) {
         EXPECT_ERROR(QZGetValidShowRect(project, &rect), QZ_ERROR_INVALID);
         EXPECT_ERROR(QZSetPreviewWindowsHwnd(project, 0), QZ_ERROR_INVALID);
     }
+}
+
+TEST(Project, APreviewSnapshotShowsEditsMadeAfterAnExport) {
+    TestProject project;
+    QZMedia* media = project.add(kGrey).media;
+    project.startPreview();
+    project.exportTo();
+    QZSetMediaBright(media, 50);
+    project.addPictureInPicture(stillFile(Picture(32, 18, kBlue)), {0.5f, 0.5f, 1, 1});
+    constexpr Rgba kBright{192, 192, 192};
+    EXPECT_THAT(project.snapshot(), HasQuadrants(kBright, kBright, kBright, kBlue));
+}
+
+TEST(Project, AVirtualStudioIsExportedNoFasterThanItPlays) {
+    TestProject project;
+    project.add(kRed, 0, 1.1);
+    project.snapshot();
+    ASSERT_OK(QZEnableVirtualStudio(project));
+    const auto began = std::chrono::steady_clock::now();
+    project.exportTo();
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(900));
+}
+
+TEST(PackingCheck, LogsWhatItReadsFromTheBlock) {
+    const int32_t pointedTo = 17;
+    QZTestBlock block{.first = 1, .t1 = &pointedTo, .filler = 2, .t2 = 42};
+    QZSetLogType(QZ_LOG_TO_STDOUT, nullptr);
+    QZSetLogLevel(QZ_LOG_DEBUG);
+    testing::internal::CaptureStdout();
+    QZTest(&block);
+    block.t1 = nullptr;
+    QZTest(&block);
+    QZTest(nullptr);
+    const std::string log = testing::internal::GetCapturedStdout();
+    QZSetLogLevel(QZ_LOG_INFO);
+    QZSetLogType(QZ_LOG_OFF, nullptr);
+    EXPECT_THAT(log, testing::AllOf(testing::HasSubstr("t2:42 t1:17\n"), testing::HasSubstr("t2:42 t1:-1\n")));
+}
+
+TEST(PixelScaling, KeepsChannelsAndHonoursStrides) {
+    constexpr int kSide = 16;
+    // The source is the left half of these rows.
+    Picture source(2 * kSide, kSide, kWhite);
+    source.fill({0, 0, 8, 8}, kRed).fill({8, 0, 16, 8}, kGreen).fill({0, 8, 8, 16}, kBlue).fill({8, 8, 16, 16}, kYellow);
+    const std::vector<uint8_t> from = source.bgra();
+    constexpr int kStride = 2 * kSide * sizeof(Rgba);
+
+    std::vector<uint8_t> to(8 * 4 * sizeof(Rgba));
+    EXPECT_EQ(QZARGBScale(from.data(), kStride, kSide, kSide, to.data(), 8 * sizeof(Rgba), 8, 4, 3), 0);
+    EXPECT_THAT(Picture::fromBgra(to.data(), 8, 4), HasQuadrants());
+    EXPECT_NE(QZARGBScale(nullptr, kStride, kSide, kSide, to.data(), 8 * sizeof(Rgba), 8, 4, 3), 0);
+
+    to.assign(40 * 24 * sizeof(Rgba), 0);
+    EXPECT_OK(QZStretchRGB32(kSide, kSide, from.data(), kStride, 40, 24, to.data(), 0));
+    EXPECT_THAT(Picture::fromBgra(to.data(), 40, 24), HasQuadrants());
+    EXPECT_LT(QZStretchRGB32(kSide, kSide, nullptr, 0, 40, 24, to.data(), 0), 0);
+    EXPECT_LT(QZStretchRGB32(kSide, kSide, from.data(), 0, -1, 24, to.data(), 0), 0);
 }
 
 TEST(Project, TakesEditsFromSeveralThreadsWhileItPlaysAndEnds) {

@@ -51,6 +51,20 @@ TEST(Scene, PlaybackGoesOnAfterEditsThatPauseIt) {
 using SceneEdit = StagedEditTest;
 INSTANTIATE_FOR_EACH_STAGE(SceneEdit);
 
+TEST(Scene, ATransitionStaysWithinItsTwoScenes) {
+    TestProject project;
+    QZScene* first = project.add(kRed, 0, 1).scene;
+    project.add(kGreen, 1, 2);
+    project.add(kBlue, 2, 3);
+    for (const int32_t mode : {QZ_TRANSITION_CENTERED, QZ_TRANSITION_AFTER_CUT}) {
+        QZSetSceneTransitionMode(project, first, mode);
+        EXPECT_OK(QZSetSceneTransition(project, first, stillFile(Picture(8, 8, kGrey)).c_str(), seconds(10)));
+        EXPECT_THAT(project.snapshot(1.9).at(5, 5), IsColor(kGreen));
+        EXPECT_THAT(project.snapshot(2.5).at(5, 5), IsColor(kBlue));
+        EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(3));
+    }
+}
+
 TEST_P(SceneEdit, AddedMainTrackStaysBelowLayersAndDeletedScenesGo) {
     const auto pip = project.addPictureInPicture(stillFile(Picture(64, 72, kBlue)), kLeftHalf);
     enterStage();
@@ -101,6 +115,20 @@ TEST_P(SceneEdit, Backgrounds) {
     EXPECT_EQ(project.snapshot().boundsOf(kRed), (Box{28, 0, 64, 72}));
     EXPECT_OK(QZSetMediaDisplayMode(media, QZ_DISPLAY_STRETCH));
     EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kRed));
+}
+
+TEST_P(SceneEdit, BackgroundsOfLayersAndOfEmptiedScenes) {
+    const auto [scene, media] = project.add(kRed);
+    QZScene* layer = project.addPictureInPicture(stillFile(Picture(8, 8, kRed)), {0.5f, 0.5f, 1, 1}, 1, 2).scene;
+    QZSetSceneBackGroundImage(scene, stillFile(Picture(8, 8, kGreen)).c_str());
+    enterStage();
+    EXPECT_OK(QZSceneDeleteMedia(media));
+    EXPECT_OK(QZClearSceneBackGround(scene));
+    EXPECT_EQ(project.snapshot(0.5).count(kGreen), 0);
+
+    const QZColor blue{0, 0, 1, 1};
+    EXPECT_OK(QZSetSceneBackGroundColor(layer, &blue));
+    EXPECT_THAT(project.snapshot(1.5).at(5, 5), IsColor(kBlue));
 }
 
 TEST(Scene, AnUnreadableBackgroundImageFailsTheBuild) {
