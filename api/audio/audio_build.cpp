@@ -96,6 +96,14 @@ int32_t QZBuildAudio(VirtualVideoObj& project) {
     return kOk;
 }
 
+int32_t buildAllAudio(VirtualVideoObj& project) {
+    if (const int32_t result = QZBuildAudio(project); result < 0) return result;
+    const auto unbuilt = std::ranges::find(project.music, nullptr, &AudioMedia::engineAudio);
+    if (unbuilt == project.music.end()) return kOk;
+    project.loadFailedPath = (*unbuilt)->path;
+    return errorCode(ErrorKind::CannotOpen);
+}
+
 int32_t QZSetAudioMediaRepeat(AudioMedia& audio) {
     const auto round = audio.engineAudio ? lengthOfOneRound(audio) : std::nullopt;
     if (!round) return kOk;

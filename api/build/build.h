@@ -17,8 +17,12 @@ int32_t QZBuildScene(VirtualVideoObj& project);
 // In its place for an output without pictures: only the sound of the videos, and no group.
 int32_t buildSceneSounds(VirtualVideoObj& project);
 
-// Builds the music, the streams and the sound of the videos that QZBuildScene has seen.
+// Builds the music, the streams and the sound of the videos that QZBuildScene has seen. A file that
+// cannot be opened is left out, and tried again by the next build.
 int32_t QZBuildAudio(VirtualVideoObj& project);
+
+// The same for an export, which fails for such a file rather than lack its sound.
+int32_t buildAllAudio(VirtualVideoObj& project);
 
 // Builds the image captions that are new or have changed.
 int32_t buildImageCaptions(VirtualVideoObj& project);

@@ -32,7 +32,7 @@ constexpr BuildStep kBuildSteps[] = {
     {"QZBuildTransition", QZBuildTransition, true},
     {"QZBuildScene", buildScenes, false},
     {"pCaptionList", buildImageCaptions, true},
-    {"QZBuildAudio", QZBuildAudio, false},
+    {"QZBuildAudio", buildAllAudio, false},
 };
 
 int32_t buildForExport(VirtualVideoObj& project) {

@@ -8,7 +8,8 @@
 QZ_BEGIN_DECLS
 
 /* Lays a sound file on the timeline, repeating it if it is shorter; the project's new audio, or
-   NULL. A cut that is empty or ends at 0 is the whole file. */
+   NULL. A cut that is empty or ends at 0 is the whole file. A file that cannot be opened is silent
+   in a preview and fails an export. */
 QZAudioMedia* QZAddAudioMedia(QZProject* hVirtualVideo, const char* szPath, double fVolume, int64_t nCutStart,
                               int64_t nCutEnd, int64_t nTimelineStart, int64_t nTimelineEnd);
 

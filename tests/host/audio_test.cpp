@@ -58,6 +58,24 @@ TEST(Music, DeletingAndClearing) {
     expectTones(Sound::load(project.exportTo("second.wav")), {{0.5, 300}, {2.5, 1200}});
 }
 
+TEST(Music, AMissingFileFailsTheExportButNotThePreview) {
+    static std::pair<int32_t, std::string> reported;
+    TestProject project;
+    project.add(kRed);
+    QZSetErrorNotifyCB(project, [](int32_t code, const char* path) { reported = {code, path ? path : ""}; });
+    const std::string path = scratchPath("late.wav");
+    ASSERT_NE(QZAddAudioMedia(project, path.c_str(), 1, 0, 0, 0, seconds(1)), nullptr);
+    project.startPreview();
+    EXPECT_OK(QZPreview(project));
+
+    QZSetOutPath(project, scratchPath("out.mp4").c_str());
+    EXPECT_ERROR(QZEditMedia(project), QZ_ERROR_CANNOT_OPEN);
+    EXPECT_THAT(reported, testing::Pair(QZ_NOTIFY_FILE_MISSING, path));
+
+    makeTone("late.wav", 1);
+    expectTones(Sound::load(project.exportTo()), {{0.5, 440}});
+}
+
 TEST(Music, PushedSamplesPlay) {
     TestProject project;
     project.add(kRed, 0, 2);
