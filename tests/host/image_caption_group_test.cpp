@@ -1,0 +1,47 @@
+#include "tests/host/edit_stages.h"
+
+namespace tervyn::test {
+namespace {
+
+class ImageCaptionGroup : public StagedEditTest {
+protected:
+    // Over four seconds of black.
+    QZMedia* addCaption(const Picture& picture, QZRect rect, double start, double end) {
+        project.add(kBlack, 0, 4);
+        QZMedia* caption =
+            QZCreateImageCaption(project, stillFile(picture).c_str(), seconds(start), seconds(end), &rect);
+        EXPECT_OK(QZAddImageCaption(project, caption));
+        return caption;
+    }
+};
+INSTANTIATE_FOR_EACH_STAGE(ImageCaptionGroup);
+
+TEST_P(ImageCaptionGroup, IsCutAtTheSidesAndLastsToTheProjectsEnd) {
+    const Picture picture = Picture::quadrants(128, 36).fill({0, 0, 30, 36}, kWhite).fill({98, 0, 128, 36}, kWhite);
+    QZMedia* caption = addCaption(picture, {0, 0, 0.5f, 0.5f}, 1, 0);
+    enterStage();
+    const QZRect wide{-0.5f, 0, 1.5f, 1};
+    EXPECT_OK(QZSetImageCaptionShowRect(project, caption, &wide));
+    EXPECT_THAT(project.snapshot(0.5), HasQuadrants(kBlack, kBlack, kBlack, kBlack));
+    const Picture frame = project.snapshot(3.9);
+    EXPECT_THAT(frame, HasQuadrants());
+    EXPECT_EQ(frame.count(kWhite), 0);
+}
+
+TEST_P(ImageCaptionGroup, FadesAndEntersAtItsSpeed) {
+    QZMedia* caption = addCaption(Picture(8, 8, kWhite), {0, 0, 0.5f, 1}, 0, 1);
+    enterStage();
+    EXPECT_OK(QZSetImageCaptionTimeLine(project, caption, seconds(1), seconds(4)));
+    EXPECT_OK(QZSetImageCaptionFadeTime(project, caption, 0, seconds(1)));
+    EXPECT_OK(QZSetImageCaptionAnimation(project, caption, QZ_ENTER_FROM_LEFT));
+    EXPECT_EQ(project.snapshot(0.5).count(kWhite), 0);
+    EXPECT_EQ(project.snapshot(1.5).boundsOf(kWhite), (Box{0, 0, 32, 72}));
+    EXPECT_THAT(project.snapshot(3.5).at(30, 30), IsColor(kGrey, 4));
+
+    EXPECT_OK(QZSetImageCaptionSpeed(project, caption, 2));
+    EXPECT_EQ(project.snapshot(1.5).boundsOf(kWhite), (Box{0, 0, 64, 72}));
+    EXPECT_THAT(project.snapshot(3.75).at(30, 30), IsColor(kGrey, 4));
+}
+
+}  // namespace
+}  // namespace tervyn::test
