@@ -154,10 +154,9 @@ int32_t QZSetImageCaptionBigSizePath(QZProject* hProject, QZMedia* hMedia, const
 }
 
 int32_t QZSetImageCaptionSpeed(QZProject* hProject, QZMedia* hMedia, float fSpeed) {
-    return withImageCaption(hProject, hMedia, 4990, 4992, [&](VirtualVideoObj& project, Media& media) {
-        if (!media.scene) return kOk;
-        if (!std::isfinite(fSpeed)) return invalidError();
+    return withImageCaption(hProject, hMedia, 4990, 4992, [&](VirtualVideoObj&, Media& media) {
+        if (!media.scene) return;
         media.speed = fSpeed;
-        return rebuild(project, media);
+        media.markPlacementChanged();
     });
 }

@@ -35,8 +35,7 @@ int32_t prepareSlide(VirtualVideoObj& project) {
     apiSetFrameSize(project.slide, size.width, size.height);
     apiSetLoadBigImageCallback(project.slide, QZLoadBigImageCallback, &project);
     project.previewBuilt = true;
-    QZBuildTransition(project);
-    QZBuildScene(project);
+    buildAllPictures(project);
     return apiPreviewInit(project.slide);
 }
 

@@ -1,8 +1,8 @@
 // The nodes that hold times. A media's records count from the media or its scene; nodes count on the timeline.
 #include <string>
 
-#include "core/main_track.h"
 #include "core/json.h"
+#include "core/main_track.h"
 #include "core/numeric.h"
 #include "effects/filter_data.h"
 #include "effects/filter_list/node_groups.h"

@@ -24,7 +24,7 @@ int32_t QZSetImageCaptionAnimationTime(QZProject* hProject, QZMedia* hMedia, int
 int32_t QZSetImageCaptionStatus(QZProject* hProject, QZMedia* hMedia, int32_t nStatus);
 /* A larger version of the picture for the full-screen preview; NULL clears it. */
 int32_t QZSetImageCaptionBigSizePath(QZProject* hProject, QZMedia* hMedia, const char* szPath);
-/* Speeds up the fades and the entrance of a caption that has been added; 0 or below counts as 1. */
+/* Speeds up the fades and the entrance of an added caption when it is next placed; 0 or below counts as 1. */
 int32_t QZSetImageCaptionSpeed(QZProject* hProject, QZMedia* hMedia, float fSpeed);
 
 QZ_END_DECLS

@@ -39,6 +39,8 @@ TEST_P(ImageCaptionGroup, FadesAndEntersAtItsSpeed) {
     EXPECT_THAT(project.snapshot(3.5).at(30, 30), IsColor(kGrey, 4));
 
     EXPECT_OK(QZSetImageCaptionSpeed(project, caption, 2));
+    // A preview takes the speed with the caption's next change.
+    if (GetParam() == EditStage::Previewing) QZSetImageCaptionTimeLine(project, caption, seconds(1), seconds(4));
     EXPECT_EQ(project.snapshot(1.5).boundsOf(kWhite), (Box{0, 0, 64, 72}));
     EXPECT_THAT(project.snapshot(3.75).at(30, 30), IsColor(kGrey, 4));
 }

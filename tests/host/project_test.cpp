@@ -130,7 +130,10 @@ TEST(PixelScaling, KeepsChannelsAndHonoursStrides) {
     constexpr int kSide = 16;
     // The source is the left half of these rows.
     Picture source(2 * kSide, kSide, kWhite);
-    source.fill({0, 0, 8, 8}, kRed).fill({8, 0, 16, 8}, kGreen).fill({0, 8, 8, 16}, kBlue).fill({8, 8, 16, 16}, kYellow);
+    source.fill({0, 0, 8, 8}, kRed)
+        .fill({8, 0, 16, 8}, kGreen)
+        .fill({0, 8, 8, 16}, kBlue)
+        .fill({8, 8, 16, 16}, kYellow);
     const std::vector<uint8_t> from = source.bgra();
     constexpr int kStride = 2 * kSide * sizeof(Rgba);
 
