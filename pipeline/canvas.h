@@ -17,7 +17,6 @@ public:
         : target_(target), background_(background) {}
 
     PixelSize size() const { return target_.size(); }
-    bool isUntouched() const { return untouched_; }
     // Whether it is still transparent all over, so that replacing its pixels is the same as drawing over them.
     bool isBlank() const { return untouched_ && background_ == Color{}; }
 

@@ -125,7 +125,6 @@ int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Pla
 }
 
 int32_t drawElement(OpenglCtx& ctx, const FrameElement& element, Canvas& canvas) {
-    ctx.elementBackground = canvas.isUntouched() ? sceneBackgroundOf(&element, {}) : Canvas::Color{};
     if (element.trees) {
         RenderNodeTree(ctx, element.trees, canvas.touch());  // An overlay that cannot be drawn is left out.
         return kOk;

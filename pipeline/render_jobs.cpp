@@ -5,6 +5,7 @@
 #include "captions/caption_pass.h"
 #include "core/log.h"
 #include "pipeline/draw_elements.h"
+#include "pipeline/element_renderer.h"
 #include "pipeline/render_loop.h"
 #include "platform/clock.h"
 #include "render/context/gl_errors.h"
@@ -133,7 +134,10 @@ int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job) {
     if (job.settings.sink) {
         if (const int32_t result = handToSink(ctx, job, *frame.picture); result < 0) return result;
     }
-    if (loop.window) showInWindow(loop, *frame.picture, window, place, job.settings.frame.background);
+    if (loop.window) {
+        showInWindow(loop, *frame.picture, window, place,
+                     sceneBackgroundOf(job.frame->info.elements, job.settings.frame.background));
+    }
     reportCaptionSizes(ctx);
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) Out pts:%lld time:%lld\n", __func__, &ctx, time,
                static_cast<long long>(QZGetSystemTimeMs() - startMs));

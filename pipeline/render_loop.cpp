@@ -30,11 +30,6 @@ bool RenderLoop::isFrozen() const {
     return frozen_;
 }
 
-bool RenderLoop::isCallingHost() const {
-    std::scoped_lock lock(mutex_);
-    return callingHost_;
-}
-
 bool RenderLoop::isIdle() const {
     std::scoped_lock lock(mutex_);
     return idle() && !exit_;

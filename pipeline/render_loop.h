@@ -52,7 +52,6 @@ public:
     }
     void setFrozen(bool frozen);
     bool isFrozen() const;
-    bool isCallingHost() const;
     bool isIdle() const;
 
     int32_t offerPreviewFrame(const FrameInfo& frame);

@@ -129,7 +129,7 @@ int32_t apiOpenGLPreviewRenderStart(OpenglCtx& ctx) {
 }
 
 int32_t apiOpenGLEncodeRenderStart(OpenglCtx& ctx) {
-    return runLoop(ctx, __func__, runExportJobs);
+    return runLoop(ctx, "apiOpenGLEncodeRenderScreen", runExportJobs);
 }
 
 int32_t apiOpenGLlDestroyWindows(OpenglCtx& ctx) {
@@ -199,10 +199,6 @@ void apiOpenGLSetFrameSink(OpenglCtx& ctx, ReadBackFormat format, FrameSink sink
 
 void apiOpenGLFreezeFrame(OpenglCtx& ctx, bool frozen) {
     ctx.loop->setFrozen(frozen);
-}
-
-bool apiOpenGLIsCallingHost(const OpenglCtx& ctx) {
-    return ctx.loop->isCallingHost();
 }
 
 std::string apiOpenGLGetVersion() {

@@ -61,7 +61,8 @@ int32_t apiOpenGLEncodeRenderStart(OpenglCtx& ctx);
 int32_t apiOpenGLlDestroyWindows(OpenglCtx& ctx);
 
 // Copies a preview frame and wakes the render thread. A frame that finds the renderer busy is
-// dropped, unless it must be drawn: then it waits for up to a second. 1, or the copy's code.
+// dropped, unless it must be drawn: then it waits for up to a second, and after that is kept to be
+// drawn next. 1, or the copy's code.
 int32_t apiOpenGLPreviewRenderFrame(OpenglCtx& ctx, const FrameInfo* frame);
 
 // Waits until the frame handed over last has been drawn. 1, the frame's negative code, or kind 17
@@ -102,9 +103,6 @@ void apiOpenGLSetFrameSink(OpenglCtx& ctx, ReadBackFormat format, FrameSink sink
 
 // While a preview is frozen no frame waits for the renderer and no caption size is reported.
 void apiOpenGLFreezeFrame(OpenglCtx& ctx, bool frozen);
-
-// True while the render thread is inside the frame sink or another call to the host.
-bool apiOpenGLIsCallingHost(const OpenglCtx& ctx);
 
 // "OpenGL ES 3.2 ..." as the first render object of the process found it; empty before that.
 std::string apiOpenGLGetVersion();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -29,8 +28,6 @@ struct OpenglCtx {
     // The timeline time of the frame being drawn, in microseconds. Changes between frames, under
     // `captionLock`.
     int64_t frameTime = 0;
-    // The scene background behind the element being drawn: red, green, blue, alpha.
-    std::array<float, 4> elementBackground{};
     // Per-pixel colour filters join the draw that converts or places a picture. Switched off, every step is a draw
     // of its own and edge keying takes no shortcuts, which gives the same pixels.
     bool fusesPasses = true;

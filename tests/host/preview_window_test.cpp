@@ -19,11 +19,12 @@ class WindowPreview : public testing::Test {
 protected:
     WindowPreview() {
         EXPECT_OK(QZSetPreviewWindowsHwnd(project, window));
-        project.add(Picture::quadrants(320, 180), 0, 60);
+        still = project.add(Picture::quadrants(320, 180), 0, 60);
     }
 
     XWindow window{320, 240};
     TestProject project;
+    Placed still{};
 };
 
 TEST_F(WindowPreview, IsLetterBoxedAndFollowsAResizeWhilePaused) {
@@ -39,6 +40,34 @@ TEST_F(WindowPreview, IsLetterBoxedAndFollowsAResizeWhilePaused) {
 
     EXPECT_THAT(project.snapshot(), HasQuadrants());
     EXPECT_TRUE(eventually([&] { return shows(window, {120, 0, 280, 90}, kGrey); }));
+}
+
+TEST(WindowTransition, IsTheRightWayUp) {
+    const Rgba cyan{0, 255, 255};
+    XWindow window{128, 72};
+    TestProject project;
+    ASSERT_OK(QZSetPreviewWindowsHwnd(project, window));
+    QZScene* outgoing = project.add(Picture::quadrants(128, 72), 0, 2).scene;
+    project.add(Picture(128, 72, kWhite).fill({0, 0, 64, 36}, cyan), 2, 4);
+    project.startPreview();
+    ASSERT_OK(QZPreviewSeek(project, seconds(2)));
+
+    const auto expectHalfWay = [&](const std::string& effect, const auto& looksRight) {
+        ASSERT_OK(QZSetSceneTransition(project, outgoing, effect.c_str(), seconds(1)));
+        ASSERT_OK(QZPreviewRefresh(project));
+        EXPECT_TRUE(eventually([&] { return testing::Value(window.pixels(), looksRight); })) << effect;
+    };
+    expectHalfWay(scratchFile("up/config.json", R"({"builtIn": "up"})"), HasQuadrants(kBlue, kYellow, cyan, kWhite));
+    expectHalfWay(Picture(128, 72, kWhite).fill({0, 0, 128, 36}, kBlack).save(scratchPath("dark-top.png")),
+                  HasQuadrants(cyan, kWhite, kBlue, kYellow));
+}
+
+TEST_F(WindowPreview, TheBarsTakeTheBackgroundOfTheScene) {
+    const QZColor white{1, 1, 1, 1};
+    ASSERT_OK(QZSetSceneBackGroundColor(still.scene, &white));
+    project.startPreview();
+    ASSERT_OK(QZPreviewRefresh(project));
+    EXPECT_TRUE(eventually([&] { return shows(window, {0, 30, 320, 210}, kWhite); }));
 }
 
 TEST_F(WindowPreview, OutlivesItsWindow) {

@@ -83,7 +83,6 @@ protected:
 TEST_F(PreviewLoopTest, ABusyRendererDropsOrdinaryFramesButNotTheAnswerToASeek) {
     offer(preview, kRed);
     inSink.wait();
-    EXPECT_TRUE(apiOpenGLIsCallingHost(preview));
     offer(preview, kGreen);
     offer(preview, kBlue, kFrameSeek);
     offer(preview, kWhite, 2);
