@@ -55,8 +55,7 @@ void AudioDevice::write(std::span<const int16_t> samples) {
 }
 
 void AudioDevice::flush() {
-    if (buffer_.empty()) return;
-    output_->write(buffer_);
+    if (!buffer_.empty()) output_->write(buffer_);
     buffer_.clear();
     output_->flush();
 }

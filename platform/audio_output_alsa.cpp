@@ -62,10 +62,9 @@ public:
     ~AlsaOutput() override {
         const QuietErrors quiet;
         const auto deadline = Clock::now() + 2 * kStallTime;
-        snd_pcm_drain(pcm_.get());
-        while (snd_pcm_state(pcm_.get()) == SND_PCM_STATE_DRAINING && Clock::now() < deadline) {
-            std::this_thread::sleep_for(kWaitStep);
-        }
+        // Not snd_pcm_drain: a sound server's plug-in blocks in it, non-blocking mode or not.
+        flush();
+        while (isPlaying() && Clock::now() < deadline) std::this_thread::sleep_for(kWaitStep);
         pcm_.reset();
     }
 
@@ -95,6 +94,12 @@ public:
     }
 
 private:
+    bool isPlaying() const {
+        snd_pcm_sframes_t queued = 0;
+        return snd_pcm_state(pcm_.get()) == SND_PCM_STATE_RUNNING && snd_pcm_delay(pcm_.get(), &queued) == 0 &&
+               queued > 0;
+    }
+
     Pcm pcm_;
     size_t channels_;
     bool stalled_ = false;
