@@ -11,6 +11,8 @@
 namespace tervyn {
 namespace {
 
+thread_local const RenderThread* currentRenderThread = nullptr;
+
 struct StartUp {
     int32_t result = kOk;
     std::shared_ptr<OpenglCtx> object;
@@ -43,9 +45,7 @@ void QZPreviewRenderThread(OpenglCtx& object) {
 
 void apiOpenGLEncodeRenderScreen(OpenglCtx& object) {
     setThreadName("tervyn-export");
-    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p IN\n", __func__, &object);
     apiOpenGLEncodeRenderStart(object);
-    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p OUT\n", __func__, &object);
 }
 
 }  // namespace
@@ -53,7 +53,8 @@ void apiOpenGLEncodeRenderScreen(OpenglCtx& object) {
 int32_t RenderThread::start(const Options& options) {
     std::promise<StartUp> started;
     std::future<StartUp> outcome = started.get_future();
-    thread_ = std::thread([options, started = std::move(started)]() mutable {
+    thread_ = std::thread([this, options, started = std::move(started)]() mutable {
+        currentRenderThread = this;
         const StartUp startUp = createObject(options);
         started.set_value(startUp);
         if (!startUp.object) return;
@@ -70,6 +71,10 @@ void RenderThread::stop() {
     if (const auto running = object()) apiOpenGLlDestroyWindows(*running);
     if (thread_.joinable()) thread_.join();
     object_.exchange(nullptr);
+}
+
+bool RenderThread::isCurrentThread() const {
+    return currentRenderThread == this;
 }
 
 }  // namespace tervyn

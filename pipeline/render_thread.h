@@ -35,7 +35,8 @@ public:
 
     // Null unless it has been started.
     std::shared_ptr<OpenglCtx> object() const { return object_.get(); }
-    bool isCurrentThread() const { return thread_.get_id() == std::this_thread::get_id(); }
+    // True inside the host's callbacks that this thread makes, where waiting for it would never end.
+    bool isCurrentThread() const;
 
 private:
     std::thread thread_;

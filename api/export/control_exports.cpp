@@ -1,4 +1,5 @@
 #include <cinttypes>
+#include <span>
 
 #include "api/build/build.h"
 #include "api/export/audio_format_scope.h"
@@ -28,15 +29,19 @@ int32_t buildScenes(VirtualVideoObj& project) {
 }
 
 constexpr BuildStep kBuildSteps[] = {
-    {"ThreadOpenglEditRender", startExportRenderer, true},
-    {"QZBuildTransition", QZBuildTransition, true},
     {"QZBuildScene", buildScenes, false},
     {"pCaptionList", buildImageCaptions, true},
     {"QZBuildAudio", buildAllAudio, false},
 };
 
-int32_t buildForExport(VirtualVideoObj& project) {
-    for (const BuildStep& step : kBuildSteps) {
+// The error callback is not told when one of these fails.
+constexpr BuildStep kFirstSteps[] = {
+    {"ThreadOpenglEditRender", startExportRenderer, true},
+    {"QZBuildTransition", QZBuildTransition, true},
+};
+
+int32_t runSteps(VirtualVideoObj& project, std::span<const BuildStep> steps) {
+    for (const BuildStep& step : steps) {
         if (step.picturesOnly && project.audioOnlyOutput) continue;
         QZLogPrint(SdkLogLevel::Debug, "QZEditMedia %s 1\n", step.name);
         const int32_t result = step.run(project);
@@ -55,9 +60,8 @@ int32_t retryWithFewerResources(VirtualVideoObj& project) {
 }
 
 int32_t startExport(VirtualVideoObj& project) {
-    project.previewBuilt = false;
     const int64_t startMs = QZGetSystemTimeMs();
-    if (const int32_t result = buildForExport(project); result < 0) return result;
+    if (const int32_t result = runSteps(project, kBuildSteps); result < 0) return result;
     const AudioFormatScope format(project, exportOf(project).audioFormat);
     apiSetOptimizeForNet(project.slide);
     const int32_t result = apiEditMedia(project.slide);
@@ -75,6 +79,12 @@ int32_t askSlide(QZProject* handle, int32_t (*call)(Slide*)) {
     });
 }
 
+// Stopping waits for the frame being drawn, so a callback from that frame cannot do it.
+bool isDrawingForExport(QZProject* handle) {
+    const auto project = findProject(handle);
+    return project && exportOf(*project).renderThread.isCurrentThread();
+}
+
 int32_t controlExport(QZProject* handle, const char* name, int32_t (*call)(Slide*)) {
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p\n", name, handle);
     const int32_t result = askSlide(handle, call);
@@ -89,6 +99,8 @@ int32_t QZEditMedia(QZProject* hVirtualVideo) {
     QZErrorCallback callback = nullptr;
     std::optional<ErrorNotice> notice;
     const int32_t result = withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
+        project.previewBuilt = false;
+        if (const int32_t prepared = runSteps(project, kFirstSteps); prepared < 0) return prepared;
         const int32_t started = guarded([&] { return startExport(project); });
         callback = project.errorCallback;
         if (started < 0) notice = errorNoticeFor(project, started);
@@ -109,7 +121,7 @@ int32_t QZEditMediaContinue(QZProject* hVirtualVideo) {
 
 int32_t QZEditStop(QZProject* hVirtualVideo) {
     QZLogPrint(SdkLogLevel::Debug, "QZEditStop obj:%p", hVirtualVideo);
-    const int32_t result = askSlide(hVirtualVideo, apiStopEdit);
+    const int32_t result = isDrawingForExport(hVirtualVideo) ? invalidError() : askSlide(hVirtualVideo, apiStopEdit);
     QZLogPrint(SdkLogLevel::Debug, "QZEditStop OUT obj:%p", hVirtualVideo);
     return result;
 }

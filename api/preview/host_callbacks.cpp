@@ -25,11 +25,13 @@ void ThreadCBDrawVideoFrame(VirtualVideoObj& project, int32_t index) {
     while (preview.drawVideoThread.waitForWork() && findLiveProject(&project, __func__)) {
         const QZDrawVideoCallback drawVideo = preview.callbacks.get().drawVideo;
         if (!drawVideo) continue;
-        preview.drawVideoCallStart = Clock::now();
+        Clock::time_point callStart = Clock::now();
+        preview.drawVideoCallStart = callStart;
         QZLogPrint(SdkLogLevel::Info, "%s(%p) nIndex:%d id:%d cbDrawVideoFrame start\n", __func__, &project, index, id);
         drawVideo();
         QZLogPrint(SdkLogLevel::Info, "%s(%p) nIndex:%d id:%d cbDrawVideoFrame end\n", __func__, &project, index, id);
-        preview.drawVideoCallStart = Clock::time_point();
+        // A thread that was replaced must not hide that its successor is stuck too.
+        preview.drawVideoCallStart.compare_exchange_strong(callStart, {});
     }
     QZLogPrint(SdkLogLevel::Info, "%s(%p) id:%d OUT\n", __func__, &project, id);
 }
@@ -96,13 +98,18 @@ void playChunk(VirtualVideoObj& project, const uint8_t* samples, int32_t byteCou
     }
 }
 
+// The engine has stopped by itself. Stopping it again would undo a seek or a start that the host has made since.
+void noteEndOfPlayback(VirtualVideoObj& project) {
+    const std::scoped_lock lock(previewOf(project).startLock);
+    if (apiGetSlidePlayStatus(project.slide) != kSlidePlaying) setPlaying(project, false);
+}
+
 void finishPlayback(VirtualVideoObj& project) {
     constexpr const char* kName = "callback_preview_audio";
     PreviewState& preview = previewOf(project);
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) IN\n", kName, &project);
+    noteEndOfPlayback(project);
     if (const auto device = preview.audioDevice.get()) device->flush();
-    apiStopView(project.slide);
-    setPlaying(project, false);
     if (const auto host = preview.callbacks.get().playFinish) {
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) cb_preview_play_finish start\n", kName, &project);
         if (preview.messageThread.isStarted()) {

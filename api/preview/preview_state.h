@@ -51,6 +51,8 @@ struct PreviewState {
     Synchronized<HostCallbacks> callbacks;
     PreviewingImage image;
     std::atomic<int32_t> lockState = 0;
+    // Held while playback is started, and while its end is noted, which happens without the edit lock.
+    std::mutex startLock;
 
     CallbackThread drawVideoThread;
     std::atomic<int32_t> drawVideoStartCount = 0;

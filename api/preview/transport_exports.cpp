@@ -15,8 +15,9 @@ using namespace tervyn;
 
 namespace {
 
-// The state is set first, because a short timeline may end, and say so, before the engine's call has returned.
+// The state is set first, because the first frame may arrive before the engine's call has returned.
 int32_t play(VirtualVideoObj& project, int32_t (*startEngine)(Slide*)) {
+    const std::scoped_lock lock(previewOf(project).startLock);
     const bool wasPaused = project.paused;
     const bool wasPlaying = project.playing;
     setPlaying(project, true);

@@ -26,7 +26,7 @@ struct PlaybackState {
     ExportState exporting;
     std::shared_ptr<CaptionList> captions;
     const std::shared_ptr<DoodleList> doodles = std::make_shared<DoodleList>();  // every render object draws it
-    std::mutex snapshotLock;                                                     // one snapshot at a time
+    std::mutex snapshotLock;                                                     // one off-screen snapshot at a time
     std::shared_mutex slideUsers;
 };
 

@@ -37,6 +37,7 @@ int32_t buildForSnapshot(VirtualVideoObj& project) {
 }
 
 int32_t drawFromTimeline(VirtualVideoObj& project, const Request& request, Source source) {
+    const std::scoped_lock alone(playbackOf(project).snapshotLock);
     const auto draw = source == Source::Timeline ? apiGetSnapShot : apiGetSnapShotEx;
     const int32_t result = draw(project.slide, request.time, request.width, request.height, request.pixels);
     if (result < 0) return result;
@@ -47,6 +48,7 @@ int32_t drawFromTimeline(VirtualVideoObj& project, const Request& request, Sourc
 }
 
 int32_t drawFromPreview(VirtualVideoObj& project, OpenglCtx& object, const Request& request) {
+    if (previewOf(project).renderThread.isCurrentThread()) return invalidError();
     finishLoadingFaceDetector();  // a preview does not wait for it by itself
     const int32_t result = apiOpenGLGetSnapShot(object, request.width, request.height, request.pixels,
                                                 [&] { apiPrewRefresh(project.slide); });
@@ -60,7 +62,7 @@ int32_t takeSnapshot(QZProject* handle, const Request& request, Source source) {
     std::shared_ptr<VirtualVideoObj> project;
     std::shared_ptr<OpenglCtx> preview;
     const int32_t prepared = withProject(handle, [&](VirtualVideoObj& locked) {
-        if (locked.scenes.empty()) return invalidError();
+        if (locked.scenes.empty() || exportOf(locked).renderThread.isCurrentThread()) return invalidError();
         project = locked.shared_from_this();
         if (source == Source::PreviewOrTimeline) preview = previewRenderObject(locked);
         if (!preview) return buildForSnapshot(locked);
@@ -70,7 +72,6 @@ int32_t takeSnapshot(QZProject* handle, const Request& request, Source source) {
     if (prepared < 0) return prepared;
 
     return guarded([&] {
-        const std::scoped_lock alone(playbackOf(*project).snapshotLock);
         const SlideUse use(*project);
         if (!use) return invalidError();
         return preview ? drawFromPreview(*project, *preview, request) : drawFromTimeline(*project, request, source);

@@ -44,6 +44,7 @@ int32_t QZEditMediaUseAgentProcess(QZProject* hVirtualVideo);
 int32_t QZEditMedia(QZProject* hVirtualVideo);
 int32_t QZEditMediaPause(QZProject* hVirtualVideo);
 int32_t QZEditMediaContinue(QZProject* hVirtualVideo);
+/* Waits until the export has ended; it therefore fails inside a callback that the export makes for a frame. */
 int32_t QZEditStop(QZProject* hVirtualVideo);
 
 /* Percent, whole or in tenths: 100 once the file is in place. Negative after a failure; QZGetLastErrorCode says why. */

@@ -27,8 +27,9 @@ void QZUnInit(void);
 /* A new, empty project with a display ratio of 16:9, or NULL. */
 QZProject* QZVirtualVideoCreate(void);
 
-/* Stops the project and releases it with its scenes, media, music and captions. While one of its
-   callbacks is stuck the release finishes in the background. A destroyed handle gives 1. */
+/* Stops the project and releases it with its scenes, media, music and captions. The release finishes
+   in the background when this is called from one of its callbacks, or while its QZDrawVideoCallback or the thread of
+   its messages is stuck; any other callback that runs is waited for. A destroyed handle gives 1. */
 int32_t QZVirtualVideoDestory(QZProject* hVirtualVideo);
 int32_t QZCloseMediaEditor(QZProject* hVirtualVideo);
 

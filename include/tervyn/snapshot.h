@@ -10,7 +10,7 @@
 QZ_BEGIN_DECLS
 
 /* Draws the project at a time, premultiplied. Once there is a preview it gives the preview's current frame instead.
- * A project without scenes fails. */
+ * It fails without scenes, while the preview is locked, and inside a callback from the render thread that it needs. */
 int32_t QZGetSnapShot(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
 /* The same, saved to an image file. */
 int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, const char* szPath);

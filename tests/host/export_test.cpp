@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -116,6 +117,20 @@ TEST_F(Export, EndsWithItsProject) {
     const std::string path = startEndlessExport();
     EXPECT_OK(QZVirtualVideoDestory(project.release()));
     expectUntouched(path);
+}
+
+TEST_F(Export, ACallbackCannotWaitForTheFrameThatItHoldsUp) {
+    static std::atomic<int> refusals;
+    refusals = 0;
+    const auto waitForOwnThread = [](void* user, int32_t, int32_t, int32_t, uint8_t*, int64_t) {
+        auto* handle = static_cast<QZProject*>(user);
+        uint8_t pixel[4];
+        refusals += QZGetSnapShot(handle, 0, 1, 1, pixel) < 0 && QZEditStop(handle) < 0;
+    };
+    ASSERT_OK(QZSetMediaUserDraw(project.add(kBlue, 2, 2.3).media, waitForOwnThread, project));
+    EXPECT_EQ(project.exportFrames().size(), 23u);
+    EXPECT_THAT(project.snapshot(2.1).at(3, 3), IsColor(kBlue));
+    EXPECT_EQ(refusals, 4);
 }
 
 TEST_F(Export, TellsTheHostWhichFileIsMissingOrUnreadable) {

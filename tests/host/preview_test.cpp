@@ -288,6 +288,25 @@ TEST_F(Preview, MayBeDestroyedFromItsOwnCallbacks) {
     EXPECT_TRUE(eventually([] { return destroyed == 2; }));
 }
 
+TEST_F(Preview, LoopsFromItsPlayFinishCallbackWhileTheOthersEdit) {
+    static QZProject* handle;
+    static QZMedia* media;
+    static std::atomic<int> rounds;
+    handle = project;
+    media = project.add(kRed, 0, 0.2).media;
+    rounds = 0;
+    static constexpr auto edit = [] { QZSetMediaBright(media, rounds); };
+    QZSetDrawVideoFrameCallback2(
+        project, [](int32_t, int32_t, int32_t, uint8_t*, void*) { return edit(), 1; }, nullptr);
+    QZSetAudioFrameCallback(
+        project, [](int32_t, int32_t, const uint8_t*, int32_t, void*) { edit(); }, nullptr);
+    QZSetPreviewPlayFinishCallback(
+        project, [](void*) { rounds += QZPreview(handle); }, nullptr);
+    project.startPreview();
+    ASSERT_OK(QZPreview(project));
+    EXPECT_TRUE(eventually([] { return edit(), rounds >= 3; }));
+}
+
 TEST(HostEvent, ReleasesOneWait) {
     QZEvent* event = QZCreateEvent();
     auto waiter = std::async(std::launch::async, QZWaitEvent, event);
