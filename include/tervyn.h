@@ -26,6 +26,7 @@
 #include "tervyn/media_info.h"
 #include "tervyn/media_properties.h"
 #include "tervyn/media_regions.h"
+#include "tervyn/picture.h"
 #include "tervyn/playback_types.h"
 #include "tervyn/preview.h"
 #include "tervyn/project.h"

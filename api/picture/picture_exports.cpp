@@ -1,0 +1,206 @@
+// The functions that take a picture handle. A handle that is not valid has no project, and the video functions refuse
+// a null project.
+#include <algorithm>
+#include <cmath>
+
+#include "api/guard.h"
+#include "api/project/playback.h"
+#include "core/handle_table.h"
+#include "platform/system.h"
+#include "tervyn.h"
+
+using namespace tervyn;
+
+namespace {
+
+constexpr int64_t kPictureSpan = 3 * QZ_SECOND;
+constexpr int64_t kSnapshotTime = -1000;
+
+struct PictureProject {
+    QZProject* project = nullptr;
+    // Oldest first; the project's edit lock guards the list.
+    std::vector<std::weak_ptr<Scene>> adjustmentLayers;
+};
+
+HandleTable<PictureProject>& pictures() {
+    return HandleTable<PictureProject>::instance();
+}
+
+QZProject* projectOf(const PEPicture* handle) {
+    const auto picture = pictures().find(handle);
+    return picture ? picture->project : nullptr;
+}
+
+// Runs `body` with the picture's record, under the edit lock of its project.
+template <typename Body>
+auto withPicture(PEPicture* handle, Body&& body, int32_t invalid = invalidError(std::source_location::current())) {
+    const auto picture = pictures().find(handle);
+    return withProject(
+        picture ? picture->project : nullptr, [&](VirtualVideoObj&) { return body(*picture); }, invalid);
+}
+
+bool addBackdrop(QZProject* project) {
+    QZScene* scene = QZCreateScene(0, kPictureSpan);
+    if (QZAddScene(project, scene) < 0) {
+        QZDeleteScene(scene);
+        return false;
+    }
+    QZMedia* backdrop = QZSceneAddMedia(scene, resourcePath("default.png").c_str());
+    return backdrop && QZSetMediaDisplayMode(backdrop, QZ_DISPLAY_STRETCH) >= 0;
+}
+
+int32_t frameSide(float side) {
+    constexpr float kShortest = 2;
+    constexpr float kLongest = 16384;
+    const auto whole = static_cast<int32_t>(std::lround(std::clamp(side, kShortest, kLongest)));
+    return whole + whole % 2;
+}
+
+// Images are placed in the project's frame, which a window shapes. Without one, it becomes the smallest frame of the
+// display ratio that holds the snapshot.
+int32_t shapeFrame(VirtualVideoObj& project, float width, float height) {
+    if (project.previewWindow || previewRenderObject(project)) return kOk;
+    const float ratio = project.displayRatio;
+    const int32_t result = QZSetFrameSize(handleOf(project), frameSide(std::max(width, height * ratio)),
+                                          frameSide(std::max(height, width / ratio)));
+    project.displayRatio = ratio;  // not that of the rounded sides
+    return result;
+}
+
+// Where nothing shows the picture there is no preview to stay paused in; doodles would be refused in such a one.
+int32_t holdStill(VirtualVideoObj& project) {
+    const int32_t result = QZPreviewPause(handleOf(project));
+    if (!previewRenderObject(project)) project.paused = false;
+    return result;
+}
+
+int32_t prepareSnapshot(QZProject* handle, int32_t width, int32_t height) {
+    return withProject(handle, [&](VirtualVideoObj& project) {
+        const int32_t result = holdStill(project);
+        return result < 0 ? result : shapeFrame(project, static_cast<float>(width), static_cast<float>(height));
+    });
+}
+
+}  // namespace
+
+PEPicture* PEVirtualImageCreate() {
+    return guarded([]() -> PEPicture* {
+        const auto picture = std::make_shared<PictureProject>();
+        std::unique_ptr<QZProject, decltype(&QZVirtualVideoDestory)> project(QZVirtualVideoCreate(),
+                                                                             QZVirtualVideoDestory);
+        if (!project || !addBackdrop(project.get())) return nullptr;
+        pictures().add(picture);
+        picture->project = project.release();
+        return reinterpret_cast<PEPicture*>(picture.get());
+    });
+}
+
+int32_t PEVirtualImageDestory(PEPicture* hPicture) {
+    if (!hPicture) return invalidError();
+    QZProject* project = projectOf(hPicture);
+    const int32_t result = project ? QZVirtualVideoDestory(project) : kOk;
+    if (result >= 0) pictures().remove(hPicture);
+    return result;
+}
+
+int32_t PESetDisplayRatio(PEPicture* hPicture, float fRatio) {
+    return fRatio > 0 && std::isfinite(fRatio) ? QZSetDisplayRatio(projectOf(hPicture), fRatio) : invalidError();
+}
+
+int32_t PEGetSnapShot(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer) {
+    QZProject* project = projectOf(hPicture);
+    if (const int32_t result = prepareSnapshot(project, nWidth, nHeight); result < 0) return result;
+    return QZGetSnapShot(project, kSnapshotTime, nWidth, nHeight, pBuffer);
+}
+
+int32_t PEGetSnapShot2(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, const char* szPath) {
+    if (isEmpty(szPath) || nWidth <= 0 || nHeight <= 0) return invalidError();
+    QZProject* project = projectOf(hPicture);
+    if (const int32_t result = prepareSnapshot(project, nWidth, nHeight); result < 0) return result;
+    return QZGetSnapShot2(project, kSnapshotTime, nWidth, nHeight, szPath);
+}
+
+int32_t PEPreview(PEPicture* hPicture) {
+    QZProject* project = projectOf(hPicture);
+    const int32_t result = QZPreview(project);
+    return result < 0 ? result : withProject(project, holdStill);
+}
+
+QZScene* PECreateScene() {
+    return QZCreatePIPScene(0, kPictureSpan);
+}
+
+QZScene* PEAddFilterAdjustment(PEPicture* hPicture, const QZFilterAdjustment* pParam) {
+    return withPicture(hPicture, [&](PictureProject& picture) {
+        QZScene* layer = QZAddFilterAdjustment(picture.project, pParam, 0, kPictureSpan);
+        if (layer) picture.adjustmentLayers.push_back(findScene(layer));
+        return layer;
+    });
+}
+
+int32_t PEUpdateFilterAdjustmentParams(PEPicture* hPicture, const QZFilterAdjustment* pParam) {
+    return withPicture(hPicture, [&](PictureProject& picture) {
+        auto& layers = picture.adjustmentLayers;
+        std::erase_if(layers, [](const auto& layer) { return !findScene(layer.lock().get()); });
+        if (layers.empty()) return invalidError();
+        return QZUpdateFilterAdjustmentParams(picture.project, handleOf(*layers.back().lock()), pParam);
+    });
+}
+
+QZScene* PEAddLUT(PEPicture* hPicture, const char* szPath, float fIntensity) {
+    if (!szPath) return failWithNull(invalidError());
+    return QZAddLUT(projectOf(hPicture), szPath, fIntensity, 0, kPictureSpan);
+}
+
+int32_t PESetPreviewWindowsHwnd(PEPicture* hPicture, QZWindow hWnd) {
+    return hWnd ? QZSetPreviewWindowsHwnd(projectOf(hPicture), hWnd) : invalidError();
+}
+
+int32_t PESetImageScenceBottomMost(PEPicture* hPicture, QZMedia* hImage) {
+    QZProject* project = projectOf(hPicture);
+    return project ? QZSetMediaScenceBottomMost(project, hImage) : invalidError();
+}
+
+int32_t PESetErrorNotifyCB(PEPicture* hPicture, QZErrorCallback cbError) {
+    return QZSetErrorNotifyCB(projectOf(hPicture), cbError);
+}
+
+int32_t PEPreviewInit(PEPicture* hPicture) {
+    return QZPreviewInit(projectOf(hPicture));
+}
+
+int32_t PEPreviewRefresh(PEPicture* hPicture) {
+    return QZPreviewRefresh(projectOf(hPicture));
+}
+
+int32_t PEGetValidShowRect(PEPicture* hPicture, QZRect* rtShow) {
+    return QZGetValidShowRect(projectOf(hPicture), rtShow);
+}
+
+int32_t PEAddScene(PEPicture* hPicture, QZScene* hScene) {
+    return QZAddScene(projectOf(hPicture), hScene);
+}
+
+int32_t PEClearScenes(PEPicture* hPicture) {
+    return QZClearScenes(projectOf(hPicture));
+}
+
+int32_t PEUpdateLUTIntensity(PEPicture* hPicture, QZScene* hEffect, float fIntensity) {
+    return QZUpdateLUTIntensity(projectOf(hPicture), hEffect, fIntensity);
+}
+
+int32_t PEAddDoodle(PEPicture* hPicture, DoodleParam* pParam) {
+    return QZAddDoodle(projectOf(hPicture), pParam);
+}
+
+int32_t PEUpdateDoodleParam(PEPicture* hPicture, DoodleParam* pParam) {
+    return QZUpdateDoodleParam(projectOf(hPicture), pParam);
+}
+
+int32_t PESetDoodleCallback(PEPicture* hPicture, DoodleParam* pParam, DoodleCallback pfnCallback, void* pUserData) {
+    return QZSetDoodleCallback(projectOf(hPicture), pParam, pfnCallback, pUserData);
+}
+
+int32_t PEClearDoodle(PEPicture* hPicture, DoodleParam* pParam) {
+    return pParam ? QZClearDoodle(projectOf(hPicture), pParam) : invalidError();
+}
