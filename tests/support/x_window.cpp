@@ -26,6 +26,16 @@ Display* display() {
     return connection;
 }
 
+Picture pixelsOf(Window handle) {
+    XWindowAttributes window;
+    XGetWindowAttributes(display(), handle, &window);
+    XImage* image = XGetImage(display(), handle, 0, 0, window.width, window.height, AllPlanes, ZPixmap);
+    Picture picture = Picture::fromBgra(image->data, window.width, window.height);
+    XDestroyImage(image);
+    for (Rgba& pixel : picture.pixels) pixel.a = UINT8_MAX;
+    return picture;
+}
+
 }  // namespace
 
 XWindow::XWindow(int width, int height)
@@ -46,13 +56,17 @@ void XWindow::destroy() {
 }
 
 Picture XWindow::pixels() const {
-    XWindowAttributes window;
-    XGetWindowAttributes(display(), window_, &window);
-    XImage* image = XGetImage(display(), window_, 0, 0, window.width, window.height, AllPlanes, ZPixmap);
-    Picture picture = Picture::fromBgra(image->data, window.width, window.height);
-    XDestroyImage(image);
-    for (Rgba& pixel : picture.pixels) pixel.a = UINT8_MAX;
-    return picture;
+    return pixelsOf(window_);
+}
+
+Picture screenPixels() {
+    return pixelsOf(DefaultRootWindow(display()));
+}
+
+void pressKey(const char* name) {
+    XEvent event{.xkey = {.type = KeyPress, .keycode = XKeysymToKeycode(display(), XStringToKeysym(name))}};
+    XSendEvent(display(), PointerWindow, True, KeyPressMask, &event);
+    XSync(display(), False);
 }
 
 }  // namespace tervyn::test

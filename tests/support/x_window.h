@@ -26,4 +26,9 @@ private:
     bool destroyed_ = false;
 };
 
+// The whole screen of that server, with the windows of other programs.
+Picture screenPixels();
+// Sends a key, such as "q" or "Escape", to the window in the middle of that screen.
+void pressKey(const char* name);
+
 }  // namespace tervyn::test
