@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t kNoLabelRenderer = errorCodeAt(5164, ErrorKind::OutOfMemory);
 constexpr int64_t kEarlyTimeline = 300'000'000;
 constexpr int64_t kLookAhead = 2'000'000;
-constexpr int kPreparedFontSize = 48;
 
 bool isHeldBy(const Caption& caption, const FilterNode& holder, int64_t time) {
     const auto now = static_cast<float>(time);
@@ -111,8 +110,8 @@ bool QZRenderCaptionToCreateSDFTexture(OpenglCtx& ctx) {
 
     const std::scoped_lock lock(caption->mutex);
     logStep(SdkLogLevel::Info, __func__, ctx, *caption, "start");
-    auto render = ctx.state<CaptionRenders>().of(caption, *labels).begin();
-    for (const CaptionItem& item : caption->items) (render++)->prepare(item, kPreparedFontSize);
+    ctx.state<CaptionRenders>().of(caption, *labels);
+    for (const CaptionItem& item : caption->items) loadFontsOf(item);
     logStep(SdkLogLevel::Info, __func__, ctx, *caption, "end");
     return true;
 }

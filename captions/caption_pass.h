@@ -31,11 +31,11 @@ std::vector<LayerKey> captionLayers(const OpenglCtx& ctx);
 int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,
                         LayerKey layer);
 
-// Whether a caption that starts within the first 300 seconds of the timeline, or the next 2, has no labels yet. It
+// Whether a caption that starts within the first 300 seconds of the timeline, or the next 2, has not been prepared. It
 // needs no GL context.
 bool hasCaptionToPrepare(OpenglCtx& ctx);
 
-// On the pre-render thread: loads the fonts and glyphs of one such caption. It changes nothing of how the caption will
+// On the pre-render thread: makes the text renderers and loads the fonts of one such caption. It changes nothing of how the caption will
 // look. False when no such caption is left.
 bool QZRenderCaptionToCreateSDFTexture(OpenglCtx& ctx);
 

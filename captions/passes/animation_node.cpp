@@ -2,6 +2,7 @@
 
 #include "core/numeric.h"
 #include "effects/package/effect_pass.h"
+#include "platform/files.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
@@ -39,7 +40,9 @@ FilterNode AnimationNode::filterNode(VideoFilterType kind) const {
 
 ProgramInUse AnimationNode::load(OpenglCtx& ctx) const {
     const ProgramInUse program = loadEffectPackage(ctx, filterNode(VFT_ID_ANIMATION));
-    return program && program->pass ? program : ProgramInUse{.code = program.code < 0 ? program.code : invalidError()};
+    if (!program || !program->pass) return {.code = program.code < 0 ? program.code : invalidError()};
+    // The loader takes a missing file for an empty package.
+    return program->pass->controller || fileExists(package->path) ? program : ProgramInUse{.code = errorCode(ErrorKind::CannotOpen)};
 }
 
 SlotNodes UpdateCaptionItemAnimations(const CaptionItem& item) {

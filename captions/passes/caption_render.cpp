@@ -17,6 +17,7 @@ namespace {
 // A relative size of 100 is this share of the frame's width.
 constexpr double kFontShareOfWidth = 0.58;
 constexpr int kLargestFontSize = 16384;
+constexpr int kPreparedFontSize = 48;
 constexpr Color4B kDefaultTextColor{255, 255, 255, 255};
 
 // Empty when the font has not been installed beside the library.
@@ -141,19 +142,21 @@ float relativeFontSize(int pixelSize, int frameWidth) {
     return static_cast<float>(pixelSize * 100.0 / (frameWidth * kFontShareOfWidth));
 }
 
+// The label is not one of the cache's: making room there could destroy a label that has been drawn, and with it vertex
+// arrays that belong to the render thread's context.
+void loadFontsOf(const CaptionItem& item) {
+    const AutoPtr<LabelSkia> label = LabelSkia::create(nullptr);
+    label->setString(item.param.szText);
+    label->setFont(fontOf(item.param, kPreparedFontSize));
+    label->getContentSize();
+}
+
 LabelSkia& CaptionRender::label() const {
     return *renderer_->getLabel(labelId_);
 }
 
-void CaptionRender::prepare(const CaptionItem& item, int fontSize) {
-    if (hasLabel_) return;
-    initSDFRender(item, fontSize);
-    label().getContentSize();
-}
-
 void CaptionRender::initSDFRender(const CaptionItem& item, int fontSize) {
     renderer_->createLabel(labelId_, fontOf(item.param, fontSize), item.param.szText);
-    hasLabel_ = true;
 }
 
 std::optional<Size> CaptionRender::GetTextContentSize(const CaptionItem& item, const TextLayout& layout,
@@ -240,6 +243,8 @@ void CaptionRender::initLabel(const CaptionItem& item, const TextPlace& place, c
     text.setOpacity(colorBytes({.alpha = item.param.fAlpha * pose.opacity}).a);
     text.setMergeRender(false);
     text.resetLetterAnimation();
+    // A label finds the strokes for a script's pen only once it has met its renderer. This visit draws nothing.
+    text.visit(renderer_, {}, LabelSkia::kSkipLetters | LabelSkia::kSkipUnderlay);
 }
 
 Mat4 CaptionRender::labelTransform() const {

@@ -38,14 +38,14 @@ struct TextPlace {
 int pixelFontSize(float relativeSize, int frameWidth);
 float relativeFontSize(int pixelSize, int frameWidth);
 
+// Lays the item's text out once, which finds and opens its fonts, so that its first frame need not.
+void loadFontsOf(const CaptionItem& item);
+
 // Turns one caption item into a label of one render object. It names the label by its id, since the label cache may
 // drop it at any time, and so sets all of it at every frame; a setter that changes nothing costs nothing.
 class CaptionRender {
 public:
     CaptionRender(SDFRendererImpl& renderer, int32_t labelId) : renderer_(&renderer), labelId_(labelId) {}
-
-    // Loads the item's font and glyphs, unless a frame has already done so.
-    void prepare(const CaptionItem& item, int fontSize);
 
     // Applies the item to the label and lays it out. Nothing for an item without text.
     std::optional<Size> GetTextContentSize(const CaptionItem& item, const TextLayout& layout, int frameWidth);
@@ -80,7 +80,6 @@ private:
 
     SDFRendererImpl* renderer_;
     int32_t labelId_;
-    bool hasLabel_ = false;
     bool hasKaraokeColor_ = false;
     Rect textRect_;
     std::optional<Overflow> overflow_;

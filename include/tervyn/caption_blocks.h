@@ -71,7 +71,7 @@ typedef struct CaptionItemParam {
     float fTextLeft, fTextTop, fTextRight, fTextBottom;
     char szFontName[1024];
     char szFontPath[2048]; /* preferred over the name */
-    int32_t nFontSize;     /* see docs/captions.md; 0 fits the text to its box */
+    int32_t nFontSize;     /* pixels, but 0.58 % of the frame's width in a stretching picture; 0 fits the box */
     int32_t bLockFontSize; /* stored only */
     float fLineSpacing, fWordSpacing;
     int32_t bBold, bItalic, bUnderline, bVertical;
@@ -129,7 +129,7 @@ typedef struct CaptionTextStyle {
     int32_t nReserved;
     QZColor color;
     char szFont[2048]; /* a family or a file; empty keeps the item's */
-    float fFontSize;   /* relative to the frame's width, like nFontSize; 0 keeps the item's */
+    float fFontSize;   /* in units of 0.58 % of the frame's width; 0 keeps the item's */
     int32_t bBold, bItalic, bUnderline;
     char szEffectConfig[2052]; /* a text-effect file; empty keeps the item's */
     QZColor shadowColor;

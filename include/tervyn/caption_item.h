@@ -57,7 +57,8 @@ int32_t QZGetCaptionItemAnimation(QZCaptionItem* hCaptionItem, int32_t nSlot, ch
 int32_t QZSetCaptionItemAnimationCycleDuration(QZCaptionItem* hCaptionItem, int64_t nCycleDuration);
 int64_t QZGetCaptionItemAnimationCycleDuration(QZCaptionItem* hCaptionItem);
 
-/* Any number of further animations, which act on the text together. Their times count from the caption's start. */
+/* Any number of further animations, which act on the text together, each from its start to its end. Their times count
+ * from the caption's start. */
 QZCaptionItemAnimation* QZAddCaptionItemAnimation(QZCaptionItem* hCaptionItem, const char* szConfig, int64_t nStart,
                                                   int64_t nEnd);
 int32_t QZUpdateCaptionItemAnimationTime(QZCaptionItemAnimation* hAnimation, int64_t nStart, int64_t nEnd);

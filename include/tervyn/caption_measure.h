@@ -9,8 +9,8 @@ QZ_BEGIN_DECLS
 
 /* nFontSize is in pixels. The text must not be empty; the font may be NULL. */
 QZCaptionMeasure* QZCreateCaptionMeasure(const char* szText, int32_t nFontSize, const char* szFontPathOrName);
-/* With a frame width above 0, nFontSize is relative to it as a caption's is, and the measure gives the size that the
- * caption has in such a frame. */
+/* With a frame width above 0, nFontSize counts 0.58 % of it, as in a caption with a stretching picture, and the
+ * measure gives the size that the text has in such a frame. */
 QZCaptionMeasure* QZCreateCaptionMeasure2(int32_t nFrameWidth, const char* szText, int32_t nFontSize,
                                           const char* szFontPathOrName);
 int32_t QZDeleteCaptionMeasure(QZCaptionMeasure* hMeasure);
