@@ -35,8 +35,8 @@ int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHo
 // needs no GL context.
 bool hasCaptionToPrepare(OpenglCtx& ctx);
 
-// On the pre-render thread: makes the text renderers and loads the fonts of one such caption. It changes nothing of how the caption will
-// look. False when no such caption is left.
+// On the pre-render thread: makes the text renderers and loads the fonts of one such caption. It changes nothing of how
+// the caption will look. False when no such caption is left.
 bool QZRenderCaptionToCreateSDFTexture(OpenglCtx& ctx);
 
 // The tagged captions of the frame just drawn.

@@ -42,7 +42,9 @@ ProgramInUse AnimationNode::load(OpenglCtx& ctx) const {
     const ProgramInUse program = loadEffectPackage(ctx, filterNode(VFT_ID_ANIMATION));
     if (!program || !program->pass) return {.code = program.code < 0 ? program.code : invalidError()};
     // The loader takes a missing file for an empty package.
-    return program->pass->controller || fileExists(package->path) ? program : ProgramInUse{.code = errorCode(ErrorKind::CannotOpen)};
+    return program->pass->controller || fileExists(package->path)
+               ? program
+               : ProgramInUse{.code = errorCode(ErrorKind::CannotOpen)};
 }
 
 SlotNodes UpdateCaptionItemAnimations(const CaptionItem& item) {

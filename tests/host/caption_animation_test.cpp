@@ -15,7 +15,8 @@ std::string animation(const std::string& body, const std::string& moreKeys = "",
 // The body runs for each `letter`, with the progress `p`.
 std::string letterAnimation(const std::string& body) {
     return animation(R"(const text = context.getFilter("text"), p = t / duration;
-        for (let i = 0; i < text.getCharsSize(); ++i) { const letter = text.getChar(i);)" + body + "}");
+        for (let i = 0; i < text.getCharsSize(); ++i) { const letter = text.getChar(i);)" +
+                     body + "}");
 }
 
 std::string pngBytes(Rgba color) {
@@ -67,7 +68,8 @@ TEST_F(TextAnimation, AddedAnimationsActTogetherInTheirTimeWithTheirOwnParameter
     const std::string path = letterAnimation(R"(
         letter.position[text.getConfiguration("axis")] = (p * text.getConfiguration("percent")) / 100;)");
     const auto add = [&](const char* axis, int32_t percent, double start, double end) {
-        QZCaptionItemAnimation* added = QZAddCaptionItemAnimation(text.item, path.c_str(), seconds(start), seconds(end));
+        QZCaptionItemAnimation* added =
+            QZAddCaptionItemAnimation(text.item, path.c_str(), seconds(start), seconds(end));
         EXPECT_OK(QZSetCaptionItemAnimationScriptParam(added, QZ_SCRIPT_PARAM_STRING, "axis", axis));
         EXPECT_OK(QZSetCaptionItemAnimationScriptParam(added, QZ_SCRIPT_PARAM_INT, "percent", &percent));
         return added;
@@ -109,7 +111,8 @@ TEST_F(TextAnimation, AMergedTextIsOnePictureForThePackagesShader) {
     set(animation(R"(const text = context.getFilter("text"); text.mergeRender = true; text.green = 1;
                      text.getComponent("Transform").targetPosition.x = t / duration / 4;)",
                   R"(, "fragShader": "a.frag")",
-                  {{"a.frag", fragmentShader("uniform float green;", "picture.a * (uv.x < 0.5 ? vec4(1, 0, 0, 1) : vec4(0, green, 0, 1))")}}));
+                  {{"a.frag", fragmentShader("uniform float green;",
+                                             "picture.a * (uv.x < 0.5 ? vec4(1, 0, 0, 1) : vec4(0, green, 0, 1))")}}));
     const Picture picture = project.snapshot(1);
     EXPECT_THAT(inkOf(picture), IsBox(moved(placed, 40, 0), 2));
     EXPECT_GT(picture.count(kGreen), 100);
@@ -121,7 +124,9 @@ TEST_F(TextAnimation, AMaskShowsThePictureThroughTheText) {
     CaptionItemParam param = paramOf(text.item);
     param.bMask = 1;
     ASSERT_OK(QZUpdateCaptionItemParam(text.item, &param));
-    const auto seen = [&](double time) { return project.snapshot(time).boundsWhere([](Rgba color) { return color.b > 24; }); };
+    const auto seen = [&](double time) {
+        return project.snapshot(time).boundsWhere([](Rgba color) { return color.b > 24; });
+    };
     EXPECT_THAT(seen(1), IsBox(resting));
     set(letterAnimation("letter.position.x = p / 4;"));
     EXPECT_THAT(seen(1), IsBox(moved(resting, 40, 0)));
@@ -190,7 +195,8 @@ TEST_F(StickerAnimation, DrawsThePlacedStickerThroughItsSlotsTheExitWinning) {
     ASSERT_OK(QZSetCaptionTransparency(sticker, 0.5f));
     const Picture plain = project.snapshot();
     const auto set = [&](const char* axis, int32_t slot, double duration) {
-        const std::string path = animation(std::string(R"(filter.getComponent("Transform").targetPosition.)") + axis + " = t / duration / 4;");
+        const std::string path = animation(std::string(R"(filter.getComponent("Transform").targetPosition.)") + axis +
+                                           " = t / duration / 4;");
         ASSERT_OK(QZSetCaptionStickerAnimation(sticker, path.c_str(), slot, 0, seconds(duration)));
     };
     set("x", QZ_ANIMATION_SLOT_IN, 2);
@@ -209,7 +215,8 @@ TEST_F(StickerAnimation, APackPlacesItsEntryAndKeepsItsAnimationsDuration) {
     Picture(80, 40, kRed).save(scratchPath("pack/stickers/b/p0.png"));
     const std::string element = scratchFile("pack/stickers/b/config.json", R"({"name": "p"})");
     scratchFile("pack/in/config.json", R"({"script": "Transform.js"})");
-    scratchFile("pack/in/Transform.js", seekScript(R"(filter.getComponent("Transform").targetPosition.x = t / duration / 4;)"));
+    scratchFile("pack/in/Transform.js",
+                seekScript(R"(filter.getComponent("Transform").targetPosition.x = t / duration / 4;)"));
     scratchFile("pack/config.json", R"({"stickers": [{"imageFolderPath": "stickers/x"},
         {"imageFolderPath": "stickers/b", "timelineFrom": 1, "timelineTo": 4, "sizeF": {"width": 80, "height": 40},
          "customAnimations": [{"type": 0, "duration": 1, "folderPath": "in"}]}]})");

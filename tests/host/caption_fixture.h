@@ -20,8 +20,13 @@ constexpr int32_t invalidAtSite(int32_t site) {
 }
 
 inline CaptionParam captionParam(double start = 0, double end = 4) {
-    return {.nStartTime = seconds(start), .nEndTime = seconds(end), .bStretch = 1, .fCenterX = 0.5f,
-            .fCenterY = 0.5f, .fScale = 1, .fOpacity = 1};
+    return {.nStartTime = seconds(start),
+            .nEndTime = seconds(end),
+            .bStretch = 1,
+            .fCenterX = 0.5f,
+            .fCenterY = 0.5f,
+            .fScale = 1,
+            .fOpacity = 1};
 }
 
 inline CaptionItemParam itemParam(const char* text = "HHHH", int32_t fontSize = 50) {
@@ -49,7 +54,9 @@ inline Box inkOf(const Picture& picture) {
 }
 
 inline testing::Matcher<Box> IsBox(Box box, int tolerance = 1) {
-    const auto near = [tolerance](int edge) { return testing::AllOf(testing::Ge(edge - tolerance), testing::Le(edge + tolerance)); };
+    const auto near = [tolerance](int edge) {
+        return testing::AllOf(testing::Ge(edge - tolerance), testing::Le(edge + tolerance));
+    };
     return testing::FieldsAre(near(box.left), near(box.top), near(box.right), near(box.bottom));
 }
 

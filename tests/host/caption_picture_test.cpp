@@ -125,9 +125,12 @@ TEST_F(CaptionPicture, ACaptionsFramesShareItsCycleEvenly) {
 TEST_F(CaptionPicture, AnimatedFilesPlayAndLeaveNothingBehind) {
     setenv("TMPDIR", fs::path(scratchPath("temp/x")).parent_path().c_str(), 1);
     const auto filesIn = [](const std::string& folder) {
-        return std::ranges::count_if(fs::recursive_directory_iterator(folder), [](auto& entry) { return entry.is_regular_file(); });
+        return std::ranges::count_if(fs::recursive_directory_iterator(folder),
+                                     [](auto& entry) { return entry.is_regular_file(); });
     };
-    for (const auto& [name, options] : {std::pair{"a.gif", ""}, {"a.png", "-f apng -plays 0"}, {"a.apng", "-plays 0"},
+    for (const auto& [name, options] : {std::pair{"a.gif", ""},
+                                        {"a.png", "-f apng -plays 0"},
+                                        {"a.apng", "-plays 0"},
                                         {"a.webp", "-c:v libwebp_anim -lossless 1 -pix_fmt bgra"}}) {
         SCOPED_TRACE(name);
         const std::string path = animatedFile(name, options);
@@ -157,7 +160,8 @@ TEST_F(CaptionPicture, AGifIsASequenceOfATemplateOrTheBackgroundOfAText) {
 
 TEST_F(CaptionPicture, TextFillsItsBoxInAPictureThatShrinksToHalfTheFrame) {
     Picture(640, 320, kGreen).save(scratchPath("plate/image.png"));
-    QZCaption* caption = addFile(scratchFile("plate/config.json", R"({"textRect": [320, 0, 320, 160]})"), QZ_TEMPLATE_CAPTION);
+    QZCaption* caption =
+        addFile(scratchFile("plate/config.json", R"({"textRect": [320, 0, 320, 160]})"), QZ_TEMPLATE_CAPTION);
     QZCaptionItem* item = QZCaptionGetItemCaption(caption, 0);
     CaptionItemParam inPixels = paramOf(item);
     std::strcpy(inPixels.szText, "H");
@@ -177,7 +181,8 @@ TEST_F(CaptionPicture, TextFillsItsBoxInAPictureThatShrinksToHalfTheFrame) {
 TEST_F(CaptionPicture, StretchesAroundItsTextAndKeepsItsCorners) {
     Picture(40, 40, kGreen).fill({0, 0, 20, 10}, kRed).fill({30, 35, 40, 40}, kYellow).save(scratchPath("s/b0.png"));
     QZCaption* caption = addFile(scratchFile("s/config.json", R"({"name": "b", "width": 40, "height": 40,
-        "stretchability": 1, "textPadding": [20, 10, 10, 5]})"), QZ_TEMPLATE_CAPTION);
+        "stretchability": 1, "textPadding": [20, 10, 10, 5]})"),
+                                 QZ_TEMPLATE_CAPTION);
     QZCaptionItem* item = QZCaptionGetItemCaption(caption, 0);
     EXPECT_EQ(paramOf(item).nFontSize, 15);
     // 27 per cent of 0.58 of the frame's width are 50 pixels.

@@ -137,11 +137,16 @@ TEST_F(CaptionInProject, ReportsItsSizeOnceForEachChangeAndIsADrawElement) {
         std::vector<QZSize> sizes;
         std::atomic<bool> deletes = false;
 
-        size_t count() { const std::scoped_lock lock(mutex); return sizes.size(); }
+        size_t count() {
+            const std::scoped_lock lock(mutex);
+            return sizes.size();
+        }
     } host{addSticker()};
     const auto onSize = [](float, float, float width, float height, void* user) {
         Host& self = *static_cast<Host*>(user);
-        if (self.deletes) { EXPECT_OK(QZDeleteCaption(self.caption)); }
+        if (self.deletes) {
+            EXPECT_OK(QZDeleteCaption(self.caption));
+        }
         const std::scoped_lock lock(self.mutex);
         self.sizes.push_back({width, height});
     };
@@ -206,7 +211,8 @@ class ImageCaption : public StagedEditTest {
 protected:
     QZMedia* add(Rgba color, double start = 1, double end = 3) {
         const QZRect rect{0.25f, 0.25f, 0.75f, 0.75f};
-        QZMedia* media = QZCreateImageCaption(project, stillFile(Picture(64, 36, color)).c_str(), seconds(start), seconds(end), &rect);
+        QZMedia* media = QZCreateImageCaption(project, stillFile(Picture(64, 36, color)).c_str(), seconds(start),
+                                              seconds(end), &rect);
         EXPECT_OK(QZAddImageCaption(project, media));
         return media;
     }

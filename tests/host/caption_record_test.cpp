@@ -25,7 +25,9 @@ TEST_F(CaptionRecord, KeepsItsBlocksAndRefusesUnusableOnes) {
     CaptionItemParam fontless{};
     EXPECT_FALSE(QZCreateCaptionItem(caption, &fontless));
     EXPECT_EQ(QZSetCaptionLockFontSize(caption, 1), invalidAtSite(2889));
-    CaptionItemParam block = itemParam("a\xE2\x80\x8C" "b");
+    CaptionItemParam block = itemParam(
+        "a\xE2\x80\x8C"
+        "b");
     block.nStartTime = -1;
     QZCaptionItem* first = QZCreateCaptionItem(caption, &block);
     EXPECT_EQ(std::pair(block.nStartTime, block.nDuration), std::pair(int64_t{0}, seconds(2)));
@@ -43,12 +45,11 @@ TEST_F(CaptionRecord, KeepsItsBlocksAndRefusesUnusableOnes) {
     EXPECT_EQ(QZCaptionGetItemCaptionParam(caption, 2, &block), 0);
 
     EXPECT_EQ(QZSetCaptionTag(caption, std::string(1024, 't').c_str()), invalidAtSite(2825));
-    for (const int32_t result :
-         {QZUpdateCaptionParam(caption, nullptr), QZSetCaptionBackGroundImage(caption, nullptr),
-          QZUpdateCaptionItemParam(first, nullptr), QZSetCaptionItemShadow(first, nullptr),
-          QZSetCaptionItemStroke(first, nullptr), QZSetCaptionItemBackground(first, 1, nullptr),
-          QZSetCaptionItemEffectConfigure(first, std::string(1024, 'p').c_str()),
-          QZSetCaptionItemAnimation(first, std::string(2048, 'p').c_str(), 0, 0, 0)}) {
+    for (const int32_t result : {QZUpdateCaptionParam(caption, nullptr), QZSetCaptionBackGroundImage(caption, nullptr),
+                                 QZUpdateCaptionItemParam(first, nullptr), QZSetCaptionItemShadow(first, nullptr),
+                                 QZSetCaptionItemStroke(first, nullptr), QZSetCaptionItemBackground(first, 1, nullptr),
+                                 QZSetCaptionItemEffectConfigure(first, std::string(1024, 'p').c_str()),
+                                 QZSetCaptionItemAnimation(first, std::string(2048, 'p').c_str(), 0, 0, 0)}) {
         EXPECT_ERROR(result, QZ_ERROR_INVALID);
     }
     ASSERT_OK(QZSetCaptionItemAnimationCycleDuration(first, 2'500'000));
@@ -151,9 +152,11 @@ TEST_F(CaptionTemplate, OfTexts) {
 
 TEST_F(CaptionTemplate, OfAPictureInPictureList) {
     ASSERT_TRUE(read(R"({"pipList": [{"pipType": 1, "angle": 5},
-        {"pipType": 4, "angle": 30, "centerF": {"x": 0.25}, "isVerticalMirror": 1, "timelineTo": 2}]})", QZ_TEMPLATE_STICKER));
+        {"pipType": 4, "angle": 30, "centerF": {"x": 0.25}, "isVerticalMirror": 1, "timelineTo": 2}]})",
+                     QZ_TEMPLATE_STICKER));
     const CaptionParam param = paramOf(caption);
-    EXPECT_THAT(std::tuple(param.fAngle, param.fCenterX, param.fCenterY, param.fScale, param.fOpacity, param.bVerticalMirror, param.nEndTime),
+    EXPECT_THAT(std::tuple(param.fAngle, param.fCenterX, param.fCenterY, param.fScale, param.fOpacity,
+                           param.bVerticalMirror, param.nEndTime),
                 FieldsAre(30, 0.25f, 0.5f, 1, 1, 1, seconds(2)));
     EXPECT_EQ(QZCaptionGetItemCount(caption), 0);
 }
@@ -233,7 +236,8 @@ TEST_F(CaptionMeasure, ServesSeveralThreads) {
 }
 
 TEST(CaptionMeasureDeathTest, TheProcessExitsWithoutQZUnInit) {
-    expectCleanAbruptExit([] { std::exit(QZCaptionGetMeasureSize(QZCreateCaptionMeasure("H", 20, kMonoFont)).height != 20); });
+    expectCleanAbruptExit(
+        [] { std::exit(QZCaptionGetMeasureSize(QZCreateCaptionMeasure("H", 20, kMonoFont)).height != 20); });
 }
 
 }  // namespace

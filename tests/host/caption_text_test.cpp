@@ -117,7 +117,8 @@ TEST_F(CaptionText, StylesAndHighlightsRangesInEachUnitUntilTheTextChanges) {
     };
     for (const Case& range : {Case{QZ_RANGE_UTF16, 1, 3, 1, 2}, Case{QZ_RANGE_UTF8, 2, 3, 1, 1},
                               Case{QZ_RANGE_CODE_PAGE, 0, 2, 0, 0}, Case{QZ_RANGE_CODE_PAGE, 3, 99, 2, 3}}) {
-        const CaptionTextStyle style{.nRangeUnit = range.unit, .nStart = range.start, .nEnd = range.end, .color = kRedColor};
+        const CaptionTextStyle style{
+            .nRangeUnit = range.unit, .nStart = range.start, .nEnd = range.end, .color = kRedColor};
         const CaptionTextSelect selection{range.unit, range.start, range.end, kGreenColor};
         ASSERT_OK(QZSetCaptionItemTextStyle(text.item, &style, 1));
         ASSERT_OK(QZSetCaptionItemSelectText(text.item, &selection, 1));
@@ -166,7 +167,8 @@ TEST_F(CaptionText, DrawsATextEffectInPlaceOfItsColour) {
     EXPECT_GT(picture.boundsOf(kBlack).right, picture.boundsOf(kGreen).right);
 
     Picture(8, 8, kGreen).save(scratchPath("fill/green.png"));
-    const std::string texture = scratchFile("fill/a.json", R"({"normal": {"texture": {"path": "green.png", "scaleVector": [1, 1]}}})");
+    const std::string texture =
+        scratchFile("fill/a.json", R"({"normal": {"texture": {"path": "green.png", "scaleVector": [1, 1]}}})");
     ASSERT_OK(QZSetCaptionItemEffectConfigure(text.item, texture.c_str()));
     EXPECT_GT(project.snapshot().count(kGreen), 1000);
     ASSERT_OK(QZSetCaptionItemEffectConfigure(text.item, nullptr));
