@@ -28,16 +28,16 @@ int32_t buildScenes(VirtualVideoObj& project) {
     return project.audioOnlyOutput ? buildSceneSounds(project) : QZBuildScene(project);
 }
 
-constexpr BuildStep kBuildSteps[] = {
-    {"QZBuildScene", buildScenes, false},
-    {"pCaptionList", buildImageCaptions, true},
-    {"QZBuildAudio", buildAllAudio, false},
-};
-
 // The error callback is not told when one of these fails.
 constexpr BuildStep kFirstSteps[] = {
     {"ThreadOpenglEditRender", startExportRenderer, true},
     {"QZBuildTransition", QZBuildTransition, true},
+};
+
+constexpr BuildStep kBuildSteps[] = {
+    {"QZBuildScene", buildScenes, false},
+    {"pCaptionList", buildImageCaptions, true},
+    {"QZBuildAudio", buildAllAudio, false},
 };
 
 int32_t runSteps(VirtualVideoObj& project, std::span<const BuildStep> steps) {

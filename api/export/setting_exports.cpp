@@ -23,6 +23,14 @@ int32_t toSlide(QZProject* handle, int32_t (*set)(Slide*, Arguments...), std::ty
     return withProject(handle, [&](VirtualVideoObj& project) { return set(project.slide, arguments...); });
 }
 
+template <typename... Arguments>
+int32_t tracedToSlide(const char* name, QZProject* handle, Arguments... arguments) {
+    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p", name, handle);
+    const int32_t result = toSlide(handle, arguments...);
+    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p", name, handle);
+    return result;
+}
+
 int32_t setCodec(QZProject* handle, const char* name, std::string (*translate)(std::string_view),
                  int32_t (*set)(Slide*, const char*)) {
     if (!name || !fits(name, kNameSize)) return invalidError();
@@ -99,8 +107,7 @@ int32_t QZSetAudioChannels(QZProject* hVirtualVideo, int32_t nChannels) {
 }
 
 int32_t QZEditSetLimitTime(QZProject* hVirtualVideo, int64_t nStart, int64_t nEnd) {
-    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p", __func__, hVirtualVideo);
-    return toSlide(hVirtualVideo, apiSetLimitOutTime, nStart, nEnd);
+    return tracedToSlide(__func__, hVirtualVideo, apiSetLimitOutTime, nStart, nEnd);
 }
 
 int32_t QZEnableHWEncoder(QZProject* hVirtualVideo, int32_t bEnable) {
@@ -112,6 +119,5 @@ int32_t QZEnableHWDecoder(QZProject* hVirtualVideo, int32_t bEnable) {
 }
 
 int32_t QZEditMediaUseAgentProcess(QZProject* hVirtualVideo) {
-    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p", __func__, hVirtualVideo);
-    return toSlide(hVirtualVideo, apiEditMediaUseAgentProcess);
+    return tracedToSlide(__func__, hVirtualVideo, apiEditMediaUseAgentProcess);
 }
