@@ -34,6 +34,10 @@ bool isRtmpAddress(const std::string& path) {
     return std::ranges::count(std::array{"rtmp", "rtmps", "rtmpt", "rtmpe", "rtmpte", "rtmpts"}, scheme) > 0;
 }
 
+std::string loggedName(const std::string& path) {
+    return isRtmpAddress(path) ? "the stream" : path;
+}
+
 int openIo(IoPtr& io, const std::string& path, int flags, const AVIOInterruptCB& interrupt) {
     captureFfmpegLog();
     Options options;

@@ -83,6 +83,8 @@ private:
 };
 
 bool isRtmpAddress(const std::string& path);
+// What the log calls a path. An address may hold a stream key, which does not belong there.
+std::string loggedName(const std::string& path);
 
 // Opens an RTMP address as such and anything else as a file, whatever it looks like.
 int openIo(IoPtr& io, const std::string& path, int flags, const AVIOInterruptCB& interrupt = {});

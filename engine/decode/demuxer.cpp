@@ -1,6 +1,7 @@
 #include "engine/decode/demuxer.h"
 
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "platform/files.h"
@@ -49,14 +50,13 @@ Demuxer::Demuxer(const std::string& path, std::stop_token stop) : stop_(std::mov
     if (!live_ && !fileExists(path)) fail(ErrorKind::CannotOpen, "no such file: " + path);
     open(path);
     chooseStreams();
-    if (!video_ && !audio_) fail(ErrorKind::CannotOpen, "neither picture nor sound in " + path);
+    if (!video_ && !audio_) fail(ErrorKind::CannotOpen, "neither picture nor sound in " + loggedName(path));
 }
 
 void Demuxer::open(const std::string& path) {
     const AVIOInterruptCB interrupt{
         [](void* self) -> int { return static_cast<Demuxer*>(self)->stop_.stop_requested(); }, this};
-    // An address may hold a stream key, which does not belong in the log.
-    const std::string what = "cannot open " + (live_ ? "the stream" : path);
+    const std::string what = "cannot open " + loggedName(path);
     check(openIo(io_, path, AVIO_FLAG_READ, interrupt), ErrorKind::CannotOpen, what);
 
     Options options;
@@ -87,10 +87,22 @@ int64_t Demuxer::timestampOf(const AVStream& stream, int64_t time) const {
     return av_rescale_q_rnd(time + origin_, kMicroseconds, stream.time_base, AV_ROUND_DOWN);
 }
 
+int64_t Demuxer::reorderingDelay(const AVStream& stream) const {
+    const bool decodingTimesOnly = isFormat("avi") || stream.start_time == AV_NOPTS_VALUE;
+    const AVRational rate = stream.r_frame_rate;
+    if (!decodingTimesOnly || rate.num <= 0) return 0;
+    return clampTime(av_rescale_q(stream.codecpar->video_delay, av_inv_q(rate), kMicroseconds));
+}
+
 int Demuxer::rotation() const {
-    const uint8_t* matrix = video_ ? av_stream_get_side_data(video_, AV_PKT_DATA_DISPLAYMATRIX, nullptr) : nullptr;
-    if (!matrix) return 0;
-    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    const uint8_t* stored = video_ ? av_stream_get_side_data(video_, AV_PKT_DATA_DISPLAYMATRIX, nullptr) : nullptr;
+    if (!stored) return 0;
+    int32_t matrix[9];
+    std::memcpy(matrix, stored, sizeof matrix);
+    // A mirror is not applied, but it must not be taken for half a turn.
+    const bool mirrors = int64_t{matrix[0]} * matrix[4] < int64_t{matrix[1]} * matrix[3];
+    av_display_matrix_flip(matrix, mirrors, 0);
+    const double counterClockwise = av_display_rotation_get(matrix);
     if (!std::isfinite(counterClockwise)) return 0;
     return quarterTurns(static_cast<int>(std::lround(-counterClockwise / kQuarterTurn)) * kQuarterTurn);
 }
@@ -123,7 +135,7 @@ std::optional<int64_t> Demuxer::declaredEnd(const AVStream& stream) const {
 }
 
 bool Demuxer::isCutShort(AVStream& stream, int64_t lastPacketEnd) const {
-    if (isFormat(kMatroska)) return lastPacketEnd + kSecond < declaredEnd(stream).value_or(0);
+    if (isFormat(kMatroska) || isFormat("mp3") || isFormat("flac")) return lastPacketEnd + kSecond < declaredEnd(stream).value_or(0);
     const AVIndexEntry* last = avformat_index_get_entry(&stream, avformat_index_get_entries_count(&stream) - 1);
     return !live_ && last && last->pos > avio_size(io_.get()) - last->size;
 }

@@ -21,6 +21,8 @@ public:
 
     int64_t timeOf(const AVStream& stream, int64_t timestamp) const;
     int64_t timestampOf(const AVStream& stream, int64_t time) const;
+    // How late the timestamps are in AVI files and bare streams, which know only the order of decoding.
+    int64_t reorderingDelay(const AVStream& stream) const;
 
     // Clockwise degrees that turn the video upright.
     int rotation() const;

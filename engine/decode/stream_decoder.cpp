@@ -42,7 +42,7 @@ StreamDecoder::StreamDecoder(std::string path, AVMediaType type, std::stop_token
 void StreamDecoder::openFile() {
     demuxer_.emplace(path_, stop_);
     stream_ = type_ == AVMEDIA_TYPE_VIDEO ? demuxer_->video() : demuxer_->audio();
-    if (!stream_) fail(ErrorKind::CannotDecode, std::string("no ") + av_get_media_type_string(type_) + " in " + path_);
+    if (!stream_) fail(ErrorKind::CannotDecode, loggedName(path_) + " has no " + av_get_media_type_string(type_));
     for (AVStream* stream : std::span(demuxer_->context().streams, demuxer_->context().nb_streams)) {
         if (stream != stream_) stream->discard = AVDISCARD_ALL;
     }
@@ -51,10 +51,10 @@ void StreamDecoder::openFile() {
 void StreamDecoder::openDecoder() {
     const AVCodec* codec = findDecoder(*stream_);
     decoder_.reset(allocated(avcodec_alloc_context3(codec)));
-    check(avcodec_parameters_to_context(decoder_.get(), stream_->codecpar), ErrorKind::CannotDecode, path_);
+    check(avcodec_parameters_to_context(decoder_.get(), stream_->codecpar), ErrorKind::CannotDecode, loggedName(path_));
     decoder_->pkt_timebase = stream_->time_base;
     decoder_->thread_count = demuxer_->isSeekable() ? decoderThreads(*stream_->codecpar) : 1;
-    check(avcodec_open2(decoder_.get(), codec, nullptr), ErrorKind::CannotDecode, path_);
+    check(avcodec_open2(decoder_.get(), codec, nullptr), ErrorKind::CannotDecode, loggedName(path_));
 }
 
 FramePtr StreamDecoder::next(int64_t wanted) {
@@ -83,7 +83,10 @@ void StreamDecoder::feed(int64_t wanted) {
 
 bool StreamDecoder::readPacket() {
     while (av_read_frame(&demuxer_->context(), packet_.get()) >= 0) {
-        if (packet_->stream_index == stream_->index && packet_->size > 0) return true;
+        if (packet_->stream_index == stream_->index && packet_->size > 0) {
+            if (packet_->flags & AV_PKT_FLAG_KEY) awaitsKeyFrame_ = false;
+            if (!awaitsKeyFrame_) return true;
+        }
         av_packet_unref(packet_.get());
     }
     return false;
@@ -93,7 +96,7 @@ bool StreamDecoder::readPacket() {
 void StreamDecoder::chooseSkipping(int64_t wanted) {
     decoder_->skip_frame = AVDISCARD_DEFAULT;
     if (packet_->pts == AV_NOPTS_VALUE) return;
-    const int64_t time = demuxer_->timeOf(*stream_, packet_->pts) + liveOffset_;
+    const int64_t time = timeOf(packet_->pts);
     lastPacketEnd_ =
         std::max(lastPacketEnd_, time + clampTime(av_rescale_q(packet_->duration, stream_->time_base, kMicroseconds)));
     if (time < latestBeforeWanted_ && latestBeforeWanted_ <= wanted) {
@@ -105,7 +108,7 @@ void StreamDecoder::chooseSkipping(int64_t wanted) {
 
 void StreamDecoder::stamp(AVFrame& frame) {
     const bool known = frame.best_effort_timestamp != AV_NOPTS_VALUE;
-    frame.pts = known ? demuxer_->timeOf(*stream_, frame.best_effort_timestamp) + liveOffset_ : expectedTime_;
+    frame.pts = known ? timeOf(frame.best_effort_timestamp) : expectedTime_;
     if (liveRestart_) {
         liveOffset_ += *liveRestart_ - frame.pts;
         frame.pts = *std::exchange(liveRestart_, std::nullopt);
@@ -119,6 +122,10 @@ void StreamDecoder::stamp(AVFrame& frame) {
     expectedTime_ = clampTime(frame.pts + length);
 }
 
+int64_t StreamDecoder::timeOf(int64_t timestamp) const {
+    return demuxer_->timeOf(*stream_, timestamp) - demuxer_->reorderingDelay(*stream_) + liveOffset_;
+}
+
 void StreamDecoder::seek(int64_t time) {
     latestBeforeWanted_ = -kEndless;
     if (demuxer_->isLive()) {
@@ -127,10 +134,11 @@ void StreamDecoder::seek(int64_t time) {
     }
     const bool seeks = time > 0 && demuxer_->isSeekable();
     if (untouched_ && !seeks) return;
-    drained_ = false;
+    drained_ = awaitsKeyFrame_ = false;
     if (seeks && av_seek_frame(&demuxer_->context(), stream_->index, demuxer_->timestampOf(*stream_, time),
                                AVSEEK_FLAG_BACKWARD) >= 0) {
         avcodec_flush_buffers(decoder_.get());
+        awaitsKeyFrame_ = type_ == AVMEDIA_TYPE_VIDEO;
         expectedTime_ = time;
         untouched_ = false;
         return;

@@ -17,6 +17,8 @@ public:
     virtual bool isSeekFaster(int64_t from, int64_t to) const = 0;
     // At the end: whether the file lacks data that its header promises.
     virtual bool isCutShort() const = 0;
+    // As probed; the frames of a recorded call or broadcast may change theirs on the way.
+    virtual PixelSize size() const = 0;
     virtual int rotation() const = 0;
 };
 
@@ -30,6 +32,7 @@ public:
     void seek(int64_t time) override;
     bool isSeekFaster(int64_t from, int64_t to) const override;
     bool isCutShort() const override { return demuxer_->isCutShort(*stream_, lastPacketEnd_); }
+    PixelSize size() const override { return {stream_->codecpar->width, stream_->codecpar->height}; }
     int rotation() const override { return demuxer_->rotation(); }
 
 private:
@@ -39,6 +42,7 @@ private:
     bool readPacket();
     void chooseSkipping(int64_t wanted);
     void stamp(AVFrame& frame);
+    int64_t timeOf(int64_t timestamp) const;
 
     std::string path_;
     AVMediaType type_;
@@ -49,6 +53,7 @@ private:
     PacketPtr packet_ = newPacket();
     bool untouched_ = true;
     bool drained_ = false;
+    bool awaitsKeyFrame_ = false;  // a container without an index seeks to any packet
     int64_t lastPacketEnd_ = 0;
     int64_t latestBeforeWanted_ = -kEndless;  // the latest packet read that is not after the wanted time
     int64_t expectedTime_ = 0;                // for a frame without a timestamp

@@ -66,7 +66,7 @@ void VideoCursor::seek(int64_t time) {
         stream_->seek(atFirstFrame_ ? 0 : time - back);
         current_ = stream_->next(time);
         if (current_ && (current_->pts <= time || atFirstFrame_)) return;
-        if (atFirstFrame_) fail(ErrorKind::CannotDecode, "no picture can be decoded from " + path_);
+        if (atFirstFrame_) fail(ErrorKind::CannotDecode, "no picture can be decoded from " + loggedName(path_));
     }
 }
 

@@ -19,6 +19,7 @@ public:
     // The frame after the one given last, whatever its time; null at the end.
     const AVFrame* step();
 
+    PixelSize size() const { return stream_->size(); }
     int rotation() const { return stream_->rotation(); }
 
 private:

@@ -17,7 +17,6 @@ class WebpFrames final : public FrameStream {
 public:
     explicit WebpFrames(const std::string& path);
 
-    PixelSize size() const { return size_; }
     int frameCount() const { return frameCount_; }
     // 0 for a still.
     int64_t duration() const;
@@ -26,6 +25,7 @@ public:
     void seek(int64_t time) override;
     bool isSeekFaster(int64_t, int64_t) const override { return false; }
     bool isCutShort() const override { return false; }
+    PixelSize size() const override { return size_; }
     int rotation() const override { return 0; }
 
 private:

@@ -7,6 +7,8 @@ namespace {
 
 // How often a picture is fed again to a chain that holds frames back, as a deinterlacer does.
 constexpr int kMaxFilterDelay = 8;
+// A chain that loops, or has a source of its own, would never stop giving.
+constexpr int kMaxFilterOutputs = 256;
 
 // Makes a picture's brightness its alpha.
 FramePtr asMask(const AVFrame& bgra) {
@@ -44,9 +46,20 @@ FramePtr PictureFilter::apply(const AVFrame& frame) {
     FramePtr output;
     for (int round = 0; !output && round < kMaxFilterDelay; ++round, ++input->pts) {
         graph_->push(input.get());
-        while (FramePtr next = graph_->pull()) output = std::move(next);
+        output = lastOutput();
     }
     return output ? std::move(output) : std::move(input);
+}
+
+FramePtr PictureFilter::lastOutput() {
+    FramePtr last;
+    for (int count = 0; count < kMaxFilterOutputs; ++count) {
+        FramePtr next = graph_->pull();
+        if (!next) return last;
+        last = std::move(next);
+    }
+    graph_.reset();
+    return last;
 }
 
 PictureLoader::PictureLoader(PictureRecipe recipe, Callback<LoadImageCallback> loadImage, std::stop_token stop)
@@ -66,7 +79,7 @@ PicturePtr PictureLoader::loadVideoFrame(int64_t time) {
     const AVFrame& frame = cursor_->frameAt(time);
     if (!last_ || frame.pts != lastTime_) {
         Picture picture = prepare(frame);
-        picture.sourceSize = sizeOf(frame);
+        picture.sourceSize = cursor_->size();
         picture.rotation = cursor_->rotation();
         last_ = std::make_shared<const Picture>(std::move(picture));
         lastTime_ = frame.pts;

@@ -32,6 +32,8 @@ public:
     FramePtr apply(const AVFrame& frame);
 
 private:
+    FramePtr lastOutput();
+
     std::string chain_;
     std::optional<FilterGraph> graph_;
     std::pair<PixelSize, int> input_;

@@ -1,6 +1,6 @@
 #include "engine/model/slide_state.h"
 
-#include "engine/base/failure.h"
+#include "engine/base/av.h"
 #include "engine/decode/probe.h"
 
 namespace tervyn::engine {
@@ -21,7 +21,7 @@ VideoDescription SlideState::describe(const std::string& path) {
     return reading(path, [&] {
         VideoDescription description{};
         if (const auto loadVideo = callbacks.copy().loadVideo) {
-            if (loadVideo(path.c_str(), &description) <= 0) fail(ErrorKind::CannotOpen, "cannot open " + path);
+            if (loadVideo(path.c_str(), &description) <= 0) fail(ErrorKind::CannotOpen, "cannot open " + loggedName(path));
         } else {
             const MediaFacts facts = probe(path);
             description = {.duration = facts.duration, .hasVideo = facts.hasVideo(), .hasAudio = facts.hasAudio()};

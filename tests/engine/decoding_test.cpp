@@ -18,7 +18,11 @@ TEST(Decoding, GivesTheFrameOfTheTimeInAnyOrder) {
         {"late-start.ts", withBFrames},
         {"hevc.mp4", "-c:v libx265 -x265-params log-level=none:keyint=30"},
         {"vp9.webm", "-c:v libvpx-vp9 -cpu-used 8 -g 30"},
+        {"hevc.ts", "-c:v libx265 -x265-params log-level=none:keyint=30"},
         {"mpeg4.avi", "-c:v mpeg4 -q:v 2"},
+        {"mpeg4-b-frames.avi", "-c:v mpeg4 -q:v 2 -bf 2"},
+        {"h264-b-frames.avi", withBFrames},
+        {"bare.m2v", "-q:v 2 -bf 2"},
         {"bare.h264", withBFrames},
         {"animated.gif", ""},
         {"animated.apng", ""},
@@ -51,6 +55,15 @@ TEST(Decoding, HoldsEachFrameOfAVariableRateUntilTheNext) {
     for (const auto& [frame, shown] : {std::pair{40, 9}, {5, 5}, {62, 9}, {63, 63}, {76, 70}, {9, 9}, {99, 98}}) {
         EXPECT_EQ(slide.numberAt(frame * kFrame), shown);
     }
+}
+
+TEST(Decoding, ClipKeepsItsPlaceWhenTheFramesChangeSize) {
+    const std::string small = makeNumberedClip("small.ts", 25, "-c:v libx264");
+    const std::string large = makeNumberedClip("large.ts", 25, "-c:v libx264 -s 192x96 -output_ts_offset 1.08");
+    TestSlide slide;
+    slide.addClip(scratchFile("both.ts", *readFile(small) + *readFile(large)), 0, 2 * kSec, {.clipStart = {0, 0, 48, 48}});
+    EXPECT_THAT(slide.at(kSec / 2).at(0).clip, IsRect(0, 0, 48, 48));
+    EXPECT_THAT(slide.at(3 * kSec / 2).at(0).clip, IsRect(0, 0, 96, 96));
 }
 
 TEST(Decoding, FollowsCutSpeedAndRepeat) {
@@ -176,6 +189,15 @@ TEST(Decoding, ReportsRotatedAndAnamorphicVideoUpright) {
     EXPECT_EQ(slide.at(0).at(0).sourceRotation, 0);
 }
 
+TEST(Decoding, MirroredVideoIsNotTurnedUpsideDown) {
+    std::string bytes = *readFile(makeNumberedClip("plain.mp4", 5));
+    constexpr size_t kMatrixOffset = 44;
+    bytes.replace(bytes.find("tkhd") + kMatrixOffset, 2, "\xff\xff");  // x becomes -x
+    EngineVideoInfo video{};
+    ASSERT_EQ(apiGetMediaInfo(scratchFile("mirrored.mp4", bytes).c_str(), nullptr, nullptr, &video), kOk);
+    EXPECT_EQ(video.rotation, 0);
+}
+
 TEST(Decoding, RefusesWhatIsNoMediaFile) {
     const std::string movie = makeNumberedClip("whole.mp4", 50);
     const std::string bytes = *readFile(movie);
@@ -233,6 +255,23 @@ TEST(Decoding, FailsWhereAFileWasCutShort) {
         apiGetLoadFailedFilePath(slide, failed);
         EXPECT_EQ(failed, path);
     }
+}
+
+TEST(Decoding, FailsWhereASoundWasCutShortButNotWhereItEnds) {
+    for (const char* name : {"tone.mp3", "tone.flac", "tone.mka"}) {
+        SCOPED_TRACE(name);
+        const std::string path = makeTone(name, 6);
+        TestSlide slide;
+        apiAddAudioMedia2(slide, path.c_str(), 0, 0, 2);
+        EXPECT_EQ(slide.exportTo(scratchPath("out.wav")), kProgressComplete);
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        EXPECT_THAT(slide.exportTo(scratchPath("out.wav")), IsError(ErrorKind::CannotDecode));
+    }
+    const std::string input = "-i " + makeTone("short.wav", 2) + " -g 25";
+    TestSlide slide;
+    apiAddAudioMedia2(slide, makeNumberedClip("short-sound.mkv", 400, input).c_str(), 0, 0, 2);
+    apiSetLimitOutTime(slide, 12 * kSec, 0);
+    EXPECT_EQ(slide.exportTo(scratchPath("out.wav")), kProgressComplete);
 }
 
 TEST(Decoding, SurvivesDamagedData) {
