@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/base/filter_text.h"
 #include "engine/base/log.h"
 #include "platform/text.h"
 
@@ -51,6 +52,7 @@ FilterGraph::FilterGraph(const std::string& chain, AudioFormat format) {
 void FilterGraph::build(const char* source, const std::string& sourceArguments, const std::string& chain,
                         const char* sink) {
     captureFfmpegLog();
+    requireHarmlessFilters(chain);
     const std::string what = "filter chain \"" + chain + '"';
     graph_.reset(allocated(avfilter_graph_alloc()));
     graph_->nb_threads = 1;
@@ -73,6 +75,7 @@ void FilterGraph::build(const char* source, const std::string& sourceArguments, 
 
 void FilterGraph::checkSyntax(const std::string& chain) {
     captureFfmpegLog();
+    requireHarmlessFilters(chain);
     const Owned<AVFilterGraph, avfilter_graph_free> graph(allocated(avfilter_graph_alloc()));
     graph->nb_threads = 1;
     AVFilterInOut* inputs = nullptr;

@@ -4,7 +4,7 @@
 
 namespace tervyn::engine {
 
-// An FFmpeg filter chain with one input and one output. A chain that cannot be built throws.
+// An FFmpeg filter chain with one input and one output. A chain that is refused or cannot be built throws.
 class FilterGraph {
 public:
     // For pictures like the given one.

@@ -1,6 +1,7 @@
 // What the engine evaluates itself, and the shape of the lists that it hands over.
 #include <cstring>
 
+#include "platform/files.h"
 #include "tests/engine/test_slide.h"
 
 namespace tervyn::test {
@@ -273,6 +274,30 @@ TEST_F(FrameListTest, FilterTextChangesVideosAndStills) {
         EXPECT_THAT(slide.at(0).back().picture, HasQuadrants(kBlue, kYellow, kRed, kGreen, 6));
         apiSetMediaVideoFFmpegFilter(slide, source, nullptr);
         EXPECT_THAT(slide.at(0).back().picture, HasQuadrants(kRed, kGreen, kBlue, kYellow, 6));
+    }
+}
+
+TEST_F(FrameListTest, FilterTextCannotWriteFilesOpenMediaOrRunForEver) {
+    SlideSource* source = slide.addClip(quadrants, 0, kSec).source;
+    SlideAudio* audio = apiAddAudioStream(slide);
+    const std::string victim = scratchFile("victim", "precious");
+    for (const std::string& text : {
+             "metadata=print:file=" + victim,
+             "[in] null [a]; [a] 'meta'd\\ata@x=print:file=" + victim,
+             "sws_flags=';metadata=print:file=" + victim,
+             "curves=vintage: 'plot'=" + victim,
+             "deshake=-1:-1:-1:-1:16:16:3:8:125:0:" + victim,
+             "movie=" + quadrants + "[logo];[in][logo]overlay",
+         }) {
+        EXPECT_THAT(apiSetMediaVideoFFmpegFilter(slide, source, text.c_str()), IsError(ErrorKind::Invalid)) << text;
+    }
+    EXPECT_THAT(apiSetAudioMediaFFmpegFilter(slide, audio, ("ametadata=print:file=" + victim).c_str()),
+                IsError(ErrorKind::Invalid));
+    EXPECT_EQ(readFile(victim), "precious");
+
+    for (const char* text : {"split[movie][b]; [movie]curves=none:all='0/0 1/1'[a]; [a][b]overlay", "loop=-1:1"}) {
+        ASSERT_EQ(apiSetMediaVideoFFmpegFilter(slide, source, text), kOk);
+        EXPECT_THAT(slide.at(0).back().picture, HasQuadrants(kRed, kGreen, kBlue, kYellow, 6)) << text;
     }
 }
 
