@@ -1,5 +1,7 @@
 #include "engine/base/units.h"
 
+#include <cmath>
+
 extern "C" {
 #include <libavutil/mathematics.h>
 #include <libavutil/rational.h>
@@ -7,10 +9,22 @@ extern "C" {
 
 namespace tervyn::engine {
 namespace {
+
 constexpr double kMinFrameRate = 0.01;
 constexpr double kMaxFrameRate = 1000;
 // The MPEG-4 family stores the rate's terms in 16 bits.
 constexpr int kMaxRateTerm = 65535;
+
+// 29.97 stands for 30000/1001, which is the only such rate that some codecs take.
+AVRational exactRate(double framesPerSecond) {
+    constexpr double kRoundingError = 1e-4;
+    for (const int nominal : {24, 30, 60}) {
+        const AVRational broadcast{nominal * 1000, 1001};
+        if (std::abs(av_q2d(broadcast) - framesPerSecond) < kRoundingError) return broadcast;
+    }
+    return av_d2q(framesPerSecond, kMaxRateTerm);
+}
+
 }  // namespace
 
 bool AudioFormat::isValid() const {
@@ -30,7 +44,7 @@ bool FrameGrid::isValidRate(double framesPerSecond) {
 }
 
 FrameGrid::FrameGrid(double framesPerSecond, int64_t origin) : origin_(origin) {
-    const AVRational rate = av_d2q(framesPerSecond, kMaxRateTerm);
+    const AVRational rate = exactRate(framesPerSecond);
     numerator_ = rate.num;
     denominator_ = rate.den;
 }

@@ -166,6 +166,7 @@ std::unique_ptr<Work> prepareExport(std::shared_ptr<SlideState> slide, ExportSet
     output.video.size =
         PixelSize{frameSize.width + settings.padding.width, frameSize.height + settings.padding.height}.even();
     require(output.video.size.isValid());
+    output.limitFrameRate();
     output.audio.format = slide->audioFormat.copy();
     return std::make_unique<Export>(std::move(slide), settings, range, frameSize);
 }

@@ -97,6 +97,7 @@ void completeFrom(const MediaFacts& input, OutputSettings& output) {
         const bool known = FrameGrid::isValidRate(input.video.frameRate);
         video.frameRate = known ? std::min(input.video.frameRate, kHighestInputRate) : FrameGrid::kDefaultRate;
     }
+    output.limitFrameRate();
     output.hasSound = input.hasAudio();
     const AudioFormat format{input.audio.channels, input.audio.sampleRate};
     if (format.isValid()) output.audio.format = format;

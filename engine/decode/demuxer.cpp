@@ -135,7 +135,8 @@ std::optional<int64_t> Demuxer::declaredEnd(const AVStream& stream) const {
 }
 
 bool Demuxer::isCutShort(AVStream& stream, int64_t lastPacketEnd) const {
-    if (isFormat(kMatroska) || isFormat("mp3") || isFormat("flac")) return lastPacketEnd + kSecond < declaredEnd(stream).value_or(0);
+    if (isFormat(kMatroska) || isFormat("mp3") || isFormat("flac"))
+        return lastPacketEnd + kSecond < declaredEnd(stream).value_or(0);
     const AVIndexEntry* last = avformat_index_get_entry(&stream, avformat_index_get_entries_count(&stream) - 1);
     return !live_ && last && last->pos > avio_size(io_.get()) - last->size;
 }

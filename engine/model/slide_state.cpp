@@ -21,7 +21,8 @@ VideoDescription SlideState::describe(const std::string& path) {
     return reading(path, [&] {
         VideoDescription description{};
         if (const auto loadVideo = callbacks.copy().loadVideo) {
-            if (loadVideo(path.c_str(), &description) <= 0) fail(ErrorKind::CannotOpen, "cannot open " + loggedName(path));
+            if (loadVideo(path.c_str(), &description) <= 0)
+                fail(ErrorKind::CannotOpen, "cannot open " + loggedName(path));
         } else {
             const MediaFacts facts = probe(path);
             description = {.duration = facts.duration, .hasVideo = facts.hasVideo(), .hasAudio = facts.hasAudio()};

@@ -13,7 +13,9 @@ const AVCodec* findByName(std::string name) {
     for (const auto& [old, current] : kRenamed) {
         if (name == old) name = current;
     }
-    if (const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str())) return encoder;
+    // "opus" and "vorbis" name both a codec and an unfinished encoder of it; the codec is what is meant.
+    const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
+    if (encoder && !(encoder->capabilities & AV_CODEC_CAP_EXPERIMENTAL)) return encoder;
     const AVCodecDescriptor* codec = avcodec_descriptor_get_by_name(name.c_str());
     return codec ? avcodec_find_encoder(codec->id) : nullptr;
 }

@@ -12,8 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kSoundExtensions[] = {".mp3", ".aac", ".m4a", ".m4r", ".wav", ".wma", ".flac"};
-constexpr std::string_view kH264AndAacContainers[] = {"mp4", "mov", "matroska", "ipod", "mpegts", "flv", "3gp"};
+constexpr std::string_view kSoundExtensions[] = {".mp3", ".aac", ".m4a", ".m4r", ".wav", ".wma", ".flac", ".mka"};
+constexpr std::string_view kH264AndAacContainers[] = {"mp4", "mov", "matroska", "ipod", "mpegts", "flv", "3gp", "3g2"};
 
 const AVOutputFormat* containerOf(const std::string& path) {
     if (isRtmpAddress(path)) return av_guess_format("flv", nullptr, nullptr);
@@ -59,8 +59,15 @@ AVCodecID Muxer::defaultAudioCodec() const {
 }
 
 AVStream& Muxer::addStream(const AVCodecContext& encoder) {
+    const std::string_view container = context_->oformat->name;
+    // FFmpeg would write it, and nothing could play it.
+    if (container == "wav" && encoder.codec_id == AV_CODEC_ID_AAC) fail(ErrorKind::ContainerRefused, "no AAC in WAV");
     AVStream& stream = *allocated(avformat_new_stream(context_.get(), nullptr));
     check(avcodec_parameters_from_context(stream.codecpar, &encoder), ErrorKind::ContainerRefused, "adding a stream");
+    // Of the two tags for HEVC, many players take only this one.
+    if (encoder.codec_id == AV_CODEC_ID_HEVC && (container == "mp4" || container == "mov")) {
+        stream.codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+    }
     stream.time_base = encoder.time_base;
     stream.avg_frame_rate = encoder.framerate;
     return stream;

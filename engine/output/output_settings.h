@@ -31,6 +31,9 @@ struct OutputSettings {
     AudioSettings audio;
     bool hasSound = true;  // without it, only a file that has no video gets a sound track
     bool indexFirst = false;
+
+    // Lowers the frame rate to what the container can show.
+    void limitFrameRate();
 };
 
 }  // namespace tervyn::engine

@@ -61,7 +61,8 @@ TEST(Decoding, ClipKeepsItsPlaceWhenTheFramesChangeSize) {
     const std::string small = makeNumberedClip("small.ts", 25, "-c:v libx264");
     const std::string large = makeNumberedClip("large.ts", 25, "-c:v libx264 -s 192x96 -output_ts_offset 1.08");
     TestSlide slide;
-    slide.addClip(scratchFile("both.ts", *readFile(small) + *readFile(large)), 0, 2 * kSec, {.clipStart = {0, 0, 48, 48}});
+    slide.addClip(scratchFile("both.ts", *readFile(small) + *readFile(large)), 0, 2 * kSec,
+                  {.clipStart = {0, 0, 48, 48}});
     EXPECT_THAT(slide.at(kSec / 2).at(0).clip, IsRect(0, 0, 48, 48));
     EXPECT_THAT(slide.at(3 * kSec / 2).at(0).clip, IsRect(0, 0, 96, 96));
 }

@@ -50,7 +50,7 @@ TEST_F(ExportTest, ChoosesCodecsThatFitTheContainer) {
         {"mp4", "h264", "aac"}, {"MOV", "h264", "aac"},  {"mkv", "h264", "aac"}, {"webm", "vp9", "opus"},
         {"gif", "gif", ""},     {"avi", "mpeg4", "mp3"}, {"mp3", "", "mp3"},     {"aac", "", "aac"},
         {"m4a", "", "aac"},     {"m4r", "", "aac"},      {"wma", "", "wmav2"},   {"wav", "", "pcm_s16le"},
-        {"flac", "", "flac"},
+        {"flac", "", "flac"},   {"mka", "", "aac"},      {"3g2", "h264", "aac"},
     };
     apiSetOptimizeForNet(slide);
     for (const auto& [extension, video, audio] : cases) {
@@ -80,10 +80,15 @@ TEST_F(ExportTest, WritesNamedCodecsInTheRightColours) {
     addMusic();
     apiSetLimitOutTime(slide, 0, kSec / 2);
     const std::array<std::string, 3> cases[] = {
-        {"mp4", "libx264", "libvo_aacenc"}, {"mp4", "libx265", "ac3"},
-        {"mov", "mjpeg", "libmp3lame"},     {"wmv", "wmv2", "wmav1"},
-        {"mkv", "vp8", "libvorbis"},        {"mov", "prores", "alac"},
-        {"mkv", "libx264rgb", "flac"},      {"gif", "", ""},
+        {"mp4", "libx264", "libvo_aacenc"},
+        {"mp4", "libx265", "ac3"},
+        {"mov", "mjpeg", "libmp3lame"},
+        {"wmv", "wmv2", "wmav1"},
+        {"mkv", "vp8", "libvorbis"},
+        {"mov", "prores", "alac"},
+        {"mkv", "libx264rgb", "flac"},
+        {"gif", "", ""},
+        {"webm", "vp9", "opus"},
     };
     for (const auto& [extension, video, audio] : cases) {
         SCOPED_TRACE(video);
@@ -94,6 +99,16 @@ TEST_F(ExportTest, WritesNamedCodecsInTheRightColours) {
         EXPECT_THAT(decodeFrames(path).at(5), HasQuadrants(kColor, kGreen, kBlue, kYellow, 8));
     }
     EXPECT_EQ(probeStream(scratchPath("movie.mp4"), 'v', "color_space"), "smpte170m");
+    EXPECT_EQ(probeStream(scratchPath("movie.mp4"), 'v', "codec_tag_string"), "hvc1");
+}
+
+TEST_F(ExportTest, FitsTheRateToWhatTheFormatCanShow) {
+    apiSetGifFps(slide, 60);
+    ASSERT_EQ(slide.exportTo(scratchPath("movie.gif")), kProgressComplete);
+    EXPECT_EQ(probeStream(scratchPath("movie.gif"), 'v', "duration"), "2.000000");
+    apiSetGifFps(slide, 29.97);
+    ASSERT_EQ(slide.exportTo(scratchPath("movie.mpg")), kProgressComplete);
+    EXPECT_EQ(numbersOf(scratchPath("movie.mpg")).size(), 60u);
 }
 
 TEST_F(ExportTest, HonoursRateRangePaddingProfileAndKeyFrames) {
@@ -129,6 +144,8 @@ TEST_F(ExportTest, RefusesToStartWhatCannotWork) {
     expectRefused(target, ErrorKind::NoVideoEncoder);
     apiSetVideoCodec(slide, "libx264");
     expectRefused(scratchPath("out/movie.webm"), ErrorKind::ContainerRefused);
+    apiSetAudioCodec(slide, "aac");
+    expectRefused(scratchPath("out/sound.wav"), ErrorKind::ContainerRefused);
     apiSetAudioCodec(slide, "no_such_codec");
     expectRefused(target, ErrorKind::NoAudioEncoder);
     apiSetAudioCodec(slide, "");
