@@ -133,6 +133,8 @@ struct Media {
 
     FilterList filters;
     FilterList secondFilters;  // of the blurred background
+    // What the list in the engine's hands refers to. An export goes on with that list, whatever is changed meanwhile.
+    std::vector<std::shared_ptr<const void>> appliedObjects;
     MediaHandles built;
 
     bool isBuilt() const { return built.source != nullptr; }

@@ -30,7 +30,7 @@ struct FlowData {
 
 // Which face a node is for. A list holds one node for each face that changes.
 struct FaceChoice {
-    SharedRef<StillFace> search;  // asked when the landmarks are all zero
+    SharedRef<StillFace> search;  // for a media whose faces were not counted; it replaces the landmarks
     Landmarks landmarks;
 };
 

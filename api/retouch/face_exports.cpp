@@ -11,12 +11,12 @@ namespace {
 
 constexpr int32_t kStrongest = 100;
 
-QZRect boundsOf(const Landmarks& landmarks) {
-    QZRect rect{1, 1, 0, 0};
-    for (const auto [x, y] : landmarks) {
-        rect = {std::min(rect.left, x), std::min(rect.top, y), std::max(rect.right, x), std::max(rect.bottom, y)};
+void logFace(size_t index, const FaceRecord& face) {
+    for (int number = 0; const auto [x, y] : face.landmarks) {
+        QZLogPrint(SdkLogLevel::Debug, "QZGetMediaFaceCount face:%zu pt%d %.3f %.3f", index, number++, x, y);
     }
-    return rect;
+    QZLogPrint(SdkLogLevel::Debug, "QZGetMediaFaceCount face:%zu rtFace %.3f %.3f %.3f %.3f", index, face.rect.left,
+               face.rect.top, face.rect.right, face.rect.bottom);
 }
 
 void searchFaces(Media& media) {
@@ -26,10 +26,8 @@ void searchFaces(Media& media) {
     const FoundFaces found = findFacesInFile(media.path);
     Retouch& retouch = media.retouch;
     for (const Landmarks& landmarks : found.faces) {
-        const QZRect rect = boundsOf(landmarks);
-        QZLogPrint(SdkLogLevel::Debug, "QZGetMediaFaceCount face:%zu rtFace %.3f %.3f %.3f %.3f", retouch.faces.size(),
-                   rect.left, rect.top, rect.right, rect.bottom);
-        retouch.faces.push_back({landmarks, rect});
+        retouch.faces.push_back({landmarks, boundsOf(landmarks)});
+        logFace(retouch.faces.size() - 1, retouch.faces.back());
     }
     retouch.faceAngle = found.angle;
     retouch.facesSearched = true;

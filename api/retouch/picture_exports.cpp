@@ -47,13 +47,11 @@ int32_t QZSetMediaDehaze(QZMedia* hMedia, float fStrength) {
 
 int32_t QZSetMediaErasure(QZMedia* hMedia, const char* szMaskPath) {
     if (!szMaskPath || !fits(szMaskPath, kMaskPathSize)) return invalidError();
-    // The old picture lives until the engine has the new filter list, so that no frame goes without either.
-    std::shared_ptr<const Image> replaced;
     return changeFilters(hMedia, [&](Media& media) {
         if (!media.isStill()) return invalidError();
         auto erased = isEmpty(szMaskPath) ? nullptr : erasedPicture(media.path, szMaskPath);
         if (!erased && !isEmpty(szMaskPath)) return invalidError();
-        replaced = std::exchange(media.retouch.erased, std::move(erased));
+        media.retouch.erased = std::move(erased);
         return kOk;
     });
 }

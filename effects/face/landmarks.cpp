@@ -2,6 +2,7 @@
 
 #include <libyuv/rotate_argb.h>
 
+#include <algorithm>
 #include <future>
 
 #include "core/log.h"
@@ -98,6 +99,14 @@ void finishLoadingFaceDetector() {
 
 bool isFound(const Landmarks& landmarks) {
     return landmarks.front().x > 0 && landmarks.front().y > 0;
+}
+
+QZRect boundsOf(const Landmarks& landmarks) {
+    QZRect rect{1, 1, 0, 0};
+    for (const auto [x, y] : landmarks) {
+        rect = {std::min(rect.left, x), std::min(rect.top, y), std::max(rect.right, x), std::max(rect.bottom, y)};
+    }
+    return rect;
 }
 
 Landmarks turned(Landmarks landmarks, int degrees) {

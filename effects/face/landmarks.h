@@ -16,7 +16,9 @@ bool waitForFaceDetector();
 // Waits only if somebody has started the loader.
 void finishLoadingFaceDetector();
 
+// False for the zeros of a face without landmarks.
 bool isFound(const Landmarks& landmarks);
+QZRect boundsOf(const Landmarks& landmarks);
 // The same points in the picture turned clockwise by 0, 90, 180 or 270 degrees.
 Landmarks turned(Landmarks landmarks, int degrees);
 

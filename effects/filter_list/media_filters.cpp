@@ -37,6 +37,14 @@ void addSceneCaptions(FilterListWriter& list, const Scene* scene) {
     node.extra = scene;
 }
 
+// Everything that a node names through a SharedRef.
+std::vector<std::shared_ptr<const void>> sharedObjectsOf(const Media& media) {
+    const Retouch& retouch = media.retouch;
+    const auto flowPlan = media.effects.flow ? media.effects.flow->plan : nullptr;
+    return {media.effects.lut.table, retouch.dehazed, retouch.erased, retouch.hdrPicture,
+            retouch.stillFace,       retouch.matting, flowPlan};
+}
+
 }  // namespace
 
 int32_t nkQZMediaBuildFilter(Media* media) {
@@ -81,6 +89,7 @@ int32_t QZBuildSecondaryElementFilter(Media* media) {
 int32_t nkQZMediaApplyFilter(VirtualVideoObj* project, Media* media) {
     if (!project || !media) return kOk;
     const int32_t code = apiSetMediaVideoFilter(project->slide, media->built.source, media->filters.get());
+    media->appliedObjects = sharedObjectsOf(*media);
     SlideSource* background = media->built.blurBackground.source;
     if (!background) return code < 0 ? code : kOk;
     if (code < kOk) return errorCodeAt(23998, ErrorKind::Invalid);

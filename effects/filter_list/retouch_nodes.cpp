@@ -3,6 +3,7 @@
 #include <bit>
 #include <span>
 
+#include "core/log.h"
 #include "effects/face/landmarks.h"
 #include "effects/filter_list/node_groups.h"
 #include "effects/flow/flow_plan.h"
@@ -73,6 +74,10 @@ void addFaceShapes(FilterListWriter& list, const Media& media) {
         if (!changesShape(face.shape)) continue;
         list.add(VFT_ID_DLIB_FACE, FaceBeautyData{{{}, face.landmarks}, face.shape});
         perFace = true;
+    }
+    if (!media.retouch.faces.empty()) {
+        QZLogPrint(SdkLogLevel::Debug, "nkQZMediaBuildFilter hMedia:%p nkQZMediaBuildFilter nAdjustFace:%d", &media,
+                   perFace);
     }
     if (perFace || !changesShape(media.beauty.faceShape)) return;
     list.add(VFT_ID_DLIB_FACE, FaceBeautyData{firstFace(media), media.beauty.faceShape});

@@ -5,8 +5,7 @@
 
 namespace tervyn {
 
-// What a flow's displacement map is made from, copied out of the host's lists. It never changes, so any thread may read
-// it.
+// What a flow's displacement map is made from, copied out of the host's lists. It never changes. Any thread.
 class FlowPlan {
 public:
     explicit FlowPlan(const FlowEffectData& data);

@@ -1,6 +1,8 @@
 // Pictures that the CPU makes: dehazed, erased and matted ones.
+#include <bit>
+#include <map>
+
 #include "effects/general_program.h"
-#include "effects/recent_cache.h"
 #include "effects/renders/pass.h"
 #include "effects/retouch/matting_instance.h"
 #include "effects/retouch_data.h"
@@ -10,24 +12,60 @@
 namespace tervyn {
 namespace {
 
-// A picture is uploaded once, and stays for as long as it is among the last few that were drawn.
-struct UploadedPictures {
+// A picture is uploaded once, and stays until room is needed by a frame that does not show it.
+class UploadedPictures {
+public:
+    // The texture for a draw whose longer side is `drawnSide`; null when the picture is gone or too large.
+    const Texture* get(SharedRef<Image> picture, TexelFormat format, int drawnSide, int64_t frameTime) {
+        const Key key{picture.id, drawnSide};
+        if (!entries_.contains(key)) {
+            const auto pixels = picture.lock();
+            if (!pixels) return nullptr;
+            makeRoom(frameTime);
+            entries_[key] = {picture, upload(*pixels, format, drawnSide)};
+        }
+        Entry& entry = entries_[key];
+        entry.drawnAt = frameTime;
+        return entry.texture ? &entry.texture : nullptr;
+    }
+
+private:
     static constexpr size_t kKept = 6;
-    RecentCache<Texture> textures{kKept};
+
+    using Key = std::pair<uint64_t, int>;
+    struct Entry {
+        SharedRef<Image> picture{};
+        Texture texture;
+        int64_t drawnAt = 0;
+    };
+
+    // Linear filtering skips pixels once it reduces by more than half, so a large picture is read from a mipmap.
+    static Texture upload(const Image& picture, TexelFormat format, int drawnSide) {
+        Texture texture;
+        if (!texture.upload(format, {picture.width, picture.height}, picture.pixels.data())) return texture;
+        const unsigned reduction = std::max(picture.width, picture.height) / drawnSide;
+        if (const GLint level = std::bit_width(reduction / 2); level > 0) {
+            bindTexture(0, texture.id());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+        }
+        return texture;
+    }
+
+    void makeRoom(int64_t frameTime) {
+        const bool full = entries_.size() >= kKept;
+        std::erase_if(entries_, [&](const auto& item) {
+            return !item.second.picture.lock() || (full && item.second.drawnAt != frameTime);
+        });
+    }
+
+    std::map<Key, Entry> entries_;
 };
 
 struct MattedFrame {
     Texture texture;
 };
-
-std::shared_ptr<const Texture> uploaded(OpenglCtx& ctx, SharedRef<Image> reference, TexelFormat format) {
-    return ctx.state<UploadedPictures>().textures.get(std::to_string(reference.id), [&] {
-        const auto picture = reference.lock();
-        auto texture = std::make_shared<Texture>();
-        return picture && texture->upload(format, {picture->width, picture->height}, picture->pixels.data()) ? texture
-                                                                                                             : nullptr;
-    });
-}
 
 QuadCorners turnedCoordinates(int degrees) {
     switch (degrees) {
@@ -61,8 +99,10 @@ const FrameBufferNode* renderComputed(OpenglCtx& ctx, const FrameElement& elemen
                                       VideoFilterType kind, int32_t& code) {
     const auto* data = findFilterData<ComputedPictureData>(element.filters, kind);
     if (!data) return nullptr;
-    const auto texture = uploaded(ctx, data->picture, kind == VFT_ID_HDR ? TexelFormat::Rgba : TexelFormat::Bgra);
-    return mixIn(ctx, input, texture.get(), element.sourceRotation, data->strength, code);
+    const TexelFormat format = kind == VFT_ID_HDR ? TexelFormat::Rgba : TexelFormat::Bgra;
+    const int drawnSide = std::max(input.width, input.height);
+    const Texture* texture = ctx.state<UploadedPictures>().get(data->picture, format, drawnSide, ctx.frameTime);
+    return mixIn(ctx, input, texture, element.sourceRotation, data->strength, code);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <libyuv/scale_argb.h>
 
 #include <bit>
+#include <cmath>
 
 #include "core/log.h"
 #include "effects/face/landmarks.h"
@@ -49,22 +50,53 @@ std::optional<Landmarks> stillLandmarks(const OpenglCtx& ctx, const FrameElement
     return std::nullopt;
 }
 
-void setReshapeUniforms(FilterProgram& program, const FaceReshapeData& data, const Landmarks& points,
-                        float /*aspect*/) {
+Landmark meanOf(const Landmarks& points, int first, int last) {
+    Landmark sum;
+    for (int i = first; i <= last; ++i) sum = {sum.x + points[i].x, sum.y + points[i].y};
+    const auto count = static_cast<float>(last - first + 1);
+    return {sum.x / count, sum.y / count};
+}
+
+float distanceBetween(Landmark a, Landmark b, float scaleX, float scaleY) {
+    return std::hypot((a.x - b.x) * scaleX, (a.y - b.y) * scaleY);
+}
+
+// What face_reshape.frag.glsl can change: its widest pull around every landmark, and its eyes.
+QZRect reachOf(const FaceReshapeData&, const Landmarks& points, float /*aspect*/) {
+    constexpr float kScaleX = 0.72f, kScaleY = 1.28f, kEyeScaleX = 0.5625f;
+    const float pull = 1.5f * distanceBetween(meanOf(points, 36, 41), meanOf(points, 42, 47), kScaleX, kScaleY);
+    const float eye = 0.25f * distanceBetween(points[0], points[16], kScaleX, kScaleY) / kEyeScaleX;
+    const float margin = std::max(pull, eye);
+    const QZRect face = boundsOf(points);
+    return {face.left - margin, face.top - margin, face.right + margin, face.bottom + margin};
+}
+
+// What face_shape.frag.glsl can change: twice the face's radius around its centre.
+QZRect reachOf(const FaceBeautyData&, const Landmarks& points, float aspect) {
+    const Landmark centre{(points[39].x + points[42].x + points[2].x + points[14].x) / 4,
+                          (points[39].y + points[42].y + points[2].y + points[14].y) / 4};
+    const float reach =
+        1.5f * (distanceBetween(centre, points[0], aspect, 1) + distanceBetween(centre, points[16], aspect, 1));
+    return {centre.x - reach / aspect, centre.y - reach, centre.x + reach / aspect, centre.y + reach};
+}
+
+void setUniforms(FilterProgram& program, const FaceReshapeData& data, const Landmarks& points, float /*aspect*/) {
     // Each anchor is the mean of a run of landmarks, given by its first and its last.
     constexpr std::pair<int, int> kAnchors[] = {{2, 3}, {8, 8},   {13, 14}, {30, 30}, {36, 41}, {42, 47},
                                                 {0, 0}, {16, 16}, {4, 4},   {12, 12}, {5, 6},   {10, 11}};
-    for (int index = 0; const auto& [first, last] : kAnchors) {
-        Landmark sum;
-        for (int i = first; i <= last; ++i) sum = {sum.x + points[i].x, sum.y + points[i].y};
-        const auto count = static_cast<float>(last - first + 1);
-        program.set("location" + std::to_string(index++), sum.x / count, sum.y / count);
+    std::array<Landmark, std::size(kAnchors)> at;
+    for (size_t i = 0; i < at.size(); ++i) {
+        at[i] = meanOf(points, kAnchors[i].first, kAnchors[i].second);
+        program.set("location" + std::to_string(i), at[i].x, at[i].y);
     }
+    QZLogPrint(SdkLogLevel::Debug,
+               "FaceDetector cx0:%.3f cy0:%.3f cx1:%.3f cy1:%.3f cx2:%.3f cy2:%.3f cx3:%.3f cy3:%.3f\n", at[0].x,
+               at[0].y, at[1].x, at[1].y, at[2].x, at[2].y, at[3].x, at[3].y);
     program.set("thinface", static_cast<float>(data.thinFace));
     program.set("bigeye", static_cast<float>(data.bigEye));
 }
 
-void setBeautyUniforms(FilterProgram& program, const FaceBeautyData& data, const Landmarks& points, float aspect) {
+void setUniforms(FilterProgram& program, const FaceBeautyData& data, const Landmarks& points, float aspect) {
     const auto setPoints = [&](std::string_view name, std::initializer_list<int> indices) {
         std::vector<float> coordinates;
         for (const int i : indices) {
@@ -94,9 +126,8 @@ void setBeautyUniforms(FilterProgram& program, const FaceBeautyData& data, const
 // One pass for each node of a kind whose face `locate` finds, each on the result of the one before.
 template <typename Data, typename Locate>
 const FrameBufferNode* renderFaces(OpenglCtx& ctx, const FilterNode* list, VideoFilterType kind,
-                                   const FrameBufferNode& input, Locate&& locate,
-                                   void (*setUniforms)(FilterProgram&, const Data&, const Landmarks&, float),
-                                   int32_t& code) {
+                                   const FrameBufferNode& input, Locate&& locate, int32_t& code) {
+    const float aspect = static_cast<float>(input.width) / static_cast<float>(input.height);
     const FrameBufferNode* picture = &input;
     for (const FilterNode* node = findFilterNode(list, kind); node; node = findFilterNode(node->next, kind)) {
         const Data* data = nodeData<Data>(node);
@@ -109,8 +140,8 @@ const FrameBufferNode* renderFaces(OpenglCtx& ctx, const FilterNode* list, Video
             return nullptr;
         }
         program->setTexture("inputImageTexture", 0, picture->texture);
-        setUniforms(*program, *data, *landmarks, static_cast<float>(input.width) / static_cast<float>(input.height));
-        drawPass(ctx, *program, *target);
+        setUniforms(*program, *data, *landmarks, aspect);
+        drawRegionPass(ctx, *program, picture->texture, reachOf(*data, *landmarks, aspect), *target);
         picture = target;
     }
     return picture;
@@ -124,13 +155,13 @@ const FrameBufferNode* QZFaceReshapeFilterRender(OpenglCtx& ctx, const FrameElem
     const auto locate = [&](const FaceChoice& face) {
         return still ? stillLandmarks(ctx, element, face) : detectLive(ctx, input);
     };
-    return renderFaces(ctx, element.filters, VFT_ID_DLIB_DY, input, locate, setReshapeUniforms, code);
+    return renderFaces<FaceReshapeData>(ctx, element.filters, VFT_ID_DLIB_DY, input, locate, code);
 }
 
 const FrameBufferNode* QZFaceBeautyFilterRender(OpenglCtx& ctx, const FrameElement& element,
                                                 const FrameBufferNode& input, int32_t& code) {
     const auto locate = [&](const FaceChoice& face) { return stillLandmarks(ctx, element, face); };
-    return renderFaces(ctx, element.filters, VFT_ID_DLIB_FACE, input, locate, setBeautyUniforms, code);
+    return renderFaces<FaceBeautyData>(ctx, element.filters, VFT_ID_DLIB_FACE, input, locate, code);
 }
 
 int32_t QZSkinBeautyFilterRender(OpenglCtx& ctx, GLuint input, int width, int height, const FilterNode* list,

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numeric>
 #include <vector>
 
+#include "modules/matting/field.h"
 #include "tervyn_base/modules.h"
 
 namespace {
+
+using tervyn::matting::Field;
 
 constexpr int kBytesPerPixel = 4;
 constexpr int kLevelBits = 4;  // of each channel, in the colour models
@@ -17,34 +21,8 @@ constexpr int kLongestSampleSide = 160;
 constexpr float kBorderWidth = 0.06f;
 constexpr float kCentreRadius = 0.22f;
 constexpr int kRefinements = 3;
-
-// A value for each of the evenly spread pixels that the models are learnt from.
-struct Field {
-    int width;
-    int height;
-    std::vector<float> values = std::vector<float>(static_cast<size_t>(width) * height);
-
-    float at(int x, int y) const { return values[std::clamp(y, 0, height - 1) * width + std::clamp(x, 0, width - 1)]; }
-
-    float sample(float x, float y) const {
-        const int left = static_cast<int>(std::floor(x));
-        const int top = static_cast<int>(std::floor(y));
-        const auto across = [&](int row) { return std::lerp(at(left, row), at(left + 1, row), x - left); };
-        return std::lerp(across(top), across(top + 1), y - top);
-    }
-
-    template <typename Value>
-    Field mapped(Value&& valueAt) const {
-        Field field{width, height};
-        for (int i = 0; i < width * height; ++i) field.values[i] = valueAt(i % width, i / width);
-        return field;
-    }
-
-    Field blurred() const {
-        const Field rows = mapped([&](int x, int y) { return (at(x - 1, y) + at(x, y) + at(x + 1, y)) / 3; });
-        return mapped([&](int x, int y) { return (rows.at(x, y - 1) + rows.at(x, y) + rows.at(x, y + 1)) / 3; });
-    }
-};
+constexpr float kSpeckShare = 0.06f;  // of the subject's area
+constexpr int kWidestCrack = 8;       // in samples
 
 int binOf(const uint8_t* pixel) {
     constexpr int kShift = 8 - kLevelBits;
@@ -90,6 +68,42 @@ float hardened(float probability) {
     return t * t * (3 - 2 * t);
 }
 
+// The samples that are connected with `start` and have its value. They get marked as seen.
+std::vector<int> areaAround(int start, const Field& subject, std::vector<bool>& seen) {
+    std::vector<int> area{start};
+    seen[start] = true;
+    for (size_t i = 0; i < area.size(); ++i) {
+        for (const auto& [stepX, stepY] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int next = subject.indexOf(area[i] % subject.width + stepX, area[i] / subject.width + stepY);
+            if (seen[next] || subject.values[next] != subject.values[start]) continue;
+            seen[next] = true;
+            area.push_back(next);
+        }
+    }
+    return area;
+}
+
+// Fills the small holes and removes the small islands in a field of ones and zeros.
+Field withoutSpecks(const Field& subject) {
+    const float mass = std::reduce(subject.values.begin(), subject.values.end());
+    const float largestSpeck = kSpeckShare * std::min(mass, subject.values.size() - mass);
+    Field cleaned = subject;
+    std::vector<bool> seen(subject.values.size());
+    for (int start = 0; start < std::ssize(seen); ++start) {
+        if (seen[start]) continue;
+        const std::vector<int> area = areaAround(start, subject, seen);
+        if (area.size() > largestSpeck) continue;
+        for (const int index : area) cleaned.values[index] = 1 - subject.values[start];
+    }
+    return cleaned;
+}
+
+// Eyes, a mouth or a strap often have a colour of the background, so colours alone would leave them out.
+Field solid(const Field& likelihood) {
+    const Field subject = likelihood.mapped([&](int x, int y) { return likelihood.at(x, y) > 0.5f; });
+    return withoutSpecks(withoutSpecks(subject).grown(kWidestCrack / 2).shrunk(kWidestCrack / 2));
+}
+
 class Matting {
 public:
     void cutOut(uint8_t* pixels, int width, int height) {
@@ -128,7 +142,7 @@ private:
             subject = grid.mapped([&](int x, int y) { return hardened(likely.at(x, y)) * (1 - border.at(x, y)); });
             background = grid.mapped([&](int x, int y) { return 1 - subject.at(x, y); });
         }
-        return subject.blurred();
+        return solid(subject).blurred();
     }
 
     std::vector<int> bins_;

@@ -95,20 +95,30 @@ TEST(Faces, EachValueMovesPixelsNearTheFaceOnly) {
     }
 }
 
-TEST(Faces, OfAPictureOnItsSideAreTurnedBack) {
-    TestProject project(kWidth, kHeight);
-    QZMedia* media = project.add(turnedLeft(portrait({160}))).media;
-    int32_t angle = 0;
-    ASSERT_EQ(QZGetMediaFaceCount(media, &angle), 1);
-    EXPECT_EQ(angle, 90);
-    QZRect rect;
-    ASSERT_OK(QZGetMediaFacePosition(media, 1, &rect));
-    EXPECT_NEAR((rect.top + rect.bottom) / 2, 0.75, 0.02);
+TEST(Faces, OfATurnedPictureAreTurnedBack) {
+    const struct {
+        int32_t angle;
+        double x, y;
+    } kCases[] = {{90, 0.53, 0.75}, {180, 0.75, 0.47}, {270, 0.47, 0.25}};
+    Picture picture = portrait({160});
+    for (const auto& expected : kCases) {
+        SCOPED_TRACE(expected.angle);
+        picture = turnedLeft(picture);
+        TestProject project(kWidth, kHeight);
+        QZMedia* media = project.add(picture).media;
+        int32_t angle = 0;
+        ASSERT_EQ(QZGetMediaFaceCount(media, &angle), 1);
+        EXPECT_EQ(angle, expected.angle);
+        QZRect rect;
+        ASSERT_OK(QZGetMediaFacePosition(media, 1, &rect));
+        EXPECT_NEAR((rect.left + rect.right) / 2, expected.x, 0.03);
+        EXPECT_NEAR((rect.top + rect.bottom) / 2, expected.y, 0.03);
 
-    ASSERT_OK(QZSetMediaRotateAngle(media, angle));
-    const Picture plain = project.snapshot();
-    ASSERT_OK(QZSetMediaBigEyeThinFaceBeautyParam(media, 1, 100, 0));
-    EXPECT_THAT(changes(plain, project.snapshot()), IsWithin(kEyes));
+        ASSERT_OK(QZSetMediaRotateAngle(media, angle));
+        const Picture plain = project.snapshot();
+        ASSERT_OK(QZSetMediaBigEyeThinFaceBeautyParam(media, 1, 100, 0));
+        EXPECT_THAT(changes(plain, project.snapshot()), IsWithin(kEyes));
+    }
 }
 
 TEST(Faces, AreFollowedThroughAVideo) {

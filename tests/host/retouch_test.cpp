@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "tests/support/clips.h"
 #include "tests/support/test_project.h"
 
 namespace tervyn::test {
@@ -72,6 +73,31 @@ TEST(Erasure, ContinuesAPatternAndEndsWithAnyMask) {
     }
 }
 
+TEST(Erasure, OfALargePictureIsReducedWithoutAliasing) {
+    constexpr int kWidth = 9000;
+    Picture lines(kWidth, 90, kBlack);
+    for (int x = 0; x < kWidth; x += 4) lines.fill({x, 0, x + 1, 90}, kWhite);
+    TestProject project(1920, 20);
+    QZMedia* media = project.add(lines).media;
+    ASSERT_OK(QZSetMediaErasure(media, maskFile(kWidth, 90, {}).c_str()));
+    const Picture frame = project.snapshot();
+    for (int x = 900; x < 910; ++x) EXPECT_THAT(frame.at(x, 10), IsColor({64, 64, 64}, 8)) << x;
+}
+
+TEST(Erasure, StaysInAnExportThatHasBegun) {
+    const Box square{16, 16, 48, 48};
+    TestProject project;
+    project.add(kBlue, 0, 5);
+    QZMedia* media = project.add(Picture(128, 72, kSand).fill(square, kBlack), 5, 6).media;
+    ASSERT_OK(QZSetMediaErasure(media, maskFile(128, 72, square).c_str()));
+    const std::string path = scratchPath("out.mp4");
+    ASSERT_OK(QZSetOutPath(project, path.c_str()));
+    ASSERT_OK(QZEditMedia(project));
+    ASSERT_OK(QZSetMediaErasure(media, maskFile(128, 72, {8, 8, 56, 56}).c_str()));
+    ASSERT_EQ(project.waitForExport(), 100);
+    EXPECT_THAT(decodeFrames(path).back().at(32, 32), IsColor(kSand, 12));
+}
+
 class Flow : public testing::Test {
 protected:
     // Red grows to the right, so that it tells where a pixel came from.
@@ -136,12 +162,15 @@ TEST_F(Flow, AbsurdTracksEnd) {
 TEST(Matting, ShowsTheSceneBeneathAroundTheSubject) {
     TestProject project(320, 180);
     project.add(kBlue);
-    const Picture subject = Picture(320, 180, kSand).fill({110, 40, 210, 180}, kRed).fill({110, 100, 210, 180}, kGreen);
+    Picture subject = Picture(320, 180, kSand).fill({110, 40, 210, 180}, kRed).fill({110, 100, 210, 180}, kGreen);
+    subject.fill({130, 60, 150, 76}, kSand).fill({50, 60, 62, 72}, kRed);
     QZMedia* media = project.addPictureInPicture(stillFile(subject), {0, 0, 1, 1}).media;
     ASSERT_OK(QZSetMediaAIMatting(media, 1, 0, "default"));
     const Picture frame = project.snapshot();
     EXPECT_THAT(frame.at(160, 50), IsColor(kRed));
     EXPECT_THAT(frame.at(120, 170), IsColor(kGreen));
+    EXPECT_THAT(frame.at(140, 68), IsColor(kSand)) << "an eye in the background's colour stays";
+    EXPECT_THAT(frame.at(56, 66), IsColor(kBlue)) << "a speck in the subject's colour goes";
     EXPECT_NEAR(frame.count(kBlue), 320 * 180 - 100 * 140, 1000);
 
     ASSERT_OK(QZSetMediaAIMatting(media, 0, 0, "default"));

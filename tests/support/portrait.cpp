@@ -26,6 +26,7 @@ void paintFace(Picture& picture, double x) {
     constexpr Rgba kShade{180, 130, 105};
     paintEllipse(picture, x, 150, 68, 85, kDark);
     paintEllipse(picture, x, 170, 60, 80, kSkin);
+    paintEllipse(picture, x, 100, 58, 26, kDark);  // without a fringe it passes for a face upside down, too
     for (const double side : {-1, 1}) {
         paintEllipse(picture, x + side * 25, 149, 19, 11, kShade, 9);
         paintEllipse(picture, x + side * 26, 135, 17, 3.5, kDark);
