@@ -18,17 +18,21 @@ struct ColorStep {
         std::string_view name;
         int width;  // components of one element
         std::vector<float> values;
+        bool operator==(const Uniform&) const = default;
     };
     struct Table {
         std::string_view sampler;
         std::shared_ptr<const GlTexture> texture;
         GLenum target = GL_TEXTURE_2D;
+        bool operator==(const Table&) const = default;
     };
 
     std::string_view function;  // `vec3 function(vec3 color, vec2 uv)`, on straight colours
     std::string_view source;    // the GLSL that defines it
     std::vector<Uniform> uniforms;
     std::vector<Table> tables;
+
+    bool operator==(const ColorStep&) const = default;
 };
 
 // Whether a filter kind can be a step: both LUTs, and every adjustment but sharpness, which reads its neighbours.
@@ -46,6 +50,8 @@ public:
 
     bool empty() const { return steps_.empty(); }
     void clear() { steps_.clear(); }
+    // The same steps with the same inputs.
+    bool operator==(const ColorChain&) const = default;
 
     // Equal for two chains exactly when their `source()` is.
     std::string signature() const;

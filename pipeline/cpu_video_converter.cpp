@@ -1,8 +1,12 @@
 #include "pipeline/cpu_video_converter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
+
+#include "tervyn_base/error_code.h"
 
 namespace tervyn {
 namespace {
@@ -15,7 +19,7 @@ constexpr int kBandRows = 32;
 constexpr int kSampleBits = 7;
 constexpr int kFactorBits = 13;
 constexpr int kProductBits = kSampleBits + kFactorBits - 16;
-constexpr int kChromaZero = 128 << kSampleBits;
+constexpr int kChromaZero = 128;
 constexpr uint32_t kOpaque = 0xFF000000;
 
 int16_t times(int16_t sample, int16_t factor) {
@@ -41,45 +45,90 @@ struct Factors {
     int16_t black, gain, vInRed, uInGreen, vInGreen, uInBlue;
 };
 
-// Brings one chroma channel to full width for one row at a time. Like linear filtering, it weighs the nearer sample 3
-// and the farther one 1, in both directions.
-class ChromaRow {
-public:
-    explicit ChromaRow(int width) : half_(width / 2 + 2), full_(width) {}
+struct YuvRow {
+    const uint8_t* __restrict y;
+    const uint8_t* __restrict u;
+    const uint8_t* __restrict v;
+};
 
-    // Both rows hold the channel in every second byte.
-    const int16_t* interpolate(const uint8_t* __restrict nearer, const uint8_t* __restrict farther) {
-        const size_t count = half_.size() - 2;
-        int16_t* __restrict half = half_.data();
-        int16_t* __restrict full = full_.data();
-        for (size_t i = 0; i < count; ++i) half[i + 1] = static_cast<int16_t>(3 * nearer[2 * i] + farther[2 * i]);
-        half[0] = half[1];
-        half[count + 1] = half[count];
-        for (size_t i = 0; i < count; ++i) {
-            full[2 * i] = toSample(3 * half[i + 1] + half[i]);
-            full[2 * i + 1] = toSample(3 * half[i + 1] + half[i + 2]);
-        }
-        return full;
+// The rows of a picture with chroma for every pixel. Like the driver's linear filtering, it weighs the nearer sample 3
+// and the farther one 1, first across and then down, and rounds each time.
+class FullChromaRows {
+public:
+    explicit FullChromaRows(const YuvPlanes& planes)
+        : planes_(planes), width_(planes.size.width), row_(2 * width_), channel_(width_ / 2 + 2) {}
+
+    // From column `x` on; valid until the next call.
+    YuvRow at(int x, int y) {
+        const uint8_t* __restrict nearer = widened(y / 2);
+        const uint8_t* __restrict farther =
+            widened(std::clamp(y / 2 + (y % 2 ? 1 : -1), 0, planes_.size.height / 2 - 1));
+        uint8_t* __restrict row = row_.data();
+        for (size_t i = 0, count = row_.size(); i < count; ++i) row[i] = between(nearer[i], farther[i]);
+        return {planes_.luma + ptrdiff_t{y} * planes_.lumaLineSize + x, row + x, row + width_ + x};
     }
 
 private:
-    static int16_t toSample(int sixteenths) {
-        return static_cast<int16_t>((sixteenths << (kSampleBits - 4)) - kChromaZero);
+    // All of U, then all of V.
+    struct Widened {
+        int index = -1;
+        std::vector<uint8_t> samples;
+    };
+
+    static uint8_t between(uint8_t nearer, uint8_t farther) {
+        return static_cast<uint8_t>((3 * nearer + farther + 2) >> 2);
     }
 
-    std::vector<int16_t> half_;  // with its outermost samples repeated
-    std::vector<int16_t> full_;
+    const uint8_t* widened(int index) {
+        Widened& row = widened_[index % 2];
+        if (std::exchange(row.index, index) != index) {
+            const uint8_t* pairs = planes_.chroma + ptrdiff_t{index} * planes_.chromaLineSize;
+            row.samples.resize(2 * width_);
+            widen(pairs, row.samples.data());
+            widen(pairs + 1, row.samples.data() + width_);
+        }
+        return row.samples.data();
+    }
+
+    void widen(const uint8_t* __restrict everySecond, uint8_t* __restrict full) {
+        const size_t count = width_ / 2;
+        uint8_t* __restrict half = channel_.data();
+        for (size_t i = 0; i < count; ++i) half[i + 1] = everySecond[2 * i];
+        half[0] = half[1];
+        half[count + 1] = half[count];
+        for (size_t i = 0; i < count; ++i) {
+            full[2 * i] = between(half[i + 1], half[i]);
+            full[2 * i + 1] = between(half[i + 1], half[i + 2]);
+        }
+    }
+
+    const YuvPlanes& planes_;
+    size_t width_;
+    std::array<Widened, 2> widened_;  // an even chroma row and an odd one
+    std::vector<uint8_t> row_;
+    std::vector<uint8_t> channel_;  // with its outermost samples repeated
 };
 
-void convertRow(const uint8_t* __restrict luma, const int16_t* __restrict u, const int16_t* __restrict v,
-                const Factors factors, int width, uint32_t* __restrict rgba) {
+void convertRow(const YuvRow row, const Factors factors, int width, uint32_t* __restrict rgba) {
     for (int x = 0; x < width; ++x) {
-        const int16_t y = times(static_cast<int16_t>((luma[x] << kSampleBits) - factors.black), factors.gain);
-        const uint16_t red = toByte(y + times(v[x], factors.vInRed));
-        const uint16_t green = toByte(y - times(u[x], factors.uInGreen) - times(v[x], factors.vInGreen));
-        const uint16_t blue = toByte(y + times(u[x], factors.uInBlue));
+        const int16_t y = times(static_cast<int16_t>((row.y[x] << kSampleBits) - factors.black), factors.gain);
+        const auto u = static_cast<int16_t>((row.u[x] - kChromaZero) << kSampleBits);
+        const auto v = static_cast<int16_t>((row.v[x] - kChromaZero) << kSampleBits);
+        const uint16_t red = toByte(y + times(v, factors.vInRed));
+        const uint16_t green = toByte(y - times(u, factors.uInGreen) - times(v, factors.vInGreen));
+        const uint16_t blue = toByte(y + times(u, factors.uInBlue));
         rgba[x] = static_cast<uint16_t>(red | green << 8) | static_cast<uint32_t>(blue) << 16 | kOpaque;
     }
+}
+
+void packRow(const YuvRow row, int width, uint32_t* __restrict samples) {
+    for (int x = 0; x < width; ++x) samples[x] = ColorTable::sample(row.y[x], row.u[x], row.v[x]);
+}
+
+void upload(const uint32_t* rgba, const FrameBufferNode& destination, PixelBox to) {
+    bindTexture(0, destination.texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, to.x, to.y, to.width, to.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    bindTexture(0, 0);
 }
 
 // Cuts both boxes to what of `to` lies inside a target.
@@ -111,26 +160,38 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
     if (to.empty()) return;
 
     const Factors factors(conversion);
-    ChromaRow u(planes.size.width);
-    ChromaRow v(planes.size.width);
-    const auto chromaRow = [&](int row) {
-        return planes.chroma + ptrdiff_t{std::clamp(row, 0, planes.size.height / 2 - 1)} * planes.chromaLineSize;
-    };
-    band_.resize(PixelSize{to.width, kBandRows}.area());
-    bindTexture(0, destination.texture);
+    FullChromaRows rows(planes);
+    uint32_t* band = pixelsFor({to.width, kBandRows});
     for (int done = 0; done < to.height; done += kBandRows) {
-        const int rows = std::min(kBandRows, to.height - done);
-        for (int row = 0; row < rows; ++row) {
-            const int y = from.y + done + row;
-            const uint8_t* nearer = chromaRow(y / 2);
-            const uint8_t* farther = chromaRow(y / 2 + (y % 2 ? 1 : -1));
-            convertRow(planes.luma + ptrdiff_t{y} * planes.lumaLineSize + from.x,
-                       u.interpolate(nearer, farther) + from.x, v.interpolate(nearer + 1, farther + 1) + from.x,
-                       factors, to.width, &band_[row * to.width]);
+        const int count = std::min(kBandRows, to.height - done);
+        for (int row = 0; row < count; ++row) {
+            convertRow(rows.at(from.x, from.y + done + row), factors, to.width, band + row * to.width);
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, to.x, to.y + done, to.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band_.data());
+        upload(band, destination, {to.x, to.y + done, to.width, count});
     }
-    bindTexture(0, 0);
+}
+
+int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, ColorTable& table, PixelBox from,
+                                   const FrameBufferNode& destination, PixelBox to) {
+    keepInside(destination.size(), from, to);
+    if (to.empty()) return kOk;
+
+    // Not in bands, so that all the new colours of a frame are one draw.
+    FullChromaRows rows(planes);
+    uint32_t* picture = pixelsFor(to.size());
+    for (int y = 0; y < to.height; ++y) {
+        uint32_t* row = picture + ptrdiff_t{y} * to.width;
+        packRow(rows.at(from.x, from.y + y), to.width, row);
+        table.lookUp({row, row + to.width});
+    }
+    const int32_t result = table.drawNewColors(ctx);
+    if (result > 0) upload(picture, destination, to);
+    return result;
+}
+
+uint32_t* CpuVideoConverter::pixelsFor(PixelSize size) {
+    pixels_.resize(std::max<size_t>(pixels_.size(), size.area()));
+    return pixels_.data();
 }
 
 }  // namespace tervyn

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/general_program.h"
+#include "pipeline/color_table.h"
 #include "render/context/target_pool.h"
 #include "render/context/texture.h"
 
@@ -22,10 +23,15 @@ public:
     // within rounding of what the general program draws.
     void convert(const YuvPlanes& planes, const YuvConversion& conversion, PixelBox from,
                  const FrameBufferNode& destination, PixelBox to);
+    // The same with colour filters, whose table has the pixels. 1 or an error code.
+    int32_t convert(OpenglCtx& ctx, const YuvPlanes& planes, ColorTable& table, PixelBox from,
+                    const FrameBufferNode& destination, PixelBox to);
 
 private:
+    uint32_t* pixelsFor(PixelSize size);
+
     bool softwareRenderer_;
-    std::vector<uint32_t> band_;
+    std::vector<uint32_t> pixels_;
 };
 
 }  // namespace tervyn

@@ -67,8 +67,7 @@ int32_t RenderNormalFrame(OpenglCtx& ctx, const PlacedPicture& placed, Canvas& c
     const bool replacesAll = replaces && coversTarget(placed.positions);
     const FrameBufferNode& destination = replacesAll ? canvas.overwrite() : canvas.touch();
     if (replaces && !placed.dark && placed.picture.canBeCopied(ctx, placed.placement)) {
-        placed.picture.copy(ctx, placed.placement, destination);
-        return kOk;
+        return placed.picture.copy(ctx, placed.placement, destination);
     }
     destination.bind();
     replaces ? blendOff() : blendOver();

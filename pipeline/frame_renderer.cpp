@@ -8,6 +8,7 @@
 #include "effects/filter_nodes.h"
 #include "effects/filter_program.h"
 #include "pipeline/caption_layers.h"
+#include "pipeline/color_table.h"
 #include "pipeline/element_renderer.h"
 #include "pipeline/frame_groups.h"
 #include "pipeline/render_loop.h"
@@ -104,6 +105,7 @@ int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOpti
 // The next frame most likely needs what this one did, and nothing else.
 void releaseUnusedResources(OpenglCtx& ctx) {
     ctx.state<SourceTextures>().releaseUnused();
+    ctx.state<ColorTables>().releaseUnused();
     ctx.targets.releaseUnused();
     trimAnimationPrograms(ctx);
 }

@@ -38,7 +38,7 @@ const FrameBufferNode* WorkingPicture::flatten(OpenglCtx& ctx) {
     if (!target) return nullptr;
     const Placement whole{.show = {0, 0, static_cast<float>(flat.width), static_cast<float>(flat.height)}};
     if (canBeCopied(ctx, whole)) {
-        copy(ctx, whole, *target);
+        if (copy(ctx, whole, *target) < 0) return nullptr;
     } else {
         target->bind();
         blendOff();
@@ -52,15 +52,18 @@ const FrameBufferNode* WorkingPicture::flatten(OpenglCtx& ctx) {
 }
 
 bool WorkingPicture::canBeCopied(OpenglCtx& ctx, const Placement& placement) const {
-    const bool unchanged = colors_.empty() && source_.mask == 0 && placement.opacity == 1;
+    const bool solid = source_.mask == 0 && placement.opacity == 1;
     const bool unturned =
         view_.uprightTurn == 0 && placement.turn == 0 && placement.rotation == 0 && placement.mirror == 0;
-    return ctx.fusesPasses && unchanged && unturned &&
-           mapsTexelsToPixels(view_, source_.textures.size, placement.show) &&
-           (target_ || ctx.state<CpuVideoConverter>().isFasterFor(source_.planes));
+    if (!ctx.fusesPasses || !solid || !unturned || !mapsTexelsToPixels(view_, source_.textures.size, placement.show)) {
+        return false;
+    }
+    if (target_) return colors_.empty();
+    return ctx.state<CpuVideoConverter>().isFasterFor(source_.planes) &&
+           (colors_.empty() || ctx.state<ColorTables>().find(source_.textures, colors_));
 }
 
-void WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
+int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
     const auto pixel = [](float value) { return static_cast<int>(std::lround(value)); };
     const PixelSize stored = source_.textures.size;
     const auto [width, height] = size();
@@ -69,10 +72,15 @@ void WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const Fram
     const PixelBox to{pixel(placement.show.left), pixel(placement.show.top), width, height};
     if (target_) {
         blit(*target_, from, destination, to);
-    } else {
-        ctx.state<CpuVideoConverter>().convert(source_.planes, yuvConversionOf(source_.textures), from, destination,
-                                               to);
+        return kOk;
     }
+    auto& converter = ctx.state<CpuVideoConverter>();
+    if (colors_.empty()) {
+        converter.convert(source_.planes, yuvConversionOf(source_.textures), from, destination, to);
+        return kOk;
+    }
+    ColorTable& table = *ctx.state<ColorTables>().find(source_.textures, colors_);
+    return converter.convert(ctx, source_.planes, table, from, destination, to);
 }
 
 int32_t WorkingPicture::draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions,

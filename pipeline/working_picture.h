@@ -29,11 +29,11 @@ public:
     // A target of `size()` that holds the picture with all the work done; null when it cannot be drawn.
     const FrameBufferNode* flatten(OpenglCtx& ctx);
 
-    // Whether the picture can get to its place without a draw: when it goes there texel for texel and unchanged, from a
-    // target or from video planes that the CPU converts faster than the driver would.
+    // Whether the picture can get to its place without a draw: when it goes there texel for texel, from a target that
+    // it leaves unchanged or from video planes that the CPU converts faster than the driver would.
     bool canBeCopied(OpenglCtx& ctx, const Placement& placement) const;
     // Replaces the pixels of `destination` at that place.
-    void copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
+    int32_t copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
 
     // Draws the picture at `positions` of the bound frame buffer, with the caller's blending.
     int32_t draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark = false) const;

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "effects/filter_data.h"
 #include "tests/pipeline/test_frame.h"
 
@@ -177,11 +179,52 @@ TEST_F(ElementTest, VideoThatIsCopiedLooksLikeVideoThatIsDrawn) {
                 ctx.fusesPasses = true;
                 const Picture copied = render();
                 ctx.fusesPasses = false;
-                // The driver filters chroma in whole levels, and a level of U is more than two of blue.
-                EXPECT_LE(distance(copied, render()), 3) << show.left;
+                EXPECT_LE(distance(copied, render()), 1) << show.left;
             }
         }
     }
+}
+
+TEST_F(ElementTest, ColorsThatLastAreLookedUpAndLookAsIfDrawn) {
+    // Noise has hard chroma edges everywhere, and more colours than one draw adds to a table.
+    size = {512, 512};
+    const struct {
+        unsigned seed;
+        int contrast;
+        ColorMatrix matrix;
+        bool draws;
+    } movie[] = {{1, 90, ColorMatrix::Bt601, true},  {2, 90, ColorMatrix::Bt601, true},
+                 {3, 90, ColorMatrix::Bt601, true},  {2, 90, ColorMatrix::Bt601, false},
+                 {2, 90, ColorMatrix::Bt709, true},  {2, 90, ColorMatrix::Bt709, true},
+                 {2, 90, ColorMatrix::Bt709, false}, {2, 40, ColorMatrix::Bt709, true}};
+    const auto renderShot = [&](const auto& shot) {
+        std::minstd_rand random(shot.seed);
+        Picture noise(size.width, size.height);
+        for (Rgba& pixel : noise.pixels) pixel = {uint8_t(random()), uint8_t(random()), uint8_t(random())};
+        TestFrame drawn;
+        FrameElement& element = drawn.addNv12(noise);
+        element.show = {-3, 5, 509, 517};
+        element.planar->matrix = shot.matrix;
+        drawn.addNumberFilter(element, VFT_ID_CONTRAST, shot.contrast);
+        drawn.addNumberFilter(element, VFT_ID_SATURATION, 80);
+        return render(drawn);
+    };
+    std::vector<Picture> drawnAlone;
+    for (const auto& shot : movie) {
+        drawnAlone.push_back(renderShot(shot));
+        render();  // An empty frame, so that no chain lasts.
+    }
+
+    GLuint query = 0, drew = 0;
+    glGenQueries(1, &query);
+    for (const auto& shot : movie) {
+        glBeginQuery(GL_ANY_SAMPLES_PASSED, query);
+        EXPECT_EQ(distance(renderShot(shot), drawnAlone[&shot - movie]), 0) << &shot - movie;
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &drew);
+        EXPECT_EQ(drew != 0, shot.draws) << &shot - movie;
+    }
+    glDeleteQueries(1, &query);
 }
 
 TEST_F(ElementTest, NothingOfTheLastFrameShowsThrough) {

@@ -104,10 +104,10 @@ TreeNode* TestFrame::leaf(const Picture& picture, PixelRect show, MixMode mix) {
 }
 
 Picture FrameTest::render(const TestFrame& drawn) {
-    ctx.outputSize = ctx.requestedSize = {TestFrame::kWidth, TestFrame::kHeight};
+    ctx.outputSize = ctx.requestedSize = size;
     ctx.frameTime = drawn.info.time;
     const FrameBufferNode* picture =
-        apiOpenGLEnsureFrameBuffer(ctx, target_key::kMain, TestFrame::kWidth, TestFrame::kHeight);
+        apiOpenGLEnsureFrameBuffer(ctx, target_key::kMain, size.width, size.height);
     EXPECT_EQ(RenderFrameList(ctx, drawn.info.elements, options, *picture), 1);
     return Picture::fromBgra(apiOpenGLReadPixels(*picture).data(), picture->width, picture->height);
 }

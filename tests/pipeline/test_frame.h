@@ -61,6 +61,7 @@ protected:
     Picture render() { return render(frame); }
 
     OpenglCtx ctx;
+    PixelSize size{TestFrame::kWidth, TestFrame::kHeight};
     FrameOptions options;
     TestFrame frame;
 };
