@@ -73,6 +73,20 @@ private:
     bool closed_ = false;
 };
 
+// Closes a queue at the end of a scope: whichever of its sides ends first, for whatever reason,
+// must release the other.
+template <class T>
+class Closing {
+public:
+    explicit Closing(BoundedQueue<T>& queue) : queue_(queue) {}
+    Closing(const Closing&) = delete;
+    Closing& operator=(const Closing&) = delete;
+    ~Closing() { queue_.close(); }
+
+private:
+    BoundedQueue<T>& queue_;
+};
+
 // Stops a thread and waits for it. A thread that ends itself from inside a callback is let go, so
 // its body must own what it uses.
 inline void endThread(std::jthread& thread) {

@@ -13,11 +13,14 @@
 namespace tervyn::engine {
 namespace {
 
+// The order that GL stores, so reading a frame back is a plain copy.
+constexpr AVPixelFormat kDrawnFormat = AV_PIX_FMT_RGBA;
 constexpr size_t kFramesBehind = 2;
+constexpr size_t kFramesOfSoundBehind = 8;
 constexpr int64_t kSoundStep = 100 * kMillisecond;
 
 // Readers decode ahead of the job's thread, which has each frame drawn; a second thread converts
-// and encodes behind it and mixes the sound up to the same time.
+// and encodes behind it, and a third mixes and encodes the sound up to the same time.
 class Export final : public Work {
 public:
     Export(std::shared_ptr<SlideState> slide, const ExportSettings& settings, TimeRange range, PixelSize frameSize)
@@ -45,21 +48,23 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void writeMovie(JobControl& control) {
-        std::future<void> encoding =
-            std::async(std::launch::async, [&] { closingQueue([&] { encodeFrames(control); }); });
-        closingQueue([&] { drawFrames(control); });
-        encoding.get();
-    }
-
-    // Whichever side ends first, for whatever reason, must release the other.
-    void closingQueue(const std::function<void()>& side) {
-        try {
-            side();
-        } catch (...) {
-            drawn_.close();
-            throw;
+        std::future<void> sound = std::async(std::launch::async, [&] {
+            const Closing input(soundDue_);
+            while (const std::optional<int64_t> time = soundDue_.pop()) writeSoundUntil(*time);
+        });
+        // Should the second thread fail to start, the first must not wait for it.
+        const Closing unfed(soundDue_);
+        std::future<void> video = std::async(std::launch::async, [&] {
+            const Closing input(drawn_);
+            const Closing output(soundDue_);
+            encodeFrames(control);
+        });
+        {
+            const Closing output(drawn_);
+            drawFrames(control);
         }
-        drawn_.close();
+        video.get();
+        sound.get();
     }
 
     void drawFrames(JobControl& control) {
@@ -70,8 +75,8 @@ private:
             waitFor(time, control);
             const auto list =
                 producer.produce({.time = time, .size = frameSize_, .ahead = grid_, .stop = control.stop()});
-            FramePtr frame = pool.get(frameSize_, AV_PIX_FMT_BGRA);
-            slide_->draw(list->info(), ElementKind::Bgra, frame->data[0]);
+            FramePtr frame = pool.get(frameSize_, kDrawnFormat);
+            slide_->draw(list->info(), ElementKind::Rgba, frame->data[0]);
             if (!drawn_.push(std::move(frame))) return;
         }
     }
@@ -82,14 +87,14 @@ private:
         for (int64_t done = 1; std::optional<FramePtr> frame = drawn_.pop(); ++done) {
             throwIfStopped(control.stop());
             video.write(video.convert(*padded(std::move(*frame))));
-            writeSoundUntil(done == frameCount ? range_.end : grid_.timeOf(done));
+            if (!soundDue_.push(done == frameCount ? range_.end : grid_.timeOf(done))) return;
             control.report(done, frameCount);
         }
     }
 
     FramePtr padded(FramePtr frame) {
         if (outputSize_ == frameSize_) return frame;
-        FramePtr canvas = paddingPool_.get(outputSize_, AV_PIX_FMT_BGRA);
+        FramePtr canvas = paddingPool_.get(outputSize_, kDrawnFormat);
         std::memset(canvas->data[0], 0, outputSize_.byteCount());
         const int left = (outputSize_.width - frameSize_.width) / 2;
         const int top = (outputSize_.height - frameSize_.height) / 2;
@@ -136,6 +141,7 @@ private:
     std::optional<Mixer> mixer_;
     FramePool paddingPool_;
     BoundedQueue<FramePtr> drawn_{kFramesBehind};
+    BoundedQueue<int64_t> soundDue_{kFramesOfSoundBehind};
 };
 
 void checkFilesExist(SlideState& slide, const std::vector<std::string>& paths) {

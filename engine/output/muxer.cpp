@@ -94,15 +94,17 @@ void Muxer::start(bool indexFirst) {
 
 void Muxer::encode(AVCodecContext& encoder, const AVStream& stream, const AVFrame* frame) {
     check(avcodec_send_frame(&encoder, frame), ErrorKind::EncodingFailed, "encoding");
+    const PacketPtr packet = newPacket();
     for (;;) {
-        const int result = avcodec_receive_packet(&encoder, packet_.get());
+        const int result = avcodec_receive_packet(&encoder, packet.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
         check(result, ErrorKind::EncodingFailed, "encoding");
         // Without a length, containers drop or shorten the last frame.
-        if (encoder.codec_type == AVMEDIA_TYPE_VIDEO) packet_->duration = 1;
-        av_packet_rescale_ts(packet_.get(), encoder.time_base, stream.time_base);
-        packet_->stream_index = stream.index;
-        check(av_interleaved_write_frame(context_.get(), packet_.get()), ErrorKind::WritingFailed, "writing");
+        if (encoder.codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
+        av_packet_rescale_ts(packet.get(), encoder.time_base, stream.time_base);
+        packet->stream_index = stream.index;
+        const std::lock_guard lock(writeMutex_);
+        check(av_interleaved_write_frame(context_.get(), packet.get()), ErrorKind::WritingFailed, "writing");
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include "engine/base/av.h"
 
 namespace tervyn::engine {
@@ -21,7 +23,8 @@ public:
 
     AVStream& addStream(const AVCodecContext& encoder);
     void start(bool indexFirst);
-    // Encodes the frame, or drains the encoder for null, and writes what comes out.
+    // Encodes the frame, or drains the encoder for null, and writes what comes out. Each stream may
+    // have a thread of its own.
     void encode(AVCodecContext& encoder, const AVStream& stream, const AVFrame* frame);
     void finish();
 
@@ -32,7 +35,7 @@ private:
     std::string temporaryPath_;
     IoPtr io_;
     Owned<AVFormatContext, avformat_free_context> context_;
-    PacketPtr packet_ = newPacket();
+    std::mutex writeMutex_;
 };
 
 }  // namespace tervyn::engine

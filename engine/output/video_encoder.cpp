@@ -85,12 +85,14 @@ VideoEncoder::VideoEncoder(Muxer& muxer, const VideoSettings& settings) : muxer_
     stream_ = &muxer.addStream(*encoder_);
 }
 
-FramePtr VideoEncoder::convert(const AVFrame& bgra) {
-    if (encoder_->pix_fmt == AV_PIX_FMT_PAL8) return sharedFrame(bgra);
-    if (encoder_->pix_fmt != AV_PIX_FMT_YUV420P) return scaler_.convert(bgra, sizeOf(bgra), encoder_->pix_fmt);
-    FramePtr yuv = pool_.get(sizeOf(bgra), AV_PIX_FMT_YUV420P);
-    libyuv::ARGBToI420(bgra.data[0], bgra.linesize[0], yuv->data[0], yuv->linesize[0], yuv->data[1], yuv->linesize[1],
-                       yuv->data[2], yuv->linesize[2], bgra.width, bgra.height);
+FramePtr VideoEncoder::convert(const AVFrame& frame) {
+    if (encoder_->pix_fmt == AV_PIX_FMT_PAL8) return scaler_.convert(frame, sizeOf(frame), AV_PIX_FMT_BGRA);
+    if (encoder_->pix_fmt != AV_PIX_FMT_YUV420P) return scaler_.convert(frame, sizeOf(frame), encoder_->pix_fmt);
+    FramePtr yuv = pool_.get(sizeOf(frame), AV_PIX_FMT_YUV420P);
+    // libyuv names the channels from the last byte to the first.
+    const auto toI420 = frame.format == AV_PIX_FMT_RGBA ? libyuv::ABGRToI420 : libyuv::ARGBToI420;
+    toI420(frame.data[0], frame.linesize[0], yuv->data[0], yuv->linesize[0], yuv->data[1], yuv->linesize[1],
+           yuv->data[2], yuv->linesize[2], frame.width, frame.height);
     return yuv;
 }
 

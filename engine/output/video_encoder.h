@@ -14,8 +14,8 @@ class VideoEncoder {
 public:
     VideoEncoder(Muxer& muxer, const VideoSettings& settings);
 
-    // A BGRA frame of the stream's size in the form that write takes.
-    FramePtr convert(const AVFrame& bgra);
+    // An RGBA or BGRA frame of the stream's size in the form that write takes.
+    FramePtr convert(const AVFrame& frame);
     // The memory that such a frame takes.
     int64_t frameBytes() const;
     void write(FramePtr frame);
