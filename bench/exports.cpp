@@ -10,11 +10,11 @@ namespace bench {
 namespace {
 
 constexpr double kLength = 10;
+constexpr float kCaptionCentreY = 931 / 1080.0f;
 constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 
 void exportMovie(QZProject* project, const std::string& name) {
-    check(QZSetVideoBitrate(project, 8'000'000));
     check(QZSetAudioBitrate(project, 128));
     check(QZSetOutPath(project, ("tervyn-" + name + ".mp4").c_str()));
     check(QZEditMedia(project));
@@ -44,7 +44,7 @@ void addOutlinedCaption(QZProject* project, double start, double end, float cent
                           .fAlpha = 1,
                           .nAlignment = QZ_ALIGN_CENTER,
                           .clrText = {1, 1, 1, 1}};
-    const CaptionItemStroke outline{.fWidth = 4, .color = {0, 0, 0, 1}};
+    const CaptionItemStroke outline{.fWidth = 0.28f, .color = {0, 0, 0, 1}};
     QZCaption* handle = check(QZCreateCaption(&caption));
     check(QZSetCaptionItemStroke(check(QZCreateCaptionItem(handle, &item)), &outline));
     check(QZAddCaption(project, handle));
@@ -54,17 +54,16 @@ QZMedia* plain(QZProject* project) {
     return addClip(project, "a.mp4", 0, kLength).media;
 }
 
+// The adjustments are those that come nearest to the peers' formulas. The transition fades the sound too.
 void edit(QZProject* project) {
     const Clip first = addClip(project, "a.mp4", 0, 5.5);
     const Clip second = addClip(project, "b.mp4", 4.5, kLength);
     for (QZMedia* media : {first.media, second.media}) {
-        check(QZSetMediaBright(media, 10));
+        check(QZSetMediaBright(media, 8));
         check(QZSetMediaContrast(media, 10));
-        check(QZSetMediaSaturation(media, 20));
+        check(QZSetMediaSaturation(media, 10));
         check(QZSetMediaLUT(media, "warm.cube", 1));
     }
-    check(QZSetMediaAudioFadeTime(first.media, 0, seconds(1)));
-    check(QZSetMediaAudioFadeTime(second.media, seconds(1), 0));
     check(QZSetSceneTransitionMode(project, first.scene, QZ_TRANSITION_OVERLAP));
     check(QZSetSceneTransition(project, first.scene, "overlap/config.json", seconds(1)));
 
@@ -74,7 +73,7 @@ void edit(QZProject* project) {
     check(QZSetMediaShowRect(media, &place));
     check(QZSetMediaMute(media));
     check(QZAddScene(project, inset));
-    addOutlinedCaption(project, 0, kLength, 935 / 1080.0f);
+    addOutlinedCaption(project, 0, kLength, kCaptionCentreY);
 }
 
 // The export covers the first ten seconds, in which two of the captions show.
@@ -82,7 +81,7 @@ void withCaptions(QZProject* project, int count) {
     plain(project);
     for (int i = 0; i < count; ++i) {
         const double start = i < 2 ? 0 : kLength * i;
-        addOutlinedCaption(project, start, start + kLength, i % 2 ? 0.1f : 0.9f);
+        addOutlinedCaption(project, start, start + kLength, i % 2 ? 0.1f : kCaptionCentreY);
     }
     check(QZEditSetLimitTime(project, 0, seconds(kLength)));
 }
@@ -90,6 +89,7 @@ void withCaptions(QZProject* project, int count) {
 void inARow(QZProject* project, int clips, double length) {
     constexpr int kSourceLength = 100;
     resize(project, 640, 360);
+    check(QZSetVideoBitrate(project, 1'000'000));
     for (int i = 0; i < clips; ++i) {
         addClip(project, "small.mp4", i * length, (i + 1) * length, std::fmod(i * length, kSourceLength));
     }
@@ -153,6 +153,7 @@ void doodleFrames(QZProject* project, int strokes) {
 template <typename Build, typename... Arguments>
 auto movie(Build build, Arguments... arguments) {
     return [=](QZProject* project, const std::string& name) {
+        check(QZSetVideoBitrate(project, 8'000'000));
         build(project, arguments...);
         exportMovie(project, name);
     };
@@ -174,7 +175,6 @@ Workloads exportWorkloads() {
         {"plain", movie(plain)},
         {"edit", movie(edit)},
         {"captions-1", movie(withCaptions, 1)},
-        {"captions-2", movie(withCaptions, 2)},
         {"captions-1000", movie(withCaptions, 1000)},
         {"clips-500", movie(inARow, 500, 1.0)},
         {"clips-5", movie(inARow, 5, 100.0)},

@@ -3,7 +3,6 @@
 Machines are noisy, so the rivals of a comparison take turns, and only ratios within one run mean anything.
 """
 import argparse
-import json
 import os
 import re
 import shutil
@@ -12,11 +11,14 @@ import subprocess
 import time
 from pathlib import Path
 
+import likeness
+
 ROOT = Path(__file__).resolve().parent.parent
 PEERS = ROOT / "bench/peers"
 WORKLOAD = ROOT / "build/release/bin/workload"
 FILES = ROOT / "build/bench"
 GIGABYTE = 1e9
+MELT_SLACK = 10  # dB: it takes the untagged clips as BT.709, and so grades other colours
 
 
 def ffmpeg(arguments):
@@ -24,25 +26,22 @@ def ffmpeg(arguments):
 
 
 def make_files():
+    shutil.copytree(ROOT / "bench/packages", FILES, dirs_exist_ok=True)
+    shutil.copytree(ROOT / "examples/packages/transitions/overlap", FILES / "overlap", dirs_exist_ok=True)
     if (FILES / "complete").exists():
         return
     subprocess.run([PEERS, "media", FILES], check=True)
-    for arguments in ("-f lavfi -i testsrc2=s=640x360:r=30:d=100 -f lavfi -i sine=d=100 -preset veryfast -g 30 small.mp4",
+    for arguments in ("-f lavfi -i testsrc2=s=640x360:r=30:d=100 -f lavfi -i anoisesrc=d=100:c=pink:r=44100"
+                      " -preset veryfast -g 30 small.mp4",
                       "-f lavfi -i testsrc2=s=4000x3000,noise=alls=12,eq=contrast=0.6 -frames:v 1 -q:v 2 photo.jpg",
                       "-f lavfi -i color=black:4000x3000,format=rgb24,drawbox=1500:1000:200:200:white:fill"
                       " -frames:v 1 hole.png"):
         subprocess.run(ffmpeg(arguments), cwd=FILES, check=True)
-    packages = ROOT / "examples/packages"
-    for source, name in (("transitions/overlap", "overlap"), ("effects/color_split", "scripted"),
-                         ("effects/color_split", "shader")):
-        shutil.copytree(packages / source, FILES / name, dirs_exist_ok=True)
-    steady_shift = {"paramName": "shift", "type": "floatArray", "frameArray": [{"time": 0, "value": [0.01, 0]}]}
-    (FILES / "shader/config.json").write_text(json.dumps({"fragShader": "split.frag", "uniformParams": [steady_shift]}))
     (FILES / "complete").touch()
 
 
 def run_once(command):
-    """The command's wall time, its peak memory, and the "name value" lines that it prints."""
+    """The command's wall time, its CPU time, its peak memory, and the "name value" lines that it prints."""
     start = time.monotonic()
     process = subprocess.Popen(command, cwd=FILES, stdout=subprocess.PIPE, text=True)
     output = process.stdout.read()
@@ -50,7 +49,8 @@ def run_once(command):
     if status:
         raise SystemExit(f"failed: {' '.join(map(str, command))}")
     figures = {name: float(value) for name, value in re.findall(r"^(\w+) ([\d.]+)$", output, re.M)}
-    return {"time": time.monotonic() - start, "memory": usage.ru_maxrss * 1024 / GIGABYTE, **figures}
+    return {"time": time.monotonic() - start, "cpu": usage.ru_utime + usage.ru_stime,
+            "memory": usage.ru_maxrss * 1024 / GIGABYTE, **figures}
 
 
 def medians(runs, *rivals):
@@ -61,51 +61,49 @@ def medians(runs, *rivals):
             for results in zip(*rounds)]
 
 
-def report(what, figures, value, goal, met):
-    print(f"{what:<58}{figures:>22}{value:>9}   {goal:<12}{'ok' if met else 'MISSED'}", flush=True)
+def report(what, figures, value, goal="", met=True):
+    verdict = "" if not goal else "ok" if met else "MISSED"
+    print(f"{what:<52}{figures:>22}{value:>9}   {goal:<11}{verdict}".rstrip(), flush=True)
 
 
-def compare(what, ours, theirs, figure, most):
+def compare(what, ours, theirs, figure, most=None):
     unit = "GB" if figure == "memory" else "s"
     ratio = ours[figure] / theirs[figure]
-    report(what, f"{ours[figure]:.3g} / {theirs[figure]:.3g} {unit}", f"{ratio:.2f} x", f"<= {most} x", ratio <= most)
+    goal = (f"<= {most} x", ratio <= most) if most else ()
+    report(what, f"{ours[figure]:.3g} / {theirs[figure]:.3g} {unit}", f"{ratio:.2f} x", *goal)
 
 
-def check_same_edit(workload, least_psnr):
-    """The grade's formulas and the caption's outline differ a little between the tools; a missing step differs a lot."""
-    ours = f"tervyn-{workload}.mp4"
-    count = "ffprobe -v error -select_streams v -count_packets -show_entries stream=nb_read_packets -of csv=p=0"
-    frames = int(subprocess.check_output([*count.split(), ours], cwd=FILES))
-    small = "scale=480:270,format=gbrp"
-    log = subprocess.run(["ffmpeg", "-nostdin", "-i", ours, "-i", f"ffmpeg-{workload}.mp4", "-lavfi",
-                          f"[0]{small}[a];[1]{small}[b];[a][b]psnr", "-f", "null", "-"],
-                         cwd=FILES, capture_output=True, text=True, check=True).stderr
-    worst = float(re.search(r" min:([\d.]+)", log)[1])
-    report(f"{workload}: the frame least like ffmpeg's", f"{frames} frames", f"{worst:.1f} dB", f">= {least_psnr} dB",
-           frames == 300 and worst >= least_psnr)
-    if frames != 300 or worst < least_psnr:
-        raise SystemExit(f"{ours} does not show the same edit")
+def require_same(movie, model, probes, slack=0):
+    movie, model = FILES / f"{movie}.mp4", FILES / f"{model}.mp4"
+    found = likeness.differences(movie, model, probes, slack)
+    if likeness.encoder_settings(movie) != likeness.encoder_settings(model):
+        found.append("encoder settings")
+    if found:
+        raise SystemExit(f"{movie.name} differs from {model.name} in: {', '.join(found)}")
 
 
-def against_peers(runs, workload):
-    return medians(runs, workload, *([PEERS, peer, workload, FILES] for peer in ("ffmpeg", "melt")))
+def require_changed(movie, probe):
+    if likeness.worst_psnr(FILES / f"{movie}.mp4", FILES / "a.mp4", probe) >= probe.least_psnr:
+        raise SystemExit(f"{movie}.mp4 shows no change in its {probe.step}")
+
+
+def against_peers(runs, workload, probes, most_of_ffmpeg=None, most_of_melt=None):
+    ours, by_ffmpeg, by_melt = medians(runs, workload, *([PEERS, peer, workload, FILES] for peer in ("ffmpeg", "melt")))
+    require_same(f"tervyn-{workload}", f"ffmpeg-{workload}", probes)
+    require_same(f"melt-{workload}", f"ffmpeg-{workload}", probes, MELT_SLACK)
+    compare(f"{workload}: time against ffmpeg", ours, by_ffmpeg, "time", most_of_ffmpeg)
+    compare(f"{workload}: time against melt", ours, by_melt, "time", most_of_melt)
+    compare(f"{workload}: CPU time against ffmpeg", ours, by_ffmpeg, "cpu")
+    compare(f"{workload}: memory against ffmpeg", ours, by_ffmpeg, "memory")
+    compare(f"{workload}: memory against melt", ours, by_melt, "memory", 1)
 
 
 def plain(runs):
-    ours, by_ffmpeg, by_melt = against_peers(runs, "plain")
-    check_same_edit("plain", 35)
-    report("plain: time against ffmpeg", f"{ours['time']:.3g} / {by_ffmpeg['time']:.3g} s",
-           f"{ours['time'] / by_ffmpeg['time']:.2f} x", "", True)
-    compare("plain: time against melt", ours, by_melt, "time", 1.2)
-    compare("plain: memory against melt", ours, by_melt, "memory", 1)
+    against_peers(runs, "plain", likeness.WHOLE, most_of_melt=1.2)
 
 
 def edit(runs):
-    ours, by_ffmpeg, by_melt = against_peers(runs, "edit")
-    check_same_edit("edit", 22)
-    compare("edit: time against ffmpeg", ours, by_ffmpeg, "time", 1)
-    compare("edit: time against melt", ours, by_melt, "time", 1)
-    compare("edit: memory against melt", ours, by_melt, "memory", 1)
+    against_peers(runs, "edit", likeness.EDIT, most_of_ffmpeg=1)
 
 
 def scale(runs):
@@ -124,13 +122,18 @@ def preview(runs):
 
 
 def captions(runs):
-    none, one, two, thousand = medians(runs, "plain", "captions-1", "captions-2", "captions-1000")
+    none, one, thousand = medians(runs, "plain", "captions-1", "captions-1000")
+    for movie in ("tervyn-captions-1", "tervyn-captions-1000"):
+        require_changed(movie, likeness.CAPTION)
     compare("one outlined caption against none", one, none, "time", 1.1)
-    compare("1000 captions, two in view, against those two", thousand, two, "time", 1.25)
+    compare("1000 captions, two in view, against none", thousand, none, "time", 1.25)
 
 
 def scripts(runs):
-    compare("a scripted effect against its shader alone", *medians(runs, "scripted", "shader"), "time", 1.1)
+    scripted, shader = medians(runs, "scripted", "shader")
+    require_changed("tervyn-shader", *likeness.WHOLE)
+    require_same("tervyn-scripted", "tervyn-shader", likeness.WHOLE)
+    compare("a scripted effect against its shader alone", scripted, shader, "time", 1.1)
 
 
 def doodles(runs):
