@@ -10,7 +10,7 @@
 namespace tervyn {
 namespace {
 
-constexpr size_t kSampleCount = 1 << 24;
+constexpr size_t kSampleCount = ColorTable::sample(255, 255, 255) + 1;
 // An entry is one of these or a pixel, which is opaque and so larger than both.
 constexpr uint32_t kUnknown = 0;
 constexpr uint32_t kAskedFor = 1;
@@ -64,9 +64,9 @@ int32_t ColorTable::drawBatch(OpenglCtx& ctx, std::span<const uint32_t> samples)
     std::vector<uint8_t> luma(kBatchSamples);
     std::vector<uint8_t> chroma(2 * kBatchSamples);
     for (size_t i = 0; i < samples.size(); ++i) {
-        luma[i] = static_cast<uint8_t>(samples[i]);
-        chroma[2 * i] = static_cast<uint8_t>(samples[i] >> 8);
-        chroma[2 * i + 1] = static_cast<uint8_t>(samples[i] >> 16);
+        luma[i] = static_cast<uint8_t>(samples[i] % kStepOfV % kStepOfU);
+        chroma[2 * i] = static_cast<uint8_t>(samples[i] % kStepOfV / kStepOfU);
+        chroma[2 * i + 1] = static_cast<uint8_t>(samples[i] / kStepOfV);
     }
     if (!target_) target_ = apiOpenGLCreateFrameBuffer(0, kBatchSize.width, kBatchSize.height);
     if (!target_ || !luma_.upload(TexelFormat::Red, kBatchSize, luma.data()) ||
@@ -74,7 +74,8 @@ int32_t ColorTable::drawBatch(OpenglCtx& ctx, std::span<const uint32_t> samples)
         return invalidError();
     }
     const GeneralSource source{luma_.id(), kBatchSize, true, chroma_.id(), matrix_, range_};
-    if (const int32_t result = useGeneralProgram(ctx, {.source = source, .colors = &colors_}); result < 0) return result;
+    if (const int32_t result = useGeneralProgram(ctx, {.source = source, .colors = &colors_}); result < 0)
+        return result;
 
     const PixelBox rows{0, 0, kBatchSize.width, (static_cast<int>(samples.size()) - 1) / kBatchSize.width + 1};
     const Scissor scissor(rows);

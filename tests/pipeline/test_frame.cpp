@@ -106,8 +106,7 @@ TreeNode* TestFrame::leaf(const Picture& picture, PixelRect show, MixMode mix) {
 Picture FrameTest::render(const TestFrame& drawn) {
     ctx.outputSize = ctx.requestedSize = size;
     ctx.frameTime = drawn.info.time;
-    const FrameBufferNode* picture =
-        apiOpenGLEnsureFrameBuffer(ctx, target_key::kMain, size.width, size.height);
+    const FrameBufferNode* picture = apiOpenGLEnsureFrameBuffer(ctx, target_key::kMain, size.width, size.height);
     EXPECT_EQ(RenderFrameList(ctx, drawn.info.elements, options, *picture), 1);
     return Picture::fromBgra(apiOpenGLReadPixels(*picture).data(), picture->width, picture->height);
 }
