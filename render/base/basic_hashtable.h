@@ -9,7 +9,7 @@
 
 namespace tervyn::fiterfw_base {
 
-/// The sizing and probing rules of BasicHashtable, which do not depend on the entry type.
+// The sizing and probing rules of BasicHashtable, which do not depend on the entry type.
 class BasicHashtableImpl {
 public:
     static constexpr float kDefaultLoadFactor = 0.75f;
@@ -18,7 +18,7 @@ public:
     size_t capacity() const { return capacity_; }
     size_t bucketCount() const { return bucketCount_; }
 
-    /// Whether the next add is sure to leave every entry at its index.
+    // Whether the next add is sure to leave every entry at its index.
     bool hasMoreRoom() const { return filledBuckets_ < capacity_; }
 
 protected:
@@ -27,7 +27,7 @@ protected:
     static uint32_t trimHash(uint32_t hash);
     size_t firstIndex(uint32_t trimmedHash) const { return trimmedHash % bucketCount_; }
 
-    /// The bucket count is prime, so stepping visits every bucket.
+    // The bucket count is prime, so stepping visits every bucket.
     size_t nextIndex(size_t index, uint32_t trimmedHash) const;
 
     float loadFactor_;
@@ -37,12 +37,12 @@ protected:
     size_t filledBuckets_ = 0;  // present or marked as collision; always below bucketCount_, so probes end
 };
 
-/// An open-addressing table with double hashing. Copies share their buckets until one of them changes. An Entry has a
-/// member `key`. One thread at a time.
+// An open-addressing table with double hashing. Copies share their buckets until one of them changes. An Entry has a
+// member `key`. One thread at a time.
 template <typename Key, typename Entry>
 class BasicHashtable : public BasicHashtableImpl {
 public:
-    /// The load factor lies in (0, 1].
+    // The load factor lies in (0, 1].
     explicit BasicHashtable(size_t minimumCapacity = 0, float loadFactor = kDefaultLoadFactor)
         : BasicHashtableImpl(minimumCapacity, loadFactor) {}
 
@@ -59,7 +59,7 @@ public:
     const Entry& entryAt(size_t index) const { return *(*buckets_)[index].entry; }
     Entry& editEntryAt(size_t index) { return *edit()[index].entry; }
 
-    /// Returns the entry's index. The caller makes sure that the key is new.
+    // Returns the entry's index. The caller makes sure that the key is new.
     size_t add(uint32_t hash, Entry entry) {
         if (!hasMoreRoom()) rehash(grownCapacity(), loadFactor_);
         return place(trimHash(hash), std::move(entry));
@@ -72,7 +72,7 @@ public:
         bucket.entry.reset();
     }
 
-    /// Moves every entry to a new index and drops the collision marks of removed ones.
+    // Moves every entry to a new index and drops the collision marks of removed ones.
     void rehash(size_t minimumCapacity, float loadFactor) {
         BasicHashtable table(minimumCapacity > size_ ? minimumCapacity : size_, loadFactor);
         for (Bucket& bucket : edit()) {
@@ -81,8 +81,8 @@ public:
         *this = std::move(table);
     }
 
-    /// The capacity to ask for when there is no more room. A table that is full of collision marks rather than
-    /// entries keeps its size, or a small cache with many evictions would grow for ever.
+    // The capacity to ask for when there is no more room. A table that is full of collision marks rather than
+    // entries keeps its size, or a small cache with many evictions would grow for ever.
     size_t grownCapacity() const { return size_ * 2; }
 
     void clear() {

@@ -58,7 +58,7 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-/// Maps (x, y) to (a x + c y + tx, b x + d y + ty).
+// Maps (x, y) to (a x + c y + tx, b x + d y + ty).
 struct AffineTransform {
     float a = 1;
     float b = 0;
@@ -69,16 +69,16 @@ struct AffineTransform {
 
     Vec2 map(Vec2 point) const;
 
-    /// This transform followed by `next`.
+    // This transform followed by `next`.
     AffineTransform then(const AffineTransform& next) const;
 
-    /// A transform without an inverse is returned as it is.
+    // A transform without an inverse is returned as it is.
     AffineTransform inverted() const;
 
     bool operator==(const AffineTransform&) const = default;
 };
 
-/// The smallest upright rectangle around the mapped corners.
+// The smallest upright rectangle around the mapped corners.
 Rect TransformRectBounds(const Rect& rect, const AffineTransform& transform);
 
 }  // namespace tervyn

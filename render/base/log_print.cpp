@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/text.h"
 #include "render/base/string_format.h"
 
 namespace tervyn {
@@ -54,7 +55,7 @@ void LogPrint(Severity severity, const char* tag, const char* format, ...) {
     std::string line = StringFormat("[%d] %s %s: ", static_cast<int>(gettid()), severityWord(severity), tag);
     va_list arguments;
     va_start(arguments, format);
-    line += formatArguments(format, arguments);
+    line += formatTextV(format, arguments);
     va_end(arguments);
     if (line.back() != '\n') line += '\n';
     deliver(severity, line);

@@ -9,7 +9,7 @@
 
 namespace tervyn::fiterfw_base {
 
-/// Told of every entry that leaves an LruCache, except when the cache is destroyed. It must not change the cache.
+// Told of every entry that leaves an LruCache, except when the cache is destroyed. It must not change the cache.
 template <typename Key, typename Item>
 class OnEntryRemoved {
 public:
@@ -17,7 +17,7 @@ public:
     virtual void operator()(const Key& key, Item& item) = 0;
 };
 
-/// A map that knows which entry was used least recently. Keys are their own hash. One thread at a time.
+// A map that knows which entry was used least recently. Keys are their own hash. One thread at a time.
 template <std::unsigned_integral Key, typename Item>
 class LruCache {
 public:
@@ -31,7 +31,7 @@ public:
 
     size_t size() const { return table_.size(); }
 
-    /// Makes the entry the youngest. A missing key gives a default-made item.
+    // Makes the entry the youngest. A missing key gives a default-made item.
     const Item& get(Key key) {
         const auto index = find(key);
         if (!index) return nullItem_;
@@ -40,7 +40,7 @@ public:
         return position->second;
     }
 
-    /// A full cache first loses its oldest entry. False, keeping the stored item, when the key is then present.
+    // A full cache first loses its oldest entry. False, keeping the stored item, when the key is then present.
     bool put(Key key, Item item) {
         if (maxCapacity_ != kUnlimitedCapacity && size() >= maxCapacity_) removeOldest();
         if (find(key)) return false;
@@ -66,7 +66,7 @@ public:
         table_.clear();
     }
 
-    /// Key and item pairs from oldest to youngest.
+    // Key and item pairs from oldest to youngest.
     auto begin() const { return byAge_.begin(); }
     auto end() const { return byAge_.end(); }
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kSingularDeterminant = 2e-37f;
 
-/// The 2 x 2 minors of two neighbouring columns, for the row pairs 01, 02, 03, 12, 13 and 23.
+// The 2 x 2 minors of two neighbouring columns, for the row pairs 01, 02, 03, 12, 13 and 23.
 std::array<float, 6> minorsOfColumns(const float* left) {
     const float* right = left + 4;
     const auto rows = [&](int i, int j) { return left[i] * right[j] - left[j] * right[i]; };

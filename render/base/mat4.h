@@ -9,7 +9,7 @@
 
 namespace tervyn {
 
-/// A column-major 4 x 4 matrix: row r of column c is m[4 c + r]. The default is the identity.
+// A column-major 4 x 4 matrix: row r of column c is m[4 c + r]. The default is the identity.
 struct Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -17,20 +17,20 @@ struct Mat4 {
     static Mat4 scaling(float x, float y, float z = 1);
     static Mat4 fromQuaternion(const Quaternion& rotation);
 
-    /// Maps (0, 0) to (width, height) onto clip space, the origin at (-1, -1).
+    // Maps (0, 0) to (width, height) onto clip space, the origin at (-1, -1).
     static Mat4 orthographic(float width, float height);
 
-    /// out = a x b; out may be either operand.
+    // out = a x b; out may be either operand.
     static void multiply(const Mat4& a, const Mat4& b, Mat4& out);
     static void multiplyScalar(const Mat4& matrix, float scalar, Mat4& out);
 
-    /// Takes the values column by column.
+    // Takes the values column by column.
     void set(std::span<const float, 16> values);
 
-    /// Inverts in place. False, with the matrix unchanged, when the determinant is within 2e-37 of zero.
+    // Inverts in place. False, with the matrix unchanged, when the determinant is within 2e-37 of zero.
     bool inverse();
 
-    /// Maps a point with w = 1, without the perspective division.
+    // Maps a point with w = 1, without the perspective division.
     Vec3 transformPoint(Vec3 point) const;
 
     AffineTransform toAffine() const { return {m[0], m[1], m[4], m[5], m[12], m[13]}; }

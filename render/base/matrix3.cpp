@@ -10,7 +10,7 @@ float snapToZero(float value) {
     return std::fabs(value) < kNearlyZero ? 0 : value;
 }
 
-/// The linear map with rows (a, b) and (c, d), moved so that it keeps the pivot in place.
+// The linear map with rows (a, b) and (c, d), moved so that it keeps the pivot in place.
 Matrix3 aboutPivot(float a, float b, float c, float d, Vec2 pivot) {
     return {{a, b, (1 - a) * pivot.x - b * pivot.y, c, d, (1 - d) * pivot.y - c * pivot.x, 0, 0, 1}};
 }

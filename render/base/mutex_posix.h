@@ -4,8 +4,8 @@
 
 namespace tervyn {
 
-/// A non-recursive mutex that reports a failure on standard output instead of throwing, so destructors may take it.
-/// Works with std::lock_guard.
+// A non-recursive mutex that reports a failure on standard output instead of throwing, so destructors may take it.
+// Works with std::lock_guard.
 class mutex_posix {
 public:
     mutex_posix();

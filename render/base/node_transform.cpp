@@ -5,7 +5,7 @@
 namespace tervyn {
 namespace {
 
-/// Turns the y axis by the z-x angle and the x axis by the z-y angle, both clockwise.
+// Turns the y axis by the z-x angle and the x axis by the z-y angle, both clockwise.
 Mat4 splitRotation(Vec2 degrees) {
     const Vec2 radians = -degrees * kRadiansPerDegree;
     Mat4 matrix;

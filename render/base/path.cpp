@@ -16,7 +16,7 @@ uint32_t nextGenerationId() {
     return ++last;
 }
 
-/// The last two points of the repeated interpolation at t: the curve's point lies between them, on its tangent.
+// The last two points of the repeated interpolation at t: the curve's point lies between them, on its tangent.
 std::array<Vec2, 2> tangentChord(const PathSegment& segment, float t) {
     std::array<Vec2, 4> points = segment.points;
     for (int count = segment.degree; count > 1; --count) {
@@ -211,7 +211,7 @@ Path& Path::draw(Verb verb, std::initializer_list<Vec2> points) {
     return append(verb, points);
 }
 
-/// Continues from the arc's first point with one cubic for each quarter turn or less.
+// Continues from the arc's first point with one cubic for each quarter turn or less.
 void Path::arcTo(Vec2 center, Vec2 radii, float startDegrees, float sweepDegrees) {
     const int pieces = static_cast<int>(std::ceil(std::fabs(sweepDegrees) / kQuarterTurn));
     const float step = sweepDegrees / pieces;

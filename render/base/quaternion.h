@@ -4,7 +4,7 @@
 
 namespace tervyn {
 
-/// A rotation; the default is none.
+// A rotation; the default is none.
 struct Quaternion {
     float x = 0;
     float y = 0;
@@ -14,11 +14,11 @@ struct Quaternion {
     bool operator==(const Quaternion&) const = default;
 };
 
-/// Rotation about x, then y, then clockwise about z. The z rotation counts only when its two angles agree; different
-/// angles are a shear, which ComputeNodeTransform applies.
+// Rotation about x, then y, then clockwise about z. The z rotation counts only when its two angles agree; different
+// angles are a shear, which ComputeNodeTransform applies.
 Quaternion quaternionFromEulerDegrees(float rotationX, float rotationY, float rotationZX, float rotationZY);
 
-/// The angles that quaternionFromEulerDegrees turns into this rotation.
+// The angles that quaternionFromEulerDegrees turns into this rotation.
 Vec3 eulerDegreesFromQuaternion(const Quaternion& rotation);
 
 }  // namespace tervyn

@@ -10,8 +10,8 @@ namespace tervyn {
 
 class ReleasePool;
 
-/// Base of shared render objects. A new object carries one reference for its creator; make it with makeRef and hold it
-/// in an AutoPtr. References may be taken and dropped on any thread; the last release runs the destructor.
+// Base of shared render objects. A new object carries one reference for its creator; make it with makeRef and hold it
+// in an AutoPtr. References may be taken and dropped on any thread; the last release runs the destructor.
 class RefCountedObject {
 public:
     RefCountedObject() = default;
@@ -23,7 +23,7 @@ public:
     void addRef() const { retain(); }
     void release() const;
 
-    /// Hands one existing reference to the pool. Does nothing for a null pool.
+    // Hands one existing reference to the pool. Does nothing for a null pool.
     void autorelease(ReleasePool* pool);
 
     int32_t referenceCount() const { return count_; }
@@ -32,19 +32,19 @@ private:
     mutable std::atomic<int32_t> count_{1};
 };
 
-/// Holds one reference to a RefCountedObject, or nothing.
+// Holds one reference to a RefCountedObject, or nothing.
 template <typename T>
 class AutoPtr {
 public:
     AutoPtr() = default;
     AutoPtr(std::nullptr_t) {}
 
-    /// Takes a reference of its own; the caller keeps the one it has.
+    // Takes a reference of its own; the caller keeps the one it has.
     explicit AutoPtr(T* object) : object_(object) {
         if (object_) object_->retain();
     }
 
-    /// Takes over the caller's reference.
+    // Takes over the caller's reference.
     static AutoPtr adopt(T* object) {
         AutoPtr holder;
         holder.object_ = object;
@@ -68,7 +68,7 @@ public:
         if (T* object = detach()) object->release();
     }
 
-    /// Gives the reference to the caller.
+    // Gives the reference to the caller.
     [[nodiscard]] T* detach() { return std::exchange(object_, nullptr); }
 
     T* get() const { return object_; }

@@ -7,22 +7,22 @@
 
 namespace tervyn {
 
-/// Keeps objects alive until the end of a frame. Any thread.
+// Keeps objects alive until the end of a frame. Any thread.
 class ReleasePool {
 public:
     ReleasePool() = default;
     ~ReleasePool() { clear(); }
 
-    /// Makes room for a typical frame's objects.
+    // Makes room for a typical frame's objects.
     void reserve();
 
-    /// Takes over one of the caller's references. Null is ignored.
+    // Takes over one of the caller's references. Null is ignored.
     void addObject(RefCountedObject* object);
 
-    /// Holds a further reference until the next clear.
+    // Holds a further reference until the next clear.
     void keep(AutoPtr<RefCountedObject> object) { addObject(object.detach()); }
 
-    /// Drops the references in the order in which they were added.
+    // Drops the references in the order in which they were added.
     void clear();
 
 private:

@@ -1,34 +1,15 @@
 #include "render/base/string_format.h"
 
-#include <cstdio>
-
+#include "platform/text.h"
 #include "render/base/utf_conversion.h"
 
 namespace tervyn {
-namespace {
-
-constexpr size_t kFirstTryLength = 512;
-
-}  // namespace
 
 std::string StringFormat(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::string text = formatArguments(format, arguments);
+    std::string text = formatTextV(format, arguments);
     va_end(arguments);
-    return text;
-}
-
-std::string formatArguments(const char* format, va_list arguments) {
-    std::string text(kFirstTryLength, '\0');
-    va_list firstTry;
-    va_copy(firstTry, arguments);
-    const int length = std::vsnprintf(text.data(), text.size() + 1, format, firstTry);
-    va_end(firstTry);
-    if (length < 0) return {};
-
-    text.resize(static_cast<size_t>(length));
-    if (text.size() > kFirstTryLength) std::vsnprintf(text.data(), text.size() + 1, format, arguments);
     return text;
 }
 

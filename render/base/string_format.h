@@ -1,17 +1,15 @@
 #pragma once
 
-#include <cstdarg>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tervyn {
 
-/// printf into a string of whatever length is needed. A formatting error gives the empty string.
+// printf into a string of any length, whatever the locale. A formatting error gives the empty string.
 [[gnu::format(printf, 1, 2)]] std::string StringFormat(const char* format, ...);
-[[gnu::format(printf, 1, 0)]] std::string formatArguments(const char* format, va_list arguments);
 
-/// Strict conversion: nothing for a surrogate or a code point above U+10FFFF.
+// Strict conversion: nothing for a surrogate or a code point above U+10FFFF.
 std::optional<std::u16string> Utf32ToUtf16(std::u32string_view text);
 
 }  // namespace tervyn

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
-#include <cstdlib>
 #include <limits>
 #include <utility>
 
+#include "platform/text.h"
 #include "render/base/string_format.h"
 
 namespace tervyn {
@@ -26,7 +26,7 @@ struct Visitor : Cases... {
 double parseNumber(const std::string& text) {
     const size_t point = std::min(text.find('.'), kMaxNumberLength);
     const size_t length = std::min(point + 1 + kParsedDecimals, kMaxNumberLength);
-    return std::strtod(text.substr(0, length).c_str(), nullptr);
+    return parseDouble(std::string_view(text).substr(0, length)).value_or(0);
 }
 
 int32_t truncateToInt(double value) {

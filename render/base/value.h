@@ -17,7 +17,7 @@ using ValueMap = std::unordered_map<std::string, Value>;
 using ValueMapIntKey = std::unordered_map<int32_t, Value>;
 using DataBuffer = std::vector<uint8_t>;
 
-/// A variant for settings and uniforms. It owns its payload and copies it deeply; a moved-from value is empty.
+// A variant for settings and uniforms. It owns its payload and copies it deeply; a moved-from value is empty.
 class Value {
 public:
     enum class Type {
@@ -42,7 +42,7 @@ public:
         Float4
     };
 
-    /// Stays with the value it was put into: a copy or a move has the type but a null pointer.
+    // Stays with the value it was put into: a copy or a move has the type but a null pointer.
     struct Handle {
         void* pointer = nullptr;
         bool operator==(const Handle&) const = default;
@@ -83,7 +83,7 @@ public:
     bool isNull() const { return type() == Type::None; }
     void clear();
 
-    /// The payload when it is exactly a T, else null.
+    // The payload when it is exactly a T, else null.
     template <typename T>
     const T* getIf() const {
         if constexpr (std::is_same_v<T, ValueMap> || std::is_same_v<T, ValueMapIntKey>) {
@@ -94,24 +94,24 @@ public:
         }
     }
 
-    /// Numbers and booleans convert, a text is parsed to at most seven decimals, and anything else is 0.
+    // Numbers and booleans convert, a text is parsed to at most seven decimals, and anything else is 0.
     double asDouble() const;
     float asFloat() const { return static_cast<float>(asDouble()); }
 
-    /// Fractions are truncated and saturate; wider integers keep their low bits.
+    // Fractions are truncated and saturate; wider integers keep their low bits.
     int32_t asInt() const;
 
-    /// Of texts only "0" and "false" are false. Containers are false.
+    // Of texts only "0" and "false" are false. Containers are false.
     bool asBool() const;
 
-    /// Floats have 7 decimals, doubles 16, and a byte is one character. Containers give the empty text.
+    // Floats have 7 decimals, doubles 16, and a byte is one character. Containers give the empty text.
     std::string asString() const;
 
-    /// Types must agree. Floats may differ by one epsilon, and a map equals any map that holds all of its entries.
+    // Types must agree. Floats may differ by one epsilon, and a map equals any map that holds all of its entries.
     bool operator==(const Value& other) const;
 
 private:
-    /// Maps cannot hold an incomplete type in place. They are never changed once boxed, so copies share them.
+    // Maps cannot hold an incomplete type in place. They are never changed once boxed, so copies share them.
     template <typename T>
     using Boxed = std::shared_ptr<const T>;
 
@@ -122,7 +122,7 @@ private:
         payload_;
 };
 
-/// The value under the key, or a shared empty value.
+// The value under the key, or a shared empty value.
 const Value& ValueMapFind(const ValueMap& map, const std::string& key);
 
 }  // namespace tervyn

@@ -13,7 +13,7 @@ struct BlendFactors {
     bool operator==(const BlendFactors&) const = default;
 };
 
-/// (GL_ONE, GL_ZERO) means no blending, whatever the alpha pair. Without that pair, alpha blends like the colours.
+// (GL_ONE, GL_ZERO) means no blending, whatever the alpha pair. Without that pair, alpha blends like the colours.
 struct BlendFunc {
     GLenum source = GL_ONE;
     GLenum destination = GL_ZERO;
@@ -21,7 +21,7 @@ struct BlendFunc {
 
     bool isEnabled() const { return source != GL_ONE || destination != GL_ZERO; }
 
-    /// Makes it the context's blend state.
+    // Makes it the context's blend state.
     void apply() const;
 
     bool operator==(const BlendFunc&) const = default;
@@ -30,10 +30,10 @@ struct BlendFunc {
 inline constexpr BlendFunc kBlendDisabled{GL_ONE, GL_ZERO};
 inline constexpr BlendFunc kBlendPremultiplied{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 
-/// The source's alpha scales all four of its channels, so a transparent target receives that alpha squared.
+// The source's alpha scales all four of its channels, so a transparent target receives that alpha squared.
 inline constexpr BlendFunc kBlendSourceAlpha{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 
-/// Lays a straight-alpha source over a premultiplied target and keeps the target premultiplied.
+// Lays a straight-alpha source over a premultiplied target and keeps the target premultiplied.
 inline constexpr BlendFunc kBlendStraightOver{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
                                               BlendFactors{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}};
 

@@ -6,7 +6,7 @@
 
 namespace tervyn {
 
-/// The programs that every NodeRenderer offers.
+// The programs that every NodeRenderer offers.
 enum class ProgramKind : int32_t {
     AlphaTexture = 0,
     Draw = 0x1000000,
@@ -14,8 +14,8 @@ enum class ProgramKind : int32_t {
     ShadowPreProcess = 0x1000002,
 };
 
-/// Draws V2F_C4B_T2F vertices in premultiplied colour, cut off outside the unit circle of the texture coordinates.
-/// Uniforms: "u_matrix", "u_alpha", "u_pointSize".
+// Draws V2F_C4B_T2F vertices in premultiplied colour, cut off outside the unit circle of the texture coordinates.
+// Uniforms: "u_matrix", "u_alpha", "u_pointSize".
 class DrawShaderProgram : public ShaderProgram {
 public:
     DrawShaderProgram();
@@ -26,19 +26,19 @@ protected:
 
 class DrawPointsShaderProgram : public DrawShaderProgram {};
 
-/// Blurs the distance packed in red and green into blue and alpha. Uniforms: "width", "blur".
+// Blurs the distance packed in red and green into blue and alpha. Uniforms: "width", "blur".
 class ShadowPreProcess : public ShaderProgram {
 public:
     ShadowPreProcess();
 };
 
-/// Copies its one input unchanged. Already compiled and linked.
+// Copies its one input unchanged. Already compiled and linked.
 std::unique_ptr<ShaderProgram> QZCreateCopyProgram();
 
-/// Draws its one input through "u_PMatrix", its alpha multiplied by "alpha". Not compiled yet.
+// Draws its one input through "u_PMatrix", its alpha multiplied by "alpha". Not compiled yet.
 std::unique_ptr<ShaderProgram> CreateAlphaTextureProgram();
 
-/// A new program of the kind, not compiled yet; null for any other number.
+// A new program of the kind, not compiled yet; null for any other number.
 std::unique_ptr<ShaderProgram> createGeneralProgram(ProgramKind kind);
 
 }  // namespace tervyn

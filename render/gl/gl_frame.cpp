@@ -26,7 +26,6 @@ void GLFrameImpl::init(int width, int height, GLenum pixelFormat, int depth) {
     height_ = std::max(height, 0);
     depth_ = std::max(depth, 0);
     pixelFormat_ = pixelFormat;
-    viewport_ = {0, 0, width_, height_};
 }
 
 void GLFrameImpl::wrapTexture(GLuint textureId, int width, int height) {
@@ -92,7 +91,7 @@ bool GLFrameImpl::focusFrameBuffer() {
         LogPrint(Severity::Warning, kLogTag, "FBO not comple");
     }
     if (!drainGlErrors("FBO Binding")) return false;
-    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    glViewport(0, 0, width_, height_);
     return drainGlErrors("ViewPort Setup");
 }
 
@@ -117,7 +116,7 @@ bool GLFrameImpl::ensureStorage() {
     return hasStorage_;
 }
 
-/// Some drivers crash on an absurd size instead of reporting it.
+// Some drivers crash on an absurd size instead of reporting it.
 bool GLFrameImpl::checkSizeLimit() const {
     const GLint limit = queryGlInteger(depth_ > 0 ? GL_MAX_3D_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE);
     if (std::max({width_, height_, depth_}) <= limit) return true;

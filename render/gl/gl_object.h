@@ -6,17 +6,17 @@
 
 namespace tervyn {
 
-/// Owns one GL name. It must be reset or destroyed while a context that knows the name is current: any context of the
-/// share group, but the creating one for frame buffers and vertex arrays.
+// Owns one GL name. It must be reset or destroyed while a context that knows the name is current: any context of the
+// share group, but the creating one for frame buffers and vertex arrays.
 template <typename Kind>
 class GlObject {
 public:
     GlObject() = default;
 
-    /// Takes over an existing name.
+    // Takes over an existing name.
     explicit GlObject(GLuint id) : id_(id) {}
 
-    /// Generates a name; empty when GL gives none. Only a shader takes an argument, its type.
+    // Generates a name; empty when GL gives none. Only a shader takes an argument, its type.
     template <typename... Arguments>
     static GlObject create(Arguments... arguments) {
         return GlObject(Kind::create(arguments...));
@@ -39,7 +39,7 @@ public:
         id_ = id;
     }
 
-    /// Gives the name up without deleting it.
+    // Gives the name up without deleting it.
     GLuint release() { return std::exchange(id_, 0); }
 
 private:

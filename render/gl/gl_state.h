@@ -15,7 +15,7 @@ struct Viewport {
     bool operator==(const Viewport&) const = default;
 };
 
-/// Where drawing goes.
+// Where drawing goes.
 struct FrameBufferState {
     GLuint frameBuffer = 0;
     Viewport viewport;
@@ -26,8 +26,8 @@ struct FrameBufferState {
     bool operator==(const FrameBufferState&) const = default;
 };
 
-/// Selects the default vertex array for a scope. It is the only one that takes client-side data, and attributes set on
-/// it cannot disturb a vertex array that the caller had bound.
+// Selects the default vertex array for a scope. It is the only one that takes client-side data, and attributes set on
+// it cannot disturb a vertex array that the caller had bound.
 class DefaultVertexArrayScope {
 public:
     DefaultVertexArrayScope();

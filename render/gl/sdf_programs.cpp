@@ -5,7 +5,7 @@
 namespace tervyn {
 namespace {
 
-/// By flag bit.
+// By flag bit.
 constexpr std::string_view kEffectDefines[] = {
     "COLOR2",          "COLOR3",          "GRADIENT",                             // text
     "OUTLINE1",        "OUTLINE1COLOR2",  "OUTLINE1COLOR3",  "OUTLINE1GRADIENT",  // first outline

@@ -19,7 +19,7 @@ std::string infoLog(GLuint id, GetInteger getInteger, GetLog getLog) {
     return text;
 }
 
-/// Nothing may precede a version line, so the prefix goes after it.
+// Nothing may precede a version line, so the prefix goes after it.
 std::string withPrefix(std::string_view source, std::string_view prefix) {
     const size_t position = source.starts_with("#version") ? source.find('\n') + 1 : 0;
     return std::string(source).insert(position, prefix);

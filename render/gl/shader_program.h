@@ -31,7 +31,7 @@ struct VertexAttrib {
     bool constant = false;
 };
 
-/// Where the full-quad draw puts its picture.
+// Where the full-quad draw puts its picture.
 struct TargetParams {
     Rect rect;
     std::optional<Matrix3> matrix = std::nullopt;  // acts after the placement
@@ -41,8 +41,8 @@ struct TargetParams {
     bool flipY = false;
 };
 
-/// A GL program with what it needs to draw: by default one textured quad. It owns its GL objects, so it is used and
-/// destroyed on the GL thread. A failure is logged and gives false.
+// A GL program with what it needs to draw: by default one textured quad. It owns its GL objects, so it is used and
+// destroyed on the GL thread. A failure is logged and gives false.
 class ShaderProgram {
 public:
     using Corners = std::array<Vec2, 4>;
@@ -53,37 +53,37 @@ public:
         GLenum target = GL_TEXTURE_2D;
     };
 
-    /// Uses the pass-through vertex shader, which provides `varying vec4 v_TexturePosition`.
+    // Uses the pass-through vertex shader, which provides `varying vec4 v_TexturePosition`.
     explicit ShaderProgram(std::string_view fragmentSource);
     ShaderProgram(std::string_view vertexSource, std::string_view fragmentSource);
     virtual ~ShaderProgram();
 
-    /// False when already linked.
+    // False when already linked.
     bool compileAndLink();
     bool isExecutable() const { return static_cast<bool>(program_); }
     GLuint programId() const { return program_.id(); }
     bool useProgram() const;
 
-    /// Deletes the GL objects; the program can be compiled again.
+    // Deletes the GL objects; the program can be compiled again.
     virtual void releaseProgram();
 
-    /// Clears the output and draws into it; without an output, draws into the bound frame buffer. Null inputs are
-    /// skipped and the others go to the samplers in order.
+    // Clears the output and draws into it; without an output, draws into the bound frame buffer. Null inputs are
+    // skipped and the others go to the samplers in order.
     bool process(const Inputs& inputs, GLFrameBufferHandle* output);
     bool processFrames(const std::vector<GLFrameImpl*>& inputs, GLFrameImpl* output);
     bool processInput(const GLTextureHandle* input) { return process({input}, nullptr); }
     bool processInputs(const Inputs& inputs) { return process(inputs, nullptr); }
     bool render(std::span<const InputTexture> textures);
 
-    /// -1 when the program is not linked or has no such uniform.
+    // -1 when the program is not linked or has no such uniform.
     GLint uniformLocation(std::string_view name) const;
 
-    /// These make the program current. Location -1 gives false without a word.
+    // These make the program current. Location -1 gives false without a word.
     bool setUniformInt(GLint location, int value);
     bool setUniformFloat(GLint location, float value);
 
-    /// The uniform's own type decides how the values are grouped. Array elements that get no floats become zero;
-    /// integers must fill the array.
+    // The uniform's own type decides how the values are grouped. Array elements that get no floats become zero;
+    // integers must fill the array.
     bool setUniformFloats(GLint location, std::span<const float> values);
     bool setUniformInts(GLint location, std::span<const int> values);
 
@@ -95,43 +95,41 @@ public:
     bool setUniform(std::string_view name, const Color4F& value);
     bool setUniform(std::string_view name, const Mat4& value);
 
-    /// Takes integers, floats and vectors of integers, floats or float pairs. Unknown names are skipped.
+    // Takes integers, floats and vectors of integers, floats or float pairs. Unknown names are skipped.
     void setUniformsFromStrings(const std::map<std::string, Value>& values);
 
-    /// Adds the description or replaces the one at its location.
+    // Adds the description or replaces the one at its location.
     bool setVertexAttribute(const VertexAttrib& attribute);
     bool pushAttributes() const;
     bool popAttributes() const;
 
-    /// The part of the input to draw, in texture units, turned by 0, 90, 180 or 270 degrees. It pairs with
-    /// setTargetTransform, and rotation 0 then puts the texture's first row at the target's largest y.
+    // The part of the input to draw, in texture units, turned by 0, 90, 180 or 270 degrees. It pairs with
+    // setTargetTransform, and rotation 0 then puts the texture's first row at the target's largest y.
     void setSourceRect(const Rect& rect, int rotation = 0);
     void setTargetTransform(const TargetParams& params);
-    const Corners& sourceQuad() const { return sourceQuad_; }
-    const Corners& targetQuad() const { return targetQuad_; }
 
-    /// The arguments of the last setTargetTransform.
+    // The arguments of the last setTargetTransform.
     const std::optional<TargetParams>& targetParams() const { return targetParams_; }
 
-    /// Off by default.
+    // Off by default.
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& blendFunc() const { return blend_; }
 
-    /// Lines put in front of both shaders at the next compile.
+    // Lines put in front of both shaders at the next compile.
     void setDefinePrefix(std::string prefix) { definePrefix_ = std::move(prefix); }
 
-    /// Input i goes to the i-th name; without names, to "tex_sampler_" and i.
+    // Input i goes to the i-th name; without names, to "tex_sampler_" and i.
     void setSamplerNames(std::vector<std::string> names) { samplerNames_ = std::move(names); }
 
-    /// GL_TRIANGLES selects drawIndexed; any other mode draws the source quad onto the target quad.
+    // GL_TRIANGLES selects drawIndexed; any other mode draws the source quad onto the target quad.
     void setDrawMode(GLenum mode) { drawMode_ = mode; }
 
 protected:
-    /// Runs between attaching the shaders and linking.
+    // Runs between attaching the shaders and linking.
     virtual void bindAttributeLocations(GLuint /*programId*/) {}
     virtual void onBeforeDraw() {}
 
-    /// Binds its own buffers, pushes the attributes and draws.
+    // Binds its own buffers, pushes the attributes and draws.
     virtual bool drawIndexed() { return false; }
 
 private:

@@ -12,7 +12,7 @@ constexpr GLsizei kMaxUniformNameLength = 128;
 constexpr const char* kFloatUniform = "Uniform (float)";
 constexpr const char* kIntUniform = "Uniform (int)";
 
-/// 0 for samplers and other types that take no array of numbers.
+// 0 for samplers and other types that take no array of numbers.
 int componentsOf(GLenum type) {
     switch (type) {
         case GL_FLOAT:
@@ -75,7 +75,7 @@ std::vector<Number> convertAll(const ValueVector& values, Number (Value::*conver
     return numbers;
 }
 
-/// Empty unless every value is a pair.
+// Empty unless every value is a pair.
 std::vector<float> flattenPairs(const ValueVector& values) {
     std::vector<float> numbers;
     for (const Value& value : values) {
@@ -182,7 +182,7 @@ void ShaderProgram::scanUniforms() {
     }
 }
 
-/// The uniform at the location, with the program made current, when it can take an array of numbers.
+// The uniform at the location, with the program made current, when it can take an array of numbers.
 const ShaderProgram::Uniform* ShaderProgram::prepareUniform(GLint location, size_t valueCount) const {
     const auto entry = uniforms_.find(location);
     if (entry == uniforms_.end() || valueCount == 0 || componentsOf(entry->second.type) == 0) return nullptr;

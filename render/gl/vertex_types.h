@@ -9,7 +9,7 @@
 
 namespace tervyn {
 
-/// The vertex of sprites and glyphs.
+// The vertex of sprites and glyphs.
 struct V3F_C4B_T2F {
     Vec3 position;
     Color4B color;
@@ -20,7 +20,7 @@ struct V3F_C4B_T2F {
 };
 static_assert(sizeof(V3F_C4B_T2F) == 64 && offsetof(V3F_C4B_T2F, texRect) == 24 && offsetof(V3F_C4B_T2F, other) == 48);
 
-/// The vertex of draw nodes and brush dabs.
+// The vertex of draw nodes and brush dabs.
 struct V2F_C4B_T2F {
     Vec2 position;
     Color4B color;
@@ -29,14 +29,14 @@ struct V2F_C4B_T2F {
 };
 static_assert(sizeof(V2F_C4B_T2F) == 28 && offsetof(V2F_C4B_T2F, extra) == 20);
 
-/// Corners in the order top-left, bottom-left, top-right, bottom-right.
+// Corners in the order top-left, bottom-left, top-right, bottom-right.
 using V3F_C4B_T2F_Quad = std::array<V3F_C4B_T2F, 4>;
 using V2F_C4B_T2F_Quad = std::array<V2F_C4B_T2F, 4>;
 
 inline constexpr size_t kIndicesPerQuad = 6;
 inline constexpr std::array<uint16_t, kIndicesPerQuad> kQuadIndices{0, 1, 2, 3, 2, 1};
 
-/// As many quads as 16-bit indices reach.
+// As many quads as 16-bit indices reach.
 inline constexpr size_t kMaxQuadsPerBatch = 16384;
 
 }  // namespace tervyn

@@ -16,40 +16,39 @@ namespace tervyn {
 class LabelNodeRenderer;
 class ShaderProgram;
 
-/// Collects coloured triangles, points, lines and filled paths, and draws them in that order with a LabelNodeRenderer.
-/// Its GL buffers are made by the first draw that needs them.
+// Collects coloured triangles, points, lines and filled paths, and draws them in that order with a LabelNodeRenderer.
+// Its GL buffers are made by the first draw that needs them.
 class DrawNode : public Node {
 public:
-    /// May change each new vertex before it is stored.
+    // May change each new vertex before it is stored.
     using VertexCallback = std::function<void(V2F_C4B_T2F& vertex)>;
 
     explicit DrawNode(float defaultLineWidth = 1) : defaultLineWidth_(defaultLineWidth), lineWidth_(defaultLineWidth) {}
 
-    /// A pool, when given, holds a reference of its own until it is next cleared.
+    // A pool, when given, holds a reference of its own until it is next cleared.
     static AutoPtr<DrawNode> create(ReleasePool* pool, float defaultLineWidth = 1);
 
     bool init() override;
     void releaseGLResources() override;
     void draw(NodeRenderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-    /// Removes all geometry and restores the line width and the point size.
+    // Removes all geometry and restores the line width and the point size.
     void clear();
 
     void drawPoint(Vec2 point, const Color4F& color);
     void drawPolyline(std::span<const Vec2> points, const Color4F& color, const VertexCallback& callback = {});
 
-    /// A fan from the first point, so the polygon should be convex.
+    // A fan from the first point, so the polygon should be convex.
     void drawPolygon(std::span<const Vec2> points, const Color4F& fillColor, const VertexCallback& callback = {});
 
-    /// A path that is already there is not added again.
+    // A path that is already there is not added again.
     void addFilledPath(const Path& path, const Color4F& color);
 
-    /// Both are in pixels of the target, whatever the node's scale.
+    // Both are in pixels of the target, whatever the node's scale.
     void setLineWidth(float width) { lineWidth_ = width; }
     void setPointSize(float size) { pointSize_ = size; }
-    float getLineWidth() const { return lineWidth_; }
 
-    /// For triangles, points and lines, whose colours are premultiplied.
+    // For triangles, points and lines, whose colours are premultiplied.
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
 
 private:

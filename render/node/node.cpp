@@ -1,9 +1,8 @@
 #include "render/node/node.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
+#include "render/base/float_compare.h"
 #include "render/base/node_transform.h"
 #include "render/base/string_format.h"
 
@@ -11,8 +10,7 @@ namespace tervyn {
 namespace {
 
 bool nearlyEqual(Vec2 a, Vec2 b) {
-    constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
-    return std::fabs(a.x - b.x) < kEpsilon && std::fabs(a.y - b.y) < kEpsilon;
+    return withinEpsilon(a.x, b.x) && withinEpsilon(a.y, b.y);
 }
 
 Vec2 fractionOf(Size size, Vec2 fraction) {

@@ -12,11 +12,11 @@ namespace tervyn {
 
 class NodeRenderer;
 
-/// An element of the scene graph: a placement in its parent, a colour and children. Angles are in degrees, and a
-/// positive z angle turns the x axis towards -y. Matrices are computed when asked for. GL thread only.
+// An element of the scene graph: a placement in its parent, a colour and children. Angles are in degrees, and a
+// positive z angle turns the x axis towards -y. Matrices are computed when asked for. GL thread only.
 class Node : public RefCountedObject {
 public:
-    /// The flags that visit and draw pass down.
+    // The flags that visit and draw pass down.
     static constexpr uint32_t kTransformDirty = 1;
     static constexpr uint32_t kContentSizeDirty = 2;
 
@@ -27,17 +27,17 @@ public:
     virtual bool init() { return true; }
     virtual std::string description() const;
 
-    /// Lets the children drop their GL objects.
+    // Lets the children drop their GL objects.
     virtual void releaseGLResources();
 
     // Tree
 
-    /// Takes a reference to the child. Null is ignored.
+    // Takes a reference to the child. Null is ignored.
     void addChild(Node* child, int localZOrder = 0, int tag = kNoTag);
     void removeChild(Node* child);
     void removeAllChildren();
 
-    /// Orders the children by z-order, when one was added since the last call.
+    // Orders the children by z-order, when one was added since the last call.
     void sortAllChildren();
     const std::vector<AutoPtr<Node>>& getChildren() const { return children_; }
     Node* getParent() const { return parent_; }
@@ -61,10 +61,10 @@ public:
     void setPositionY(float y) { setPosition(position_.x, y); }
     void setPositionZ(float z) { place(positionZ_, z); }
 
-    /// Positions the node so that its origin lies at (x, y) after scaling about the anchor.
+    // Positions the node so that its origin lies at (x, y) after scaling about the anchor.
     void setOriginPosition(float x, float y);
 
-    /// The position as a fraction of the parent's content size, followed until setPosition moves the node.
+    // The position as a fraction of the parent's content size, followed until setPosition moves the node.
     Vec2 getPositionNormalized() const { return normalizedPosition_; }
     Vec2 getNormalizedPosition() const { return getPositionNormalized(); }
     void setPositionNormalized(Vec2 position);
@@ -92,13 +92,13 @@ public:
     void setRotation3D(Vec3 degrees);
     void setRotationQuat(const Quaternion& rotation);
 
-    /// The two z angles: equal ones are a rotation, different ones shear.
+    // The two z angles: equal ones are a rotation, different ones shear.
     float getRotationSkewX() const { return rotationZ_.x; }
     float getRotationSkewY() const { return rotationZ_.y; }
     void setRotationSkewX(float degrees) { setAngles(rotationXY_, {degrees, rotationZ_.y}); }
     void setRotationSkewY(float degrees) { setAngles(rotationXY_, {rotationZ_.x, degrees}); }
 
-    /// The pivot, as a fraction of the content size. While it is disabled the node pivots about its origin.
+    // The pivot, as a fraction of the content size. While it is disabled the node pivots about its origin.
     Vec2 getAnchorPoint() const { return anchorPoint_; }
     Vec2 getAnchorPointInPoints() const { return anchorPointInPoints_; }
     bool isAnchorPointEnabled() const { return anchorPointEnabled_; }
@@ -108,22 +108,22 @@ public:
     virtual Size getContentSize() const { return contentSize_; }
     virtual void setContentSize(Size size);
 
-    /// The content's bounds in the parent.
+    // The content's bounds in the parent.
     virtual Rect getBoundingBox() const;
 
     // Matrices
 
     virtual const Mat4& getNodeToParentTransform() const;
 
-    /// Up to, but not including, the ancestor; null goes up to the root.
+    // Up to, but not including, the ancestor; null goes up to the root.
     Mat4 getNodeToParentTransform(const Node* ancestor) const;
     AffineTransform getNodeToParentAffineTransform() const { return getNodeToParentTransform().toAffine(); }
     AffineTransform getNodeToParentAffineTransform(const Node* ancestor) const;
 
-    /// Holds until the placement next changes.
+    // Holds until the placement next changes.
     void setNodeToParentTransform(const Mat4& transform);
 
-    /// A matrix without an inverse stands for its own inverse.
+    // A matrix without an inverse stands for its own inverse.
     const Mat4& getParentToNodeTransform() const;
     AffineTransform getParentToNodeAffineTransform() const { return getParentToNodeTransform().toAffine(); }
     Mat4 getNodeToWorldTransform() const { return getNodeToParentTransform(nullptr); }
@@ -132,7 +132,7 @@ public:
     AffineTransform getWorldToNodeAffineTransform() const { return getNodeToWorldAffineTransform().inverted(); }
     Vec2 convertToWorldSpace(Vec2 point = {}) const { return getNodeToWorldTransform().toAffine().map(point); }
 
-    /// As of the last visit.
+    // As of the last visit.
     const Mat4& getModelViewTransform() const { return modelViewTransform_; }
 
     // Appearance
@@ -155,28 +155,25 @@ public:
 
     // Drawing
 
-    /// Updates the model-view matrix and draws this node only; a class with visible children visits them itself.
+    // Updates the model-view matrix and draws this node only; a class with visible children visits them itself.
     virtual void visit(NodeRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     virtual void draw(NodeRenderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
 
-    /// Brings the model-view matrix up to date and returns the flags for the children.
+    // Brings the model-view matrix up to date and returns the flags for the children.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
 
-    /// Hooks for nodes that keep vertices: after a change of placement, and of the displayed colour or opacity.
+    // Hooks for nodes that keep vertices: after a change of placement, and of the displayed colour or opacity.
     virtual void updateTransform() {}
     virtual void updateColor() {}
 
 protected:
     void markDirty() { transformDirty_ = inverseDirty_ = transformUpdated_ = true; }
 
-    /// Builds the node-to-parent matrix; getNodeToParentTransform keeps it until the node is marked dirty.
+    // Builds the node-to-parent matrix; getNodeToParentTransform keeps it until the node is marked dirty.
     virtual Mat4 computeTransform() const;
 
-    /// The anchor in points while it is enabled, else the origin.
+    // The anchor in points while it is enabled, else the origin.
     Vec2 pivot() const { return anchorPointEnabled_ ? anchorPointInPoints_ : Vec2{}; }
-
-    /// Where a subclass puts the auxiliary nodes that it creates. Not owned; may be null.
-    ReleasePool* releasePool_ = nullptr;
 
 private:
     template <typename T>

@@ -3,7 +3,7 @@
 namespace tervyn {
 namespace {
 
-/// In the order of the quad's vertices, with y pointing up.
+// In the order of the quad's vertices, with y pointing up.
 std::array<Vec2, 4> localCorners(Size size) {
     return {{{0, size.height}, {0, 0}, {size.width, size.height}, {size.width, 0}}};
 }

@@ -23,6 +23,7 @@ TEST(Value, Converts) {
         {Value(-1e10), -1e10, INT32_MIN, true, "-10000000000.0000000000000000"},
         {Value(true), 1, 1, true, "true"},
         {Value("2.123456789"), 2.1234567, 2, true, "2.123456789"},
+        {Value(" -1.5e1px"), -15, -15, true, " -1.5e1px"},
         {Value("false"), 0, 0, false, "false"},
         {Value("False"), 0, 0, true, "False"},
         {Value("0"), 0, 0, false, "0"},
