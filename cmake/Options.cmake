@@ -23,6 +23,11 @@ set(TERVYN_SANITIZE "" CACHE STRING "Value of -fsanitize=, or empty")
 if(TERVYN_SANITIZE)
     add_compile_options(-fsanitize=${TERVYN_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${TERVYN_SANITIZE})
+    # Every program carries the suppressions, so that it behaves the same however it is started.
+    add_library(sanitizer_defaults INTERFACE)
+    target_sources(sanitizer_defaults INTERFACE
+        $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/tests/support/sanitizer_defaults.c>)
+    link_libraries(sanitizer_defaults)
 endif()
 
 include_directories(${PROJECT_SOURCE_DIR}/include)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace tervyn {
 
@@ -27,6 +28,13 @@ public:
         const std::scoped_lock lock(mutex_);
         const auto found = records_.find(handle);
         return found == records_.end() ? nullptr : found->second;
+    }
+
+    std::vector<std::shared_ptr<Record>> all() const {
+        const std::scoped_lock lock(mutex_);
+        std::vector<std::shared_ptr<Record>> records;
+        for (const auto& entry : records_) records.push_back(entry.second);
+        return records;
     }
 
     // Hands the table's share to the caller, so that no record is destroyed under the lock.

@@ -38,6 +38,10 @@ std::shared_ptr<VirtualVideoObj> findLiveProject(const void* handle, const char*
     return project;
 }
 
+std::vector<std::shared_ptr<VirtualVideoObj>> liveProjects() {
+    return HandleTable<VirtualVideoObj>::instance().all();
+}
+
 void registerProject(std::shared_ptr<VirtualVideoObj> project) {
     static std::atomic<int32_t> registered = 0;
     HandleTable<VirtualVideoObj>::instance().add(std::move(project));

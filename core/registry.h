@@ -16,6 +16,8 @@ std::shared_ptr<AudioMedia> findAudioMedia(const void* handle);
 // As findProject(), for callbacks and threads: it logs that `caller` came too late.
 std::shared_ptr<VirtualVideoObj> findLiveProject(const void* handle, const char* caller);
 
+std::vector<std::shared_ptr<VirtualVideoObj>> liveProjects();
+
 void registerProject(std::shared_ptr<VirtualVideoObj> project);
 // Null when the project was not registered, so that only one of two callers gets to destroy it.
 std::shared_ptr<VirtualVideoObj> unregisterProject(const void* handle);

@@ -5,6 +5,7 @@
 #include "api/guard.h"
 #include "api/project/engine_callbacks.h"
 #include "api/project/playback.h"
+#include "api/project/process_exit.h"
 #include "api/project/teardown.h"
 #include "core/log.h"
 #include "tervyn_base/image.h"
@@ -44,6 +45,7 @@ QZProject* QZVirtualVideoCreate() {
         apiSetLoadImageCallback(project->slide, QZLoadImageCallback, project.get());
         apiSetLoadVideoCallback(project->slide, QZLoadVideoCallback, project.get());
         registerProject(project);
+        closeProjectsWhenMainThreadExits();
         QZLogPrint(SdkLogLevel::Debug, "QZVirtualVideoCreate(version:2024-09-23) obj:%p\n", address(*project));
         return handleOf(*project);
     });

@@ -1,7 +1,6 @@
 #include "api/project/teardown.h"
 
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <thread>
 
@@ -17,7 +16,6 @@ namespace {
 
 constexpr char kTeardown[] = "QZVirtualVideoDestoryInner";
 constexpr std::chrono::milliseconds kDeferredTimeout{1000};
-constexpr std::chrono::seconds kLongestWaitAtExit{5};
 
 void trace(const VirtualVideoObj& project, const char* step) {
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) %s\n", kTeardown, address(project), step);
@@ -47,6 +45,10 @@ public:
 
     void add(std::shared_ptr<VirtualVideoObj> project) {
         const std::scoped_lock lock(mutex_);
+        if (!std::exchange(started_, true)) {
+            std::thread(&DeferredDestroyer::ThreadFreeVirtualVideoObj, this).detach();
+            QZLogPrint(SdkLogLevel::Debug, "%s pthread_create\n", "apiFreeVirtualVideoObj");
+        }
         queue_.push_back(std::move(project));
         QZLogPrint(SdkLogLevel::Debug, "%s obj:%p nb_counts:%d\n", "apiFreeVirtualVideoObj", address(*queue_.back()),
                    static_cast<int>(queue_.size()));
@@ -54,19 +56,12 @@ public:
         changed_.notify_all();
     }
 
-private:
-    DeferredDestroyer() {
-        std::thread(&DeferredDestroyer::ThreadFreeVirtualVideoObj, this).detach();
-        QZLogPrint(SdkLogLevel::Debug, "%s pthread_create\n", "apiFreeVirtualVideoObj");
-        // Registered after the GL driver's own exit handlers, so it runs before them.
-        std::atexit([] { instance().waitUntilIdle(); });
-    }
-
-    void waitUntilIdle() {
+    void waitUntilIdle(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, kLongestWaitAtExit, [this] { return unfinished_ == 0; });
+        changed_.wait_until(lock, deadline, [this] { return unfinished_ == 0; });
     }
 
+private:
     [[noreturn]] void ThreadFreeVirtualVideoObj() {
         setThreadName("tervyn-destroy");
         for (int destroyed = 1;; ++destroyed) {
@@ -89,6 +84,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    bool started_ = false;
     int unfinished_ = 0;
     std::deque<std::shared_ptr<VirtualVideoObj>> queue_;
 };
@@ -111,6 +107,10 @@ int32_t QZVirtualVideoDestoryInner(VirtualVideoObj& project, std::optional<std::
 
 void destroyLater(std::shared_ptr<VirtualVideoObj> project) {
     DeferredDestroyer::instance().add(std::move(project));
+}
+
+void waitForDeferredDestroys(std::chrono::steady_clock::time_point deadline) {
+    DeferredDestroyer::instance().waitUntilIdle(deadline);
 }
 
 void logDestroyStart(const char* function, VirtualVideoObj& project) {

@@ -14,6 +14,7 @@ int32_t QZVirtualVideoDestoryInner(VirtualVideoObj& project, std::optional<std::
 
 // Has a background thread do the same, for a project whose host is stuck in a callback.
 void destroyLater(std::shared_ptr<VirtualVideoObj> project);
+void waitForDeferredDestroys(std::chrono::steady_clock::time_point deadline);
 
 // The trace line with which destroying starts.
 void logDestroyStart(const char* function, VirtualVideoObj& project);

@@ -1,0 +1,146 @@
+// Whatever cuts an export short, an earlier file at its path stays as it was.
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/system.h"
+#include "tests/support/clips.h"
+#include "tests/support/package.h"
+#include "tests/support/test_project.h"
+
+namespace tervyn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// While it lives, writes beyond a size fail as they do on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &original_);
+        const rlimit limit{bytes, original_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &original_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    sighandler_t handler_;
+    rlimit original_{};
+};
+
+class Interruption : public testing::Test {
+protected:
+    // The kind of error that the host learns from a failed export, or 0.
+    int32_t failureOfExport(
+        TestProject& project, const std::function<void()>& meanwhile = [] {}) {
+        EXPECT_OK(QZSetOutPath(project, output.c_str()));
+        const int32_t started = QZEditMedia(project);
+        meanwhile();
+        if (started < 0) return errorKindOf(started);
+        if (project.waitForExport() == 100) return 0;
+        int32_t low = 0;
+        int32_t high = 0;
+        QZGetLastErrorCode(&low, &high);
+        return 65536 - low;
+    }
+
+    void expectOnlyTheEarlierFile() {
+        EXPECT_EQ(readFile(output), "earlier");
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratchPath("out")), {}), 1);
+    }
+
+    std::string exitCodeOfHost(const std::string& way, int frames) {
+        return runCommand((executableFolder() / "leaving_host").string() + " " + way + " " + std::to_string(frames) +
+                          " " + clip + " " + examplePackage("effects/color_split") + " " + output + "; echo -n $?");
+    }
+
+    const std::string clip = makeWithFfmpeg("clip.mp4", "-f lavfi -i testsrc2=d=2:s=128x72:r=10 -f lavfi -i sine=d=2");
+    std::string output = scratchFile("out/movie.mp4", "earlier");
+};
+
+TEST_F(Interruption, AFullDiskIsReportedWhereverItStrikes) {
+    TestProject project;
+    project.add(clip, 0, 2);
+    for (const std::string extension : {".mp4", ".mkv", ".gif", ".wav"}) {
+        SCOPED_TRACE(extension);
+        fs::remove(output);
+        output = scratchFile("out/movie" + extension, "earlier");
+        const rlim_t size = fs::file_size(project.exportTo("whole" + extension));
+        for (const rlim_t room : {rlim_t{0}, size / 2, size - 1}) {
+            const int32_t failure = (FileSizeLimit(room), failureOfExport(project));
+            EXPECT_EQ(failure, QZ_ERROR_WRITING_FAILED) << room << " of " << size << " bytes";
+            expectOnlyTheEarlierFile();
+        }
+    }
+    EXPECT_EQ(failureOfExport(project), 0) << "once there is room again";
+}
+
+// Holds the export inside its first frame.
+struct Gate {
+    static void onDraw(void* user, int32_t, int32_t, int32_t, uint8_t*, int64_t) {
+        auto& gate = *static_cast<Gate*>(user);
+        gate.reached = true;
+        eventually([&] { return gate.open.load(); });
+    }
+
+    std::atomic<bool> reached = false;
+    std::atomic<bool> open = false;
+};
+
+TEST_F(Interruption, AnInputThatVanishesFailsTheExportUnlessItIsAlreadyOpen) {
+    constexpr double kLater = 8;
+    const auto exportWithout = [&](const std::string& path, const std::function<void(TestProject&)>& use) {
+        Gate gate;
+        TestProject project;
+        EXPECT_OK(QZSetMediaUserDraw(project.add(kRed, 0, kLater + 1).media, Gate::onDraw, &gate));
+        use(project);
+        return failureOfExport(project, [&] {
+            EXPECT_TRUE(eventually([&] { return gate.reached.load(); }));
+            fs::remove(path);
+            gate.open = true;
+        });
+    };
+    const std::string video = makeClip("video.mp4", {Picture(128, 72, kBlue)});
+    const std::string still = stillFile(Picture(128, 72, kBlue));
+    const std::string music = makeTone("music.wav", 1);
+    for (const std::string& path : {video, still, music}) {
+        SCOPED_TRACE(path);
+        const auto useLater = [&](TestProject& project) {
+            if (path != music) project.addPictureInPicture(path, {0, 0, 1, 1}, kLater, kLater + 1);
+            if (path == music) QZAddAudioMedia(project, path.c_str(), 1, 0, 0, seconds(kLater), seconds(kLater + 1));
+        };
+        EXPECT_EQ(exportWithout(path, useLater), QZ_ERROR_CANNOT_OPEN);
+        expectOnlyTheEarlierFile();
+    }
+
+    const std::string open = makeClip("open.mp4", {Picture(128, 72, kBlue), Picture(128, 72, kGreen)});
+    ASSERT_EQ(exportWithout(open,
+                            [&](TestProject& project) {
+                                project.addPictureInPicture(open, {0, 0, 1, 1}, 0, 2);
+                            }),
+              0);
+    EXPECT_THAT(decodeFrames(output).at(19).at(9, 9), IsColor(kGreen, 6));
+}
+
+TEST_F(Interruption, AKilledProcessLeavesTheEarlierFile) {
+    EXPECT_EQ(exitCodeOfHost("kill", 10), std::to_string(128 + SIGKILL));
+    EXPECT_EQ(readFile(output), "earlier");
+}
+
+TEST_F(Interruption, AHostThatExitsWhilePlayingAndExportingEndsWithItsOwnCode) {
+    for (const std::string way : {"main", "thread", "finish"}) {
+        for (const int frames : {0, 1, 5}) {
+            EXPECT_EQ(exitCodeOfHost(way, frames), "42") << way << " after " << frames << " frames";
+            expectOnlyTheEarlierFile();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tervyn::test
