@@ -9,7 +9,7 @@ endfunction()
 
 tervyn_find(ALSA alsa)
 tervyn_find(CJSON libcjson)
-tervyn_find(DLIB dlib-1)
+tervyn_find(DLIB dlib-1 blas lapack)
 tervyn_find(EGL egl)
 tervyn_find(EXIF libexif)
 tervyn_find(FFMPEG libavformat libavcodec libavfilter libavutil libswresample libswscale)

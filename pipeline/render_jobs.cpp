@@ -8,6 +8,7 @@
 #include "pipeline/element_renderer.h"
 #include "pipeline/render_loop.h"
 #include "platform/clock.h"
+#include "platform/early_exit.h"
 #include "render/context/gl_errors.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
@@ -40,6 +41,7 @@ DrawnFrame drawFrame(OpenglCtx& ctx, const RenderJob& job, PixelSize size) {
     if (!picture) return {invalidError()};
     const int32_t result = RenderFrameList(ctx, job.frame->info.elements, job.settings.frame, *picture);
     if (result < 0) QZLogPrint(SdkLogLevel::Error, "%s(%p) RenderFrameList ret:%d\n", "PreviewRender", &ctx, result);
+    keepExitHandlerEarly();
     return {result, picture};
 }
 

@@ -11,6 +11,7 @@
 #include "pipeline/caption_thread.h"
 #include "pipeline/render_jobs.h"
 #include "pipeline/render_loop.h"
+#include "platform/early_exit.h"
 #include "render/context/gl_errors.h"
 #include "render/context/opengl_ctx.h"
 
@@ -82,6 +83,7 @@ void runExportJobs(OpenglCtx& ctx) {
 
 int32_t runLoop(OpenglCtx& ctx, const char* name, void (*runJobs)(OpenglCtx&)) {
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p IN\n", name, &ctx);
+    keepExitHandlerEarly();
     ctx.loop->start();
     runJobs(ctx);
     ReleaseOpenGLContext(ctx);

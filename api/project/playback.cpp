@@ -2,7 +2,6 @@
 
 #include "api/preview/host_callbacks.h"
 #include "api/project/playback_state.h"
-#include "api/project/process_exit.h"
 #include "captions/caption_list.h"
 #include "core/log.h"
 #include "pipeline/render_object.h"
@@ -54,7 +53,6 @@ void setPlaying(VirtualVideoObj& project, bool playing) {
 }
 
 void attachRenderObject(VirtualVideoObj& project, OpenglCtx& object) {
-    closeProjectsAtExit();
     object.captions = playbackOf(project).captions;
     object.doodles = playbackOf(project).doodles;
     apiOpenGLSetLevelLookup(object, [&levels = project.levels](int32_t level) { return levels.nextUsedLevel(level); });

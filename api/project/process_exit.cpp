@@ -1,14 +1,11 @@
 #include "api/project/process_exit.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <future>
 #include <thread>
 
 #include "api/guard.h"
 #include "api/project/teardown.h"
-#include "platform/system.h"
+#include "platform/early_exit.h"
 #include "tervyn/project.h"
 
 namespace tervyn {
@@ -17,12 +14,8 @@ namespace {
 // A host callback that never returns, perhaps because it is the one that exits, must not keep the process alive.
 constexpr std::chrono::seconds kLongestWait{5};
 
-// A forked child has the projects' records but none of their threads, and their files are its parent's.
-std::atomic<pid_t> owningProcess = 0;
-
 // Each project gets a thread, so that one that is stuck does not leave the others running.
 void closeProjects() {
-    if (owningProcess.exchange(0) != getpid()) return;
     guarded([] {
         const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
         std::vector<std::future<int32_t>> closed;
@@ -36,26 +29,15 @@ void closeProjects() {
     });
 }
 
-struct MainThreadExit {
-    ~MainThreadExit() { closeProjects(); }
-};
-
 // Covers hosts that make their projects on other threads.
 [[gnu::constructor]] void onLoad() {
-    closeProjectsWhenMainThreadExits();
+    closeProjectsAtExit();
 }
 
 }  // namespace
 
-// exit() destroys the thread-local objects of its thread first, and nothing else destroys the main thread's.
-void closeProjectsWhenMainThreadExits() {
-    owningProcess = getpid();
-    if (currentThreadId() != getpid()) return;
-    thread_local const MainThreadExit watch;
-}
-
 void closeProjectsAtExit() {
-    [[maybe_unused]] static const int registered = std::atexit(closeProjects);
+    setEarlyExitHandler(closeProjects);
 }
 
 }  // namespace tervyn

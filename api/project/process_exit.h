@@ -4,10 +4,7 @@
 
 namespace tervyn {
 
-// If this is the main thread, its exit will destroy the projects before any exit handler runs.
-void closeProjectsWhenMainThreadExits();
-
-// For an exit from another thread. Handlers run in reverse order, so call it once the GL driver has set up its own.
+// Call it for each new project: it works best once the main thread has made the call.
 void closeProjectsAtExit();
 
 }  // namespace tervyn

@@ -45,7 +45,7 @@ QZProject* QZVirtualVideoCreate() {
         apiSetLoadImageCallback(project->slide, QZLoadImageCallback, project.get());
         apiSetLoadVideoCallback(project->slide, QZLoadVideoCallback, project.get());
         registerProject(project);
-        closeProjectsWhenMainThreadExits();
+        closeProjectsAtExit();
         QZLogPrint(SdkLogLevel::Debug, "QZVirtualVideoCreate(version:2024-09-23) obj:%p\n", address(*project));
         return handleOf(*project);
     });

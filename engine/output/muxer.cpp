@@ -89,7 +89,9 @@ void Muxer::start(bool indexFirst) {
     context_->pb = io_.get();
     Options options;
     if (indexFirst) options.set("movflags", "+faststart");
-    check(avformat_write_header(context_.get(), options.get()), ErrorKind::ContainerRefused, "writing the header");
+    const int result = avformat_write_header(context_.get(), options.get());
+    check(io_->error, ErrorKind::WritingFailed, "writing the header");
+    check(result, ErrorKind::ContainerRefused, "writing the header");
 }
 
 void Muxer::encode(AVCodecContext& encoder, const AVStream& stream, const AVFrame* frame) {

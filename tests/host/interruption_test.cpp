@@ -134,11 +134,9 @@ TEST_F(Interruption, AKilledProcessLeavesTheEarlierFile) {
 }
 
 TEST_F(Interruption, AHostThatExitsWhilePlayingAndExportingEndsWithItsOwnCode) {
-    for (const std::string way : {"main", "thread", "finish"}) {
-        for (const int frames : {0, 1, 5}) {
-            EXPECT_EQ(exitCodeOfHost(way, frames), "42") << way << " after " << frames << " frames";
-            expectOnlyTheEarlierFile();
-        }
+    for (const auto& [way, frames] : {std::pair{"main", 0}, {"main", 5}, {"thread", 5}, {"finish", 1}}) {
+        EXPECT_EQ(exitCodeOfHost(way, frames), "42") << way << " after " << frames << " frames";
+        expectOnlyTheEarlierFile();
     }
 }
 

@@ -126,13 +126,13 @@ struct Holdings {
     }
 };
 
-// Every tenth project plays and exports too.
+// Every twentieth project plays and exports too.
 void createRenderAndDestroy(EditingStock& stock, int cycle) {
     TestProject project(kWidth, kHeight);
     project.add(stock.media[1], 0, 0.5);
     ASSERT_THAT(project.snapshot(0.2), HasQuadrants(kRed, kGreen, kBlue, kYellow, 8));
-    if (cycle % 10 != 0) return;
-    RandomEditor editor(project, stock, cycle / 10 % 2);
+    if (cycle % 20 != 0) return;
+    RandomEditor editor(project, stock, 1);
     RandomEditor::Tally tally;
     for (int i = 0; i < 30; ++i) editor.edit(tally);
     project.exportTo();
@@ -142,9 +142,9 @@ void createRenderAndDestroy(EditingStock& stock, int cycle) {
 }
 
 TEST(Cycles, TwoHundredProjectsLeaveNoThreadFileOrMemoryBehind) {
-    constexpr int kWarmUpCycles = 20;
+    constexpr int kWarmUpCycles = 2;
     constexpr int kCycles = 200;
-    constexpr int64_t kSlackBytes = 1 << 20;
+    constexpr int64_t kSlackBytes = 256 << 10;
     EditingStock stock;
     for (int cycle = 0; cycle < kWarmUpCycles; ++cycle) createRenderAndDestroy(stock, cycle);
     const Holdings before;

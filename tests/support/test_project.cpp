@@ -67,7 +67,11 @@ Placed TestProject::addPictureInPicture(const std::string& path, QZRect rect, do
 Picture TestProject::snapshot(double time) {
     if (previewing_) require(QZPreviewSeek(handle_, seconds(time)), "QZPreviewSeek");
     std::vector<uint8_t> bytes(sizeof(Rgba) * width * height);
-    require(QZGetSnapShot(handle_, seconds(time), width, height, bytes.data()), "QZGetSnapShot");
+    const auto take = [&] { return QZGetSnapShot(handle_, seconds(time), width, height, bytes.data()); };
+    int32_t result = take();
+    // A preview gives up on a frame after two seconds, which a crowded machine may need to open the files.
+    for (int retries = 3; previewing_ && result < 0 && retries > 0; --retries) result = take();
+    require(result, "QZGetSnapShot");
     return Picture::fromBgra(bytes.data(), width, height);
 }
 

@@ -1,0 +1,41 @@
+#include "platform/early_exit.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cstdlib>
+
+#include "platform/system.h"
+
+namespace tervyn {
+namespace {
+
+std::atomic<void (*)()> earlyHandler = nullptr;
+std::atomic<pid_t> owningProcess = 0;
+
+void runHandler() {
+    if (owningProcess.exchange(0) == getpid()) earlyHandler.load()();
+}
+
+struct MainThreadExit {
+    ~MainThreadExit() { runHandler(); }
+};
+
+}  // namespace
+
+// exit() begins with the thread-local objects of its thread, and nothing else destroys the main thread's.
+void setEarlyExitHandler(void (*handler)()) {
+    earlyHandler = handler;
+    owningProcess = getpid();
+    if (currentThreadId() != getpid()) return;
+    thread_local const MainThreadExit watch;
+}
+
+// A registration cannot be taken back, so they are made at ever longer intervals.
+void keepExitHandlerEarly() {
+    static std::atomic<uint64_t> calls = 0;
+    if (std::has_single_bit(++calls)) std::atexit(runHandler);
+}
+
+}  // namespace tervyn
