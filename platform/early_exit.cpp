@@ -11,6 +11,8 @@
 namespace tervyn {
 namespace {
 
+constexpr uint64_t kEagerCalls = 256;
+
 std::atomic<void (*)()> earlyHandler = nullptr;
 std::atomic<pid_t> owningProcess = 0;
 
@@ -32,10 +34,11 @@ void setEarlyExitHandler(void (*handler)()) {
     thread_local const MainThreadExit watch;
 }
 
-// A registration cannot be taken back, so they are made at ever longer intervals.
+// A registration cannot be taken back, so after the first few they come at ever longer intervals.
 void keepExitHandlerEarly() {
     static std::atomic<uint64_t> calls = 0;
-    if (std::has_single_bit(++calls)) std::atexit(runHandler);
+    const uint64_t call = ++calls;
+    if (call < kEagerCalls || std::has_single_bit(call)) std::atexit(runHandler);
 }
 
 }  // namespace tervyn

@@ -20,8 +20,8 @@ constexpr int kWritingZOrder = -1;
 
 // Serialises the builds of all labels, whichever thread they belong to.
 mutex_posix& buildMutex() {
-    static mutex_posix mutex;
-    return mutex;
+    static auto* const mutex = new mutex_posix;  // outlives the threads that run while the process exits
+    return *mutex;
 }
 
 // Gives a label of blanks or empty lines an extent, so that it can still be seen and picked in an editor.
