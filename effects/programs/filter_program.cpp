@@ -73,7 +73,7 @@ void FilterProgram::setVectors(std::string_view name, int width, std::span<const
 }
 
 void FilterProgram::setMatrix(std::string_view name, std::span<const float, 16> columns) {
-    glUniformMatrix4fv(location(name), 1, GL_FALSE, columns.data());
+    if (shapeOf(name).type == GL_FLOAT_MAT4) glUniformMatrix4fv(location(name), 1, GL_FALSE, columns.data());
 }
 
 void FilterProgram::setTexture(std::string_view name, int unit, GLuint texture, GLenum target) {

@@ -26,12 +26,14 @@ std::string infoLog(GLuint object, GetLog getLog) {
     return text.data();
 }
 
+bool isBuiltIn(const FilterProgram& program) {
+    return program.vertex.path.empty() && program.fragment.path.empty() && program.effectKey.empty();
+}
+
 // A package's mistake is for its author to read in the SDK log; one in a built-in text is also ours.
 void reportDriverMessage(const FilterProgram& program, const std::string& message, int32_t code) {
     ErrorLog(message.c_str(), __LINE__, code);
-    if (program.vertex.path.empty() && program.fragment.path.empty() && program.effectKey.empty()) {
-        LogPrint(Severity::Error, kLogTag, "filter program %d: %s", program.kind, message.c_str());
-    }
+    if (isBuiltIn(program)) LogPrint(Severity::Error, kLogTag, "filter program %d: %s", program.kind, message.c_str());
 }
 
 // Empty when the text does not compile.
@@ -64,6 +66,15 @@ void bindAttributes(GLuint id, bool shadersForm) {
     glBindAttribLocation(id, Quad::kCoordinateAttribute, "inputTextureCoordinate");
 }
 
+// Whether GL would draw with a program whose samplers all read one texture unit, as a package's do until it binds
+// images. It does not when they differ in type, such as with a cube sampler beside the picture's.
+bool canDraw(GLuint id) {
+    GLint valid = GL_FALSE;
+    glValidateProgram(id);
+    glGetProgramiv(id, GL_VALIDATE_STATUS, &valid);
+    return valid == GL_TRUE;
+}
+
 int32_t compileAndLink(FilterProgram& program, const std::string& vertexText, const std::string& fragmentText) {
     const GlShader vertex = compile(program, GL_VERTEX_SHADER, vertexText);
     if (!vertex) return kVertexNotCompiled;
@@ -77,7 +88,7 @@ int32_t compileAndLink(FilterProgram& program, const std::string& vertexText, co
     glLinkProgram(linked.id());
     GLint status = GL_FALSE;
     glGetProgramiv(linked.id(), GL_LINK_STATUS, &status);
-    if (status != GL_TRUE) {
+    if (status != GL_TRUE || (!isBuiltIn(program) && !canDraw(linked.id()))) {
         reportDriverMessage(program, infoLog(linked.id(), glGetProgramInfoLog), kNotLinked);
         return kNotLinked;
     }

@@ -2,8 +2,10 @@
 #include <optional>
 
 #include "effects/color/lookup_textures.h"
+#include "effects/package/effect_uniform.h"
 #include "effects/renders/pass.h"
 #include "platform/text.h"
+#include "render/context/texture.h"
 
 namespace tervyn {
 namespace {
@@ -44,20 +46,25 @@ std::optional<QZMaskParam> paramsAt(std::span<const QZMaskKeyFrame> records, int
                    length > 0 ? static_cast<float>(time - from->time) / static_cast<float>(length) : 0);
 }
 
+// The shaders are a package's, so each uniform is loaded as the type that they gave it.
 void setShape(FilterProgram& program, const QZMaskParam& shape) {
-    program.set("center", (shape.center[0] - 0.5f) * 2, (shape.center[1] - 0.5f) * 2);
-    program.setVectors("size", 2, shape.size);
-    program.set("featherStep", shape.featherStep);
-    program.set("degrees", shape.degrees);
-    program.set("invert", static_cast<float>(shape.invert));
-    program.set("distance", shape.distance);
-    program.set("cornerRadius", shape.cornerRadius * kCornerRadiusScale);
-    program.setVectors("edgeColor", 4, shape.edgeColor);
-    program.set("edgeSize", shape.edgeSize);
-    program.setVectors("topLeft", 2, shape.topLeft);
-    program.setVectors("topRight", 2, shape.topRight);
-    program.setVectors("bottomRight", 2, shape.bottomRight);
-    program.setVectors("bottomLeft", 2, shape.bottomLeft);
+    const auto loadPair = [&](std::string_view name, const float(&pair)[2]) {
+        loadUniform(program, name, {pair[0], pair[1]});
+    };
+    const auto& [red, green, blue, alpha] = shape.edgeColor;
+    loadUniform(program, "center", {(shape.center[0] - 0.5f) * 2, (shape.center[1] - 0.5f) * 2});
+    loadPair("size", shape.size);
+    loadUniform(program, "featherStep", {shape.featherStep});
+    loadUniform(program, "degrees", {shape.degrees});
+    loadUniform(program, "invert", {static_cast<double>(shape.invert)});
+    loadUniform(program, "distance", {shape.distance});
+    loadUniform(program, "cornerRadius", {shape.cornerRadius * kCornerRadiusScale});
+    loadUniform(program, "edgeColor", {red, green, blue, alpha});
+    loadUniform(program, "edgeSize", {shape.edgeSize});
+    loadPair("topLeft", shape.topLeft);
+    loadPair("topRight", shape.topRight);
+    loadPair("bottomRight", shape.bottomRight);
+    loadPair("bottomLeft", shape.bottomLeft);
 }
 
 }  // namespace
@@ -75,11 +82,12 @@ int32_t apiOpenGLRenderMediaMask(OpenglCtx& ctx, GLuint input, int width, int he
     if (const std::string imagePath(fieldText(mask->texturePath)); !imagePath.empty()) {
         const SharedTexture image = imageFileTexture(ctx, imagePath);
         if (!image) return 0;
-        program->setTexture("maskTexture", 1, image->id());
+        if (hasSampler(*program, "maskTexture")) program->setTexture("maskTexture", 1, image->id());
     }
-    program->setTexture("inputImageTexture", 0, input);
-    program->set("resolution", static_cast<float>(width), static_cast<float>(height));
-    program->set("aspectRatio", static_cast<float>(width) / static_cast<float>(height));
+    // Every other sampler reads the picture.
+    bindTexture(0, input);
+    loadUniform(*program, "resolution", {static_cast<double>(width), static_cast<double>(height)});
+    loadUniform(*program, "aspectRatio", {static_cast<double>(width) / height});
     setShape(*program, *shape);
     // A package's shaders may discard pixels or move the quad.
     target.clear();

@@ -148,10 +148,11 @@ TEST_F(EffectPackage, EffectsDrawOnlyTheirOwnPassesAndCanBeStacked) {
 TEST_F(EffectPackage, ABrokenOrPryingPackageLeavesThePlainPicture) {
     const std::string outside = scratchFile("outside.frag", kSwapRedAndBlue);
     Picture(1, 1, kWhite).save(scratchPath("outside.png"));
+    const std::string cube = fragmentShader("uniform samplerCube sky;", "picture.bgra + textureCube(sky, vec3(1.0))");
     std::string manySamplers;
     for (int count = 0; count < 2000; ++count) manySamplers += R"({"paramName": "a"},)";
     for (const std::string& config : std::vector<std::string>{
-             R"({"fragShader": "swap.frag")", R"({"fragShader": "broken.frag"})",
+             R"({"fragShader": "swap.frag")", R"({"fragShader": "broken.frag"})", R"({"fragShader": "cube.frag"})",
              R"({"fragShader": ["swap.frag"], "effect": 3, "uniformParams": {"a": 1}, "script": 4})",
              R"({"effect": []})", R"({"builtIn": "unknown", "fragShader": "swap.frag"})",
              R"({"fragShader": "swap.frag", "inputEffect": ["nobody"]})",
@@ -162,7 +163,9 @@ TEST_F(EffectPackage, ABrokenOrPryingPackageLeavesThePlainPicture) {
              R"({"fragShader": "swap.frag", "textureParams": [{"paramName": "a", "source": ["../outside.png"]}]})",
              R"({"fragShader": "swap.frag", "textureParams": [)" + manySamplers + "{}]}",
              R"({"fragShader": "swap.frag", "script": "missing.js"})"}) {
-        apply(writePackage(config, {{"swap.frag", kSwapRedAndBlue}, {"broken.frag", "void main() { nonsense }"}}));
+        apply(writePackage(
+            config,
+            {{"swap.frag", kSwapRedAndBlue}, {"broken.frag", "void main() { nonsense }"}, {"cube.frag", cube}}));
         EXPECT_THAT(project.snapshot(), HasQuadrants()) << config.substr(0, 300);
     }
 }

@@ -156,7 +156,7 @@ TEST_F(KeyingTest, AMaskFromFilesMayLowerNothingButAlpha) {
     const std::string vertex = sourcePath("examples/packages/masks/quadrilateral/mask.vert");
     const std::string fragment = scratchFile("left.frag", R"(
         uniform sampler2D inputImageTexture;
-        uniform vec2 size;
+        uniform vec3 size;  // not the type that is documented, which must be no GL error
         varying vec2 textureCoordinate;
         void main() {
             gl_FragColor = vec4(texture2D(inputImageTexture, textureCoordinate).rgb, step(textureCoordinate.x, size.x));
