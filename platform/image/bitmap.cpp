@@ -8,6 +8,12 @@
 #include "platform/image/codec.h"
 
 namespace tervyn::image_codec {
+namespace {
+
+// A GIF's longest run: 4096 pixels from a code of 12 bits. A BMP holds far fewer.
+constexpr int64_t kMostPixelsPerByte = 4096 * 8 / 12;
+
+}  // namespace
 
 std::optional<ImageSize> bitmapSize(Bytes bytes) {
     int width = 0;
@@ -16,7 +22,7 @@ std::optional<ImageSize> bitmapSize(Bytes bytes) {
         return std::nullopt;
     }
     const int64_t rows = std::abs(int64_t{height});  // a BMP stored top row first has a negative height
-    if (!isSaneImageSize(width, rows)) return std::nullopt;
+    if (!isCredibleSize(width, rows, bytes, kMostPixelsPerByte)) return std::nullopt;
     return ImageSize{width, static_cast<int>(rows)};
 }
 

@@ -9,6 +9,8 @@ namespace tervyn::image_codec {
 namespace {
 
 constexpr int kQuality = 90;
+// One bit for a block of 8 x 8.
+constexpr int64_t kMostPixelsPerByte = 8 * 64;
 
 using Codec = std::unique_ptr<void, decltype(&tjDestroy)>;
 
@@ -23,7 +25,7 @@ std::optional<Header> readHeader(const Codec& codec, Bytes bytes) {
     // An unusual subsampling counts as a failure, although such a file decodes; the size tells.
     tjDecompressHeader3(codec.get(), bytes.data(), bytes.size(), &header.size.width, &header.size.height, &subsampling,
                         &header.colorSpace);
-    if (!isSaneImageSize(header.size.width, header.size.height)) return std::nullopt;
+    if (!isCredibleSize(header.size.width, header.size.height, bytes, kMostPixelsPerByte)) return std::nullopt;
     return header;
 }
 

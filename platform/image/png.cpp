@@ -7,6 +7,9 @@
 namespace tervyn::image_codec {
 namespace {
 
+// One bit a pixel, deflated by 1032 to 1.
+constexpr int64_t kMostPixelsPerByte = 8 * 1032;
+
 // libpng leaves a failed call by longjmp, so the functions that call it hold nothing with a destructor.
 // Its simplified reader is no use here: it applies the file's gamma, which would bend masks and lookup images.
 class Reader {
@@ -24,7 +27,7 @@ public:
         png_read_info(png_, info_);
         const int64_t width = png_get_image_width(png_, info_);
         const int64_t height = png_get_image_height(png_, info_);
-        if (!isSaneImageSize(width, height)) return std::nullopt;
+        if (!isCredibleSize(width, height, rest_, kMostPixelsPerByte)) return std::nullopt;
         return ImageSize{static_cast<int>(width), static_cast<int>(height)};
     }
 

@@ -1,6 +1,7 @@
 #include "platform/image_file.h"
 
 #include "platform/files.h"
+#include "tests/support/clips.h"
 #include "tests/support/files.h"
 #include "tests/support/picture.h"
 
@@ -59,6 +60,18 @@ TEST(ImageFile, DamagedFilesAndUnknownExtensionsFail) {
     EXPECT_FALSE(GDIPlusScaleImageFromFile(scratchPath("a.png"), 1 << 20, 1 << 20));
     EXPECT_FALSE(GDIPlusSaveImageToFile(64, 64, picture.bgra().data(), scratchPath("a.tif")));
     EXPECT_FALSE(fileExists(scratchPath("a.tif")));
+}
+
+TEST(ImageFile, AHeaderCannotClaimMorePixelsThanItsFileCouldHold) {
+    const Picture picture = Picture::quadrants(64, 64);
+    std::string bmp = *readFile(picture.save(scratchPath("a.bmp")));
+    bmp.replace(18, 8, "\0\x3F\0\0\0\x3F\0\0", 8);
+    std::string jpeg = *readFile(picture.save(scratchPath("a.jpg")));
+    jpeg.replace(jpeg.find("\xFF\xC0") + 5, 4, "\x3F\0\x3F\0", 4);
+    for (const std::string& bytes : {bmp, jpeg}) EXPECT_FALSE(GDIPlusReadImageAttr(scratchFile("claim", bytes)));
+
+    const std::string blank = makeWithFfmpeg("blank.png", "-f lavfi -i color=s=5000x4000 -frames:v 1 -pix_fmt monob");
+    EXPECT_EQ(GDIPlusReadImageAttr(blank), (ImageSize{5000, 4000})) << "the tightest file still counts";
 }
 
 }  // namespace
