@@ -108,6 +108,10 @@ int32_t QZSetCaptionNormalAniamtionParam(QZCaption*, const void*) {
 
 int32_t QZARGBScale(const uint8_t* pSrc, int32_t nSrcStride, int32_t nSrcWidth, int32_t nSrcHeight, uint8_t* pDst,
                     int32_t nDstStride, int32_t nDstWidth, int32_t nDstHeight, int32_t nFilter) {
+    // libyuv refuses a source beyond this side, but not a destination or a source that is read bottom-up.
+    constexpr int32_t kLongestSide = 32768;
+    constexpr int32_t kRefused = -1;
+    if (nSrcHeight < -kLongestSide || nDstWidth > kLongestSide || nDstHeight > kLongestSide) return kRefused;
     const auto filter =
         static_cast<libyuv::FilterMode>(std::clamp<int32_t>(nFilter, libyuv::kFilterNone, libyuv::kFilterBox));
     return libyuv::ARGBScale(pSrc, nSrcStride, nSrcWidth, nSrcHeight, pDst, nDstStride, nDstWidth, nDstHeight, filter);

@@ -2,38 +2,33 @@
 
 #include "api/guard.h"
 #include "api/media/media_info.h"
+#include "api/snapshot/engine_handle.h"
 #include "platform/image_file.h"
 #include "tervyn/snapshot.h"
 #include "tervyn_base/media.h"
 
 using namespace tervyn;
 
-namespace {
-
-MediaReader* readerOf(QZMediaReader* handle) {
-    return reinterpret_cast<MediaReader*>(handle);
-}
-
-}  // namespace
+using Readers = EngineHandles<QZMediaReader, MediaReader>;
 
 QZMediaReader* QZMediaSnapshotOpen(const char* szPath) {
-    return reinterpret_cast<QZMediaReader*>(MediaOpen(szPath));
+    return Readers::add(MediaOpen(szPath), MediaClose);
 }
 
 int32_t QZMediaSnapshotGetInfo(QZMediaReader* hReader, QZAudioInfo* pAudio, QZVideoInfo* pVideo) {
     EngineAudioInfo audio{};
     EngineVideoInfo video{};
-    if (MediaGetInfo(readerOf(hReader), &audio, &video) > 0) fillHostInfo(audio, video, pAudio, pVideo);
+    if (MediaGetInfo(Readers::find(hReader).get(), &audio, &video) > 0) fillHostInfo(audio, video, pAudio, pVideo);
     return kOk;
 }
 
 int64_t QZMediaSnapshotGetDuration(QZMediaReader* hReader) {
-    return MediaGetDuration(readerOf(hReader));
+    return MediaGetDuration(Readers::find(hReader).get());
 }
 
 int32_t QZMediaSnapshotBGRA(QZMediaReader* hReader, int32_t nMode, int64_t nTime, int32_t nWidth, int32_t nHeight,
                             uint8_t* pBuffer) {
-    return hReader ? MediaSnapshot(readerOf(hReader), &nTime, nWidth, nHeight, pBuffer, nMode) : 0;
+    return hReader ? MediaSnapshot(Readers::find(hReader).get(), &nTime, nWidth, nHeight, pBuffer, nMode) : 0;
 }
 
 int32_t QZMediaSnapshot(QZMediaReader* hReader, int32_t nMode, int64_t nTime, int32_t nWidth, int32_t nHeight,
@@ -41,13 +36,14 @@ int32_t QZMediaSnapshot(QZMediaReader* hReader, int32_t nMode, int64_t nTime, in
     if (!isSaneImageSize(nWidth, nHeight) || isEmpty(szPath) || !fits(szPath, kPathSize)) return invalidError();
     return guarded([&] {
         std::vector<uint8_t> pixels(size_t{Image::kBytesPerPixel} * nWidth * nHeight);
-        const int32_t result = MediaSnapshot(readerOf(hReader), &nTime, nWidth, nHeight, pixels.data(), nMode);
+        const int32_t result =
+            MediaSnapshot(Readers::find(hReader).get(), &nTime, nWidth, nHeight, pixels.data(), nMode);
         if (result <= 0) return result;
         return GDIPlusSaveImageToFile(nWidth, nHeight, pixels.data(), szPath) ? kOk : 0;
     });
 }
 
 int32_t QZMediaSnapshotClose(QZMediaReader* hReader) {
-    MediaClose(readerOf(hReader));
+    Readers::remove(hReader);
     return kOk;
 }

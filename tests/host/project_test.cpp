@@ -141,6 +141,8 @@ TEST(PixelScaling, KeepsChannelsAndHonoursStrides) {
     EXPECT_EQ(QZARGBScale(from.data(), kStride, kSide, kSide, to.data(), 8 * sizeof(Rgba), 8, 4, 3), 0);
     EXPECT_THAT(Picture::fromBgra(to.data(), 8, 4), HasQuadrants());
     EXPECT_NE(QZARGBScale(nullptr, kStride, kSide, kSide, to.data(), 8 * sizeof(Rgba), 8, 4, 3), 0);
+    EXPECT_NE(QZARGBScale(from.data(), kStride, kSide, INT32_MIN, to.data(), 8 * sizeof(Rgba), 8, 4, 3), 0);
+    EXPECT_NE(QZARGBScale(from.data(), kStride, kSide, kSide, to.data(), 8 * sizeof(Rgba), INT32_MAX, 4, 3), 0);
 
     to.assign(40 * 24 * sizeof(Rgba), 0);
     EXPECT_OK(QZStretchRGB32(kSide, kSide, from.data(), kStride, 40, 24, to.data(), 0));
