@@ -10,12 +10,18 @@
 #include "core/numeric.h"
 #include "tervyn/image_caption.h"
 #include "tervyn_base/slide.h"
+#include "tervyn_base/speed.h"
 
 using namespace tervyn;
 
 namespace {
 
 constexpr int64_t kDefaultEntranceLength = QZ_SECOND;
+
+// An end of 0 stands for the project's.
+bool isSceneSpan(TimeSpan span) {
+    return span.start >= 0 && (span.end == 0 || span.end >= span.start);
+}
 
 bool isImageCaptionOf(const Media& media, const VirtualVideoObj& project) {
     return projectOf(media) == &project && media.scene->kind == SceneKind::ImageCaption;
@@ -57,7 +63,7 @@ QZMedia* QZCreateImageCaption(QZProject* hProject, const char* szPath, int64_t n
         if (!isRect(pShowRect)) return failWithNull(invalidAt(4471));
         const std::shared_ptr<Media> media = createFileMedia(szPath);
         if (!media) return nullptr;
-        media->captionSpan = {boundedTime(nStart), boundedTime(nEnd)};
+        media->captionSpan = boundedSpan(nStart, nEnd);
         QZRect rect = *pShowRect;
         QZSetMediaShowRect(handleOf(*media), &rect);
         return handleOf(*media);
@@ -68,7 +74,7 @@ QZMedia* QZCreateImageCaption(QZProject* hProject, const char* szPath, int64_t n
 int32_t QZAddImageCaption(QZProject* hProject, QZMedia* hMedia) {
     const auto add = [&](VirtualVideoObj& project) {
         const std::shared_ptr<Media> media = findMedia(hMedia);
-        if (!media || media->scene) return invalidError();
+        if (!media || media->scene || !isSceneSpan(media->captionSpan)) return invalidError();
         const auto scene = newScene(SceneKind::ImageCaption, media->captionSpan.start, media->captionSpan.end);
         attachMedia(*scene, media);
         return addOwnScene(project, scene) ? kOk : lastError();
@@ -98,7 +104,7 @@ int32_t QZClearImageCaptions(QZProject* hProject) {
 
 int32_t QZSetImageCaptionTimeLine(QZProject* hProject, QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
     return withImageCaption(hProject, hMedia, 4556, 4558, [&](VirtualVideoObj& project, Media& media) {
-        media.captionSpan = {boundedTime(nStart), boundedTime(nEnd)};
+        media.captionSpan = boundedSpan(nStart, nEnd);
         const int32_t result = media.scene ? moveOnTimeline(project, *media.scene, media.captionSpan) : kOk;
         return result < 0 ? result : rebuild(project, media);
     });
@@ -155,8 +161,10 @@ int32_t QZSetImageCaptionBigSizePath(QZProject* hProject, QZMedia* hMedia, const
 
 int32_t QZSetImageCaptionSpeed(QZProject* hProject, QZMedia* hMedia, float fSpeed) {
     return withImageCaption(hProject, hMedia, 4990, 4992, [&](VirtualVideoObj&, Media& media) {
-        if (!media.scene) return;
+        if (!(fSpeed <= 0) && !isValidSpeed(fSpeed)) return invalidError();
+        if (!media.scene) return kOk;
         media.speed = fSpeed;
         media.markPlacementChanged();
+        return kOk;
     });
 }

@@ -7,18 +7,11 @@
 namespace tervyn::engine {
 namespace {
 
-constexpr double kMinSpeed = 0.001;
-constexpr double kMaxSpeed = 1000;
-
 int64_t roundedTime(double time) {
     return std::llround(std::clamp<double>(time, -kEndless, kEndless));
 }
 
 }  // namespace
-
-bool isValidSpeed(double speed) {
-    return speed >= kMinSpeed && speed <= kMaxSpeed;
-}
 
 std::shared_ptr<const SpeedCurve> SpeedCurve::make(const SpeedCurvePoint* points, int32_t count) {
     if (!points || count < 2) return nullptr;

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "engine/base/units.h"
+#include "tervyn_base/speed.h"
 #include "tervyn_base/timeline.h"
 
 namespace tervyn::engine {
-
-bool isValidSpeed(double speed);
 
 class SpeedCurve {
 public:

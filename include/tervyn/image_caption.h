@@ -6,14 +6,16 @@
 
 QZ_BEGIN_DECLS
 
-/* An end of 0 is the project's end. */
+/* An end of 0 is the project's end. The rectangle is in fractions of the frame. */
 QZMedia* QZCreateImageCaption(QZProject* hProject, const char* szPath, int64_t nStart, int64_t nEnd,
                               const QZRect* pShowRect);
-/* The project then owns the media. */
+/* The project then owns the media. A negative start, or an end before the start, is refused. */
 int32_t QZAddImageCaption(QZProject* hProject, QZMedia* hMedia);
+/* These release the media; the project's other scenes stay. */
 int32_t QZDeleteImageCaption(QZProject* hProject, QZMedia* hMedia);
 int32_t QZClearImageCaptions(QZProject* hProject);
 
+/* Each shows at once in a preview. */
 int32_t QZSetImageCaptionTimeLine(QZProject* hProject, QZMedia* hMedia, int64_t nStart, int64_t nEnd);
 int32_t QZSetImageCaptionShowRect(QZProject* hProject, QZMedia* hMedia, const QZRect* pShowRect);
 int32_t QZSetImageCaptionFadeTime(QZProject* hProject, QZMedia* hMedia, int64_t nFadeIn, int64_t nFadeOut);
@@ -24,7 +26,8 @@ int32_t QZSetImageCaptionAnimationTime(QZProject* hProject, QZMedia* hMedia, int
 int32_t QZSetImageCaptionStatus(QZProject* hProject, QZMedia* hMedia, int32_t nStatus);
 /* A larger version of the picture for the full-screen preview; NULL clears it. */
 int32_t QZSetImageCaptionBigSizePath(QZProject* hProject, QZMedia* hMedia, const char* szPath);
-/* Speeds up the fades and the entrance of an added caption when it is next placed; 0 or below counts as 1. */
+/* Speeds up the fades and the entrance of an added caption when it is next placed. From 0.001 to 1000; 0 or below
+ * counts as 1. */
 int32_t QZSetImageCaptionSpeed(QZProject* hProject, QZMedia* hMedia, float fSpeed);
 
 QZ_END_DECLS

@@ -266,6 +266,23 @@ TEST_P(ImageCaption, FadesAndEnters) {
     EXPECT_EQ(ink(1.5), kBox);
 }
 
+TEST_P(ImageCaption, RefusesSpansAndSpeedsThatCannotBeBuilt) {
+    QZMedia* media = add(kRed);
+    enterStage();
+    for (const float speed : {NAN, INFINITY, 1e-30f, 2000.0f}) {
+        EXPECT_ERROR(QZSetImageCaptionSpeed(project, media, speed), QZ_ERROR_INVALID) << speed;
+    }
+    const QZRect whole{0, 0, 1, 1};
+    for (const auto& [start, end] : {std::pair{-1, 3}, {3, 1}}) {
+        QZMedia* bad = QZCreateImageCaption(project, stillFile(Picture(8, 8, kGreen)).c_str(), seconds(start),
+                                            seconds(end), &whole);
+        EXPECT_ERROR(QZAddImageCaption(project, bad), QZ_ERROR_INVALID);
+        EXPECT_OK(QZSetImageCaptionTimeLine(project, bad, 0, seconds(1)));
+        EXPECT_OK(QZAddImageCaption(project, bad));
+    }
+    EXPECT_EQ(ink(2), kBox);
+}
+
 INSTANTIATE_FOR_EACH_STAGE(ImageCaption);
 
 }  // namespace
