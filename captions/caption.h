@@ -116,7 +116,7 @@ struct Caption : CaptionContent, std::enable_shared_from_this<Caption> {
 
     // Pixels of the project's frame, without the scale, as last drawn.
     Size measuredSize;
-    // Found on first use.
+    // Found on first use, unless its template has done that.
     std::shared_ptr<CaptionFrameSet> frames;
 
     std::weak_ptr<VirtualVideoObj> project;

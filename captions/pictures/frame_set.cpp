@@ -29,6 +29,10 @@ std::string findSinglePicture(const Caption& caption) {
     return !path.empty() ? path : findPicture(caption, "", {".webp", ".jpeg", ".apng", "0.webp", "0.jpg"});
 }
 
+bool isEmptyList(Json json) {
+    return json.isArray() && !json.at(0);
+}
+
 int64_t nextDefaultTime(const CaptionFrameSet& set) {
     return static_cast<int64_t>(set.frames.size()) * kDefaultFrameInterval;
 }
@@ -100,15 +104,29 @@ int64_t wrapped(int64_t time, int64_t length) {
     return length > 0 ? time % length : 0;
 }
 
-int64_t sequenceTime(const std::vector<CaptionFrameRange>& ranges, int64_t elapsed, int64_t span) {
-    const int64_t firstEnd = ranges.front().end;
-    const bool hasOutro = ranges.size() == 3;
-    if (ranges.size() != 2 && !hasOutro) return firstEnd > 0 ? elapsed % firstEnd : elapsed;
-    if (elapsed <= firstEnd) return elapsed;
+// Until the first frame begins, the last one of the round before stays.
+const CaptionFrame& loopingFrame(const CaptionFrameSet& set, int64_t elapsed) {
+    const int64_t length = set.ranges.front().end;
+    const int64_t time = length > 0 ? elapsed % length : elapsed;
+    return time < set.frames.front().time ? set.frames.back() : frameDuring(set, time);
+}
 
-    const CaptionFrameRange& loop = ranges[1];
-    if (hasOutro && elapsed >= span - ranges[2].length()) return loop.end + elapsed - (span - ranges[2].length());
-    return loop.begin + wrapped(elapsed - firstEnd, loop.length());
+// The frame that is due next.
+const CaptionFrame& introFrame(const CaptionFrameSet& set, int64_t time) {
+    const auto due = std::ranges::find_if(set.frames, [&](const CaptionFrame& frame) { return frame.time >= time; });
+    return due != set.frames.end() ? *due : set.frames.front();
+}
+
+const CaptionFrame& sequenceFrame(const CaptionFrameSet& set, int64_t elapsed, int64_t span) {
+    const bool hasOutro = set.ranges.size() == 3;
+    if (set.ranges.size() != 2 && !hasOutro) return loopingFrame(set, elapsed);
+    const int64_t introEnd = set.ranges.front().end;
+    if (elapsed <= introEnd) return hasOutro ? frameDuring(set, elapsed) : introFrame(set, elapsed);
+
+    const CaptionFrameRange& loop = set.ranges[1];
+    const int64_t outroStart = span - set.ranges.back().length();
+    if (hasOutro && elapsed >= outroStart) return frameDuring(set, loop.end + elapsed - outroStart);
+    return frameDuring(set, loop.begin + wrapped(elapsed - introEnd, loop.length()));
 }
 
 const CaptionFrame& SelectFrameArrayImage(const CaptionFrameSet& set, int64_t elapsed, int64_t cycle) {
@@ -127,11 +145,13 @@ std::shared_ptr<CaptionFrameSet> LoadCaptionFrames(const Caption& caption) {
     const JsonDocument rangeList = JsonDocument::parse(caption.timeArray.value_or(""));
     const bool isSticker = caption.param.nType == QZ_CAPTION_STICKER;
     set->playsEvenly = !isSticker && caption.param.nType != QZ_CAPTION_TEXT;
+    const bool hasEmptyList = isEmptyList(frameList.root()) || isEmptyList(rangeList.root());
+    if (set->playsEvenly && caption.frameArray && hasEmptyList) return set;
 
     if (caption.pictureFile.empty() && (caption.frameArray || caption.timeArray || isSticker)) {
         addSequence(*set, caption, frameList.root());
     }
-    if (set->frames.size() < 2) settleSinglePicture(*set, caption);
+    if (set->frames.size() < 2 && !set->animation) settleSinglePicture(*set, caption);
     addRanges(*set, rangeList.root());
     return set;
 }
@@ -142,7 +162,7 @@ std::string SelectCaptionFrame(const CaptionFrameSet& set, const CaptionParam& c
 
     const int64_t start = boundedTime(caption.nStartTime);
     const int64_t span = boundedTime(caption.nEndTime) - start;
-    if (!set.playsEvenly) return frameDuring(set, sequenceTime(set.ranges, time - start, span)).path;
+    if (!set.playsEvenly) return sequenceFrame(set, time - start, span).path;
     const int64_t cycle = truncated<int64_t>(caption.fCycleDuration);
     return SelectFrameArrayImage(set, time - start, cycle != 0 ? cycle : span).path;
 }

@@ -1,5 +1,8 @@
 // Sticker templates: a sequence of pictures, alone or as an entry of a pack that places and animates it.
 
+#include <filesystem>
+
+#include "captions/pictures/frame_set.h"
 #include "captions/templates/template_values.h"
 #include "captions/templates/templates.h"
 
@@ -31,7 +34,10 @@ std::shared_ptr<Caption> ParseFrameArrayTemplate(Json root, const std::string& p
     const bool complete = root["type"].intOr(kFrameArrayType) == kFrameArrayType &&
                           isPositive({param.fDesignWidth, param.fDesignHeight}) && readSequence(*caption, root, path) &&
                           caption->namesPicture();
-    return complete ? caption : nullptr;
+    if (!complete) return nullptr;
+    // Unpacking a long GIF would otherwise hold up the first frame that shows it.
+    caption->frames = LoadCaptionFrames(*caption);
+    return caption;
 }
 
 void readPlacement(CaptionParam& param, Json entry) {
@@ -101,11 +107,6 @@ std::shared_ptr<Caption> ParseStickerTemplate(Json root, const std::string& path
     return nullptr;
 }
 
-std::string parentOf(std::string folder) {
-    if (folder.size() > 1) folder.pop_back();
-    return folderOf(folder);
-}
-
 }  // namespace
 
 std::shared_ptr<Caption> ParseStickerFile(Json root, const std::string& path) {
@@ -114,9 +115,8 @@ std::shared_ptr<Caption> ParseStickerFile(Json root, const std::string& path) {
     const std::string folder = folderOf(path);
     const std::string packPath = nearestConfigFile(parentOf(parentOf(folder)));
     const JsonDocument pack = JsonDocument::load(packPath);
-    if (auto caption = ParseStickerTemplate(pack.root(), packPath, GetParentDirNameUtf8(folder + kConfigFileName))) {
-        return caption;
-    }
+    const std::string folderName = GetParentDirNameUtf8(std::filesystem::path(folder).lexically_normal().string());
+    if (auto caption = ParseStickerTemplate(pack.root(), packPath, folderName)) return caption;
     return ParseFrameArrayTemplate(root, path);
 }
 

@@ -12,12 +12,13 @@ std::string folderOf(const std::string& path) {
     return (error ? std::filesystem::path(path) : absolute).parent_path() / "";
 }
 
+std::string parentOf(const std::string& folder) {
+    return (std::filesystem::path(folder) / "..").lexically_normal();
+}
+
 std::string nearestConfigFile(std::string folder) {
     constexpr int kMostSteps = 3;
-    for (int step = 0; step < kMostSteps && folder.size() > 1 && !fileExists(folder + kConfigFileName); ++step) {
-        folder.pop_back();
-        folder = folderOf(folder);
-    }
+    for (int step = 0; step < kMostSteps && !fileExists(folder + kConfigFileName); ++step) folder = parentOf(folder);
     return folder + kConfigFileName;
 }
 

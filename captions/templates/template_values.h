@@ -17,6 +17,8 @@ inline constexpr const char* kConfigFileName = "config.json";
 
 // The absolute folder of a file, ending in a slash.
 std::string folderOf(const std::string& path);
+// The folder above an absolute one, also when that is written with "." or "..". The root is its own.
+std::string parentOf(const std::string& folder);
 // Starting with `folder`, the first that holds a "config.json", going up three times at most; else the last one tried.
 std::string nearestConfigFile(std::string folder);
 // The "config.json" of a sub-folder that a template names; nothing when that leads out of the template's folder.

@@ -101,10 +101,14 @@ TEST_F(CaptionPicture, ASequenceLoopsOrPlaysItsRanges) {
     expectFrames({{0, 0}, {0.1, 1}, {0.3, 3}, {0.4, 0}, {1.4, 2}});
     ASSERT_OK(QZClearCaptions(project));
 
+    addFile(sequence("late", R"("frameArray": [{"time": 0.5, "pic": 0}, {"time": 1, "pic": 1}])"));
+    expectFrames({{0.2, 1}, {0.7, 0}, {1.2, 1}, {1.7, 1}, {2.2, 0}});
+    ASSERT_OK(QZClearCaptions(project));
+
     const std::string frames = R"("frameArray": [{"time": 0, "pic": 0}, {"time": 0.5, "pic": 1},
         {"time": 1, "pic": 2}, {"time": 1.5, "pic": 3}], "timeArray": [{"beginTime": 0, "endTime": 0.5}, )";
     addFile(sequence("intro", frames + R"({"beginTime": 0.5, "endTime": 1.5}])"));
-    expectFrames({{0.2, 0}, {0.7, 1}, {1.2, 2}, {1.7, 1}, {3.3, 2}, {3.8, 1}});
+    expectFrames({{0, 0}, {0.2, 1}, {0.7, 1}, {1.2, 2}, {1.7, 1}, {3.3, 2}, {3.8, 1}});
     ASSERT_OK(QZClearCaptions(project));
 
     addFile(sequence("outro", frames + R"({"beginTime": 0.5, "endTime": 1.5}, {"beginTime": 1.5, "endTime": 2}])"));

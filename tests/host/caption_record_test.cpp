@@ -161,6 +161,16 @@ TEST_F(CaptionTemplate, OfAPictureInPictureList) {
     EXPECT_EQ(QZCaptionGetItemCount(caption), 0);
 }
 
+TEST_F(CaptionTemplate, OfAStickerFindsItsPackHoweverItsPathIsWritten) {
+    scratchFile("pack/stickers/b/config.json", R"({"name": "p"})");
+    scratchFile("pack/config.json", R"({"stickers": [{"imageFolderPath": "stickers/b", "angle": 30}]})");
+    for (const char* path : {"pack/stickers/b/./config.json", "pack/stickers/b/../b/../b/../b/config.json"}) {
+        QZCaption* sticker = QZCreateCaptionFromConfigure((scratchPath() + "/" + path).c_str(), QZ_TEMPLATE_STICKER);
+        EXPECT_EQ(paramOf(sticker).fAngle, 30) << path;
+        QZDeleteCaption(sticker);
+    }
+}
+
 TEST_F(CaptionTemplate, ThatIsIncompleteIsRefused) {
     scratchFile("outside/config.json", R"({"name": "a"})");
     const std::vector<std::pair<std::string, int32_t>> cases{
