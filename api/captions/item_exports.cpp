@@ -122,10 +122,14 @@ int32_t QZGetCaptionItemBackground(QZCaptionItem* hCaptionItem, CaptionItemBackg
 }
 
 int32_t QZSetCaptionItemEffectConfigure(QZCaptionItem* hCaptionItem, const char* szConfig) {
+    constexpr const char* kFunction = "QZSetCaptionItemEffectConfigure";
     return changeCaption(hCaptionItem, invalidAt(3628), [&](CaptionItem& item) {
         if (!fits(szConfig, kTextSize)) return invalidError();
-        QZLogPrint(SdkLogLevel::Debug, "%s hCaptionItem:%p szConfig:%s szConfigOld:%s\n",
-                   "QZSetCaptionItemEffectConfigure", address(item), orEmpty(szConfig), item.effectPath.c_str());
+        QZLogPrint(SdkLogLevel::Debug, "%s hCaptionItem:%p szConfig:%s\n", kFunction, address(item), orEmpty(szConfig));
+        if (!isEmpty(szConfig)) {
+            QZLogPrint(SdkLogLevel::Debug, "%s hCaptionItem:%p szConfig:%s szConfigOld:%s\n", kFunction, address(item),
+                       szConfig, item.effectPath.c_str());
+        }
         item.effectPath = orEmpty(szConfig);
         return kOk;
     });

@@ -30,7 +30,9 @@ int32_t QZClearCaptions(QZProject* hProject);
 int32_t QZCaptionBindScence(QZProject* hProject, QZCaption* hCaption, QZScene* hScene);
 /* Every caption and scene starts at level 0; higher levels are drawn later. */
 int32_t QZUpdateCaptionLevel(QZCaption* hCaption, int32_t nLevel);
+/* The same function. */
 int32_t QZUpateCaptionLevel(QZCaption* hCaption, int32_t nLevel);
+/* A caption that ends after the last scene lengthens the project. */
 int32_t QZUpdateCaptionTimeline(QZCaption* hCaption, int64_t nStart, int64_t nEnd);
 /* A tagged caption is among the draw elements of a preview frame. At most 1023 bytes, and not empty. */
 int32_t QZSetCaptionTag(QZCaption* hCaption, const char* szTag);
@@ -39,6 +41,7 @@ int32_t QZSetCaptionTag(QZCaption* hCaption, const char* szTag);
 int32_t QZGetCaptionParam(QZCaption* hCaption, CaptionParam* pParam);
 int32_t QZUpdateCaptionParam(QZCaption* hCaption, const CaptionParam* pParam);
 int32_t QZSetCaptionBackGroundImage(QZCaption* hCaption, const CaptionBackgroundImage* pImage);
+/* These set the fields of CaptionParam one by one, in its units. */
 int32_t QZSetCaptionPosition(QZCaption* hCaption, QZPoint center);
 int32_t QZSetCaptionSize(QZCaption* hCaption, QZSize size);
 int32_t QZSetCaptionAngle(QZCaption* hCaption, float fAngle);
@@ -58,7 +61,8 @@ int32_t QZSetCaptionLockFontSize(QZCaption* hCaption, int32_t bLock);
 /* The size in pixels, before scale and rotation. An added caption answers with the last frame that drew it, or with
  * zeros; a free-standing one is measured as caption_measure.h describes. */
 QZSize QZGetCaptionSize(QZCaption* hCaption);
-/* The callback runs after each preview frame in which the caption's size or scale has changed. */
+/* The callback runs after each preview frame in which the caption's size or scale has changed. Neither this nor
+ * QZDeleteCaption waits for a call that has begun. */
 int32_t QZSetCaptionSizeChangeCallback(QZCaption* hCaption, QZCaptionSizeCallback callback, void* pUser);
 
 /* These give 0 or NULL when there is no such item. */
@@ -80,6 +84,7 @@ int32_t QZClearCaptionKeyFrameAniamtion(QZCaption* hCaption);
  * from the caption's; an out animation with a start of 0 ends with the caption. */
 int32_t QZSetCaptionStickerAnimation(QZCaption* hCaption, const char* szConfig, int32_t nSlot, int64_t nStart,
                                      int64_t nDuration);
+/* The length of one round of the cycle animation. */
 int32_t QZSetCaptionStickerAnimationCycleDuration(QZCaption* hCaption, int64_t nCycleDuration);
 
 QZ_END_DECLS
