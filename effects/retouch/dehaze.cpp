@@ -1,6 +1,7 @@
 #include "effects/retouch/dehaze.h"
 
 #include <algorithm>
+#include <array>
 
 #include "effects/retouch/plane.h"
 
@@ -15,7 +16,17 @@ constexpr double kLeastTransmission = 0.25;
 constexpr int kGuideRadius = 20;
 constexpr double kRegularisation = 0.0001;
 
-using Field = Plane<double>;
+// Several quantities of one pixel, which are averaged side by side.
+template <size_t kCount>
+using Values = std::array<double, kCount>;
+
+// A function of an 8-bit level, worked out once.
+template <typename Function>
+Values<256> tabulate(Function&& function) {
+    Values<256> table;
+    for (size_t level = 0; level < table.size(); ++level) table[level] = function(static_cast<double>(level));
+    return table;
+}
 
 const uint8_t* pixelAt(const Image& image, size_t index) {
     return &image.pixels[index * Image::kBytesPerPixel];
@@ -59,62 +70,64 @@ Plane<uint8_t> darkChannel(const Image& image) {
     return dark;
 }
 
-// The mean of `valueAt` over the window around each pixel, cut at the border. Running sums make the cost independent
-// of the radius, and need no table of the picture's size.
-template <typename Value>
-Field boxMean(int width, int height, Value&& valueAt) {
+// Gives `use` the means of `valuesAt` over the window around each pixel, cut at the border. Running sums make the cost
+// independent of the radius, and need no table of the picture's size.
+template <size_t kCount, typename ValuesAt, typename Use>
+void forEachBoxMean(int width, int height, ValuesAt&& valuesAt, Use&& use) {
     const auto reach = [](int centre, int length) {
         return std::pair(std::max(centre - kGuideRadius, 0), std::min(centre + kGuideRadius + 1, length));
     };
-    Field mean(width, height);
-    std::vector<double> columns(width);
-    std::vector<double> columnsBefore(width + 1);
-    const auto addRow = [&](size_t row, double sign) {
-        for (int x = 0; x < width; ++x) columns[x] += sign * valueAt(row * width + x);
+    const auto plus = [](Values<kCount> sum, double sign, const Values<kCount>& values) {
+        for (size_t k = 0; k < kCount; ++k) sum[k] += sign * values[k];
+        return sum;
     };
+    std::vector<Values<kCount>> columns(width);
+    std::vector<Values<kCount>> columnsBefore(width + 1);
+    const auto addRow = [&](size_t row, double sign) {
+        for (int x = 0; x < width; ++x) columns[x] = plus(columns[x], sign, valuesAt(row * width + x));
+    };
+    size_t index = 0;
     for (int y = 0, summedFrom = 0, summedTo = 0; y < height; ++y) {
         const auto [top, bottom] = reach(y, height);
         for (; summedTo < bottom; ++summedTo) addRow(summedTo, 1);
         for (; summedFrom < top; ++summedFrom) addRow(summedFrom, -1);
-        for (int x = 0; x < width; ++x) columnsBefore[x + 1] = columnsBefore[x] + columns[x];
+        for (int x = 0; x < width; ++x) columnsBefore[x + 1] = plus(columnsBefore[x], 1, columns[x]);
         for (int x = 0; x < width; ++x) {
             const auto [left, right] = reach(x, width);
-            mean[{x, y}] = (columnsBefore[right] - columnsBefore[left]) / ((right - left) * (bottom - top));
+            Values<kCount> means = plus(columnsBefore[right], -1, columnsBefore[left]);
+            for (double& mean : means) mean /= (right - left) * (bottom - top);
+            use(index++, means);
         }
     }
-    return mean;
 }
 
-// In each window the transmission is fitted as slope x guide + offset.
-struct LinearFit {
-    Field slope;
-    Field offset;
-};
-
+// In each window the transmission is fitted as slope x guide + offset; these are the two numbers.
 template <typename Guide, typename Raw>
-LinearFit fitToGuide(int width, int height, Guide&& guide, Raw&& raw) {
-    const Field meanGuide = boxMean(width, height, guide);
-    const Field meanSquare = boxMean(width, height, [&](size_t i) { return guide(i) * guide(i); });
-    LinearFit fit{boxMean(width, height, [&](size_t i) { return guide(i) * raw(i); }), boxMean(width, height, raw)};
-    for (size_t i = 0; i < meanGuide.values.size(); ++i) {
-        const double mean = meanGuide.values[i];
-        const double covariance = fit.slope.values[i] - mean * fit.offset.values[i];
-        fit.slope.values[i] = covariance / (meanSquare.values[i] - mean * mean + kRegularisation);
-        fit.offset.values[i] -= fit.slope.values[i] * mean;
-    }
-    return fit;
+std::vector<Values<2>> fitToGuide(int width, int height, Guide&& guide, Raw&& raw) {
+    std::vector<Values<2>> fits;
+    fits.reserve(static_cast<size_t>(width) * height);
+    const auto moments = [&](size_t i) { return Values<4>{guide(i), guide(i) * guide(i), raw(i), guide(i) * raw(i)}; };
+    forEachBoxMean<4>(width, height, moments, [&](size_t, const Values<4>& means) {
+        const auto [meanGuide, meanSquare, meanRaw, meanProduct] = means;
+        const double slope =
+            (meanProduct - meanGuide * meanRaw) / (meanSquare - meanGuide * meanGuide + kRegularisation);
+        fits.push_back({slope, meanRaw - slope * meanGuide});
+    });
+    return fits;
 }
 
-Field refinedTransmission(const Image& image, double atmosphere) {
+// Gives `use` the index and the transmission of each pixel. The picture is not read after its first call.
+template <typename Use>
+void forEachTransmission(const Image& image, double atmosphere, Use&& use) {
     const Plane<uint8_t> gray = guideOf(image);
     const Plane<uint8_t> dark = darkChannel(image);
-    const auto guide = [&](size_t i) { return gray.values[i] / kFull; };
-    const auto raw = [&](size_t i) { return 1 - kHazeRemoved * (dark.values[i] / kFull / atmosphere); };
-    const LinearFit fit = fitToGuide(image.width, image.height, guide, raw);
-    const Field slope = boxMean(image.width, image.height, [&](size_t i) { return fit.slope.values[i]; });
-    Field transmission = boxMean(image.width, image.height, [&](size_t i) { return fit.offset.values[i]; });
-    for (size_t i = 0; i < slope.values.size(); ++i) transmission.values[i] += slope.values[i] * guide(i);
-    return transmission;
+    const auto guides = tabulate([](double level) { return level / kFull; });
+    const auto raws = tabulate([&](double level) { return 1 - kHazeRemoved * (level / kFull / atmosphere); });
+    const auto guide = [&](size_t i) { return guides[gray.values[i]]; };
+    const auto fits = fitToGuide(image.width, image.height, guide, [&](size_t i) { return raws[dark.values[i]]; });
+    forEachBoxMean<2>(
+        image.width, image.height, [&](size_t i) { return fits[i]; },
+        [&](size_t i, const Values<2>& fit) { use(i, fit[0] * guide(i) + fit[1]); });
 }
 
 }  // namespace
@@ -122,16 +135,13 @@ Field refinedTransmission(const Image& image, double atmosphere) {
 Image DehazeImage(Image image) {
     const double atmosphere = atmosphericLight(image);
     if (atmosphere <= kDarkestAtmosphere) return image;
-    const Field transmission = refinedTransmission(image, atmosphere);
-    uint8_t* pixel = image.pixels.data();
-    for (const double value : transmission.values) {
-        const double through = std::max(value, kLeastTransmission);
-        for (uint8_t& channel : std::span(pixel, 3)) {
-            const double clear = ((channel / kFull - atmosphere) / through + atmosphere) * kFull;
-            channel = static_cast<uint8_t>(std::clamp(clear, 0.0, kFull));
+    const auto offsets = tabulate([&](double level) { return level / kFull - atmosphere; });
+    forEachTransmission(image, atmosphere, [&](size_t i, double transmission) {
+        const double through = std::max(transmission, kLeastTransmission);
+        for (uint8_t& channel : std::span(&image.pixels[i * Image::kBytesPerPixel], 3)) {
+            channel = static_cast<uint8_t>(std::clamp((offsets[channel] / through + atmosphere) * kFull, 0.0, kFull));
         }
-        pixel += Image::kBytesPerPixel;
-    }
+    });
     return image;
 }
 
