@@ -64,9 +64,9 @@ int32_t ColorTable::drawBatch(OpenglCtx& ctx, std::span<const uint32_t> samples)
     std::vector<uint8_t> luma(kBatchSamples);
     std::vector<uint8_t> chroma(2 * kBatchSamples);
     for (size_t i = 0; i < samples.size(); ++i) {
-        luma[i] = static_cast<uint8_t>(samples[i] % kStepOfV % kStepOfU);
-        chroma[2 * i] = static_cast<uint8_t>(samples[i] % kStepOfV / kStepOfU);
-        chroma[2 * i + 1] = static_cast<uint8_t>(samples[i] / kStepOfV);
+        luma[i] = static_cast<uint8_t>(samples[i]);
+        chroma[2 * i] = static_cast<uint8_t>(samples[i] >> 8);
+        chroma[2 * i + 1] = static_cast<uint8_t>(samples[i] >> 16);
     }
     if (!target_) target_ = apiOpenGLCreateFrameBuffer(0, kBatchSize.width, kBatchSize.height);
     if (!target_ || !luma_.upload(TexelFormat::Red, kBatchSize, luma.data()) ||

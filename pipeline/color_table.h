@@ -17,10 +17,7 @@ namespace tervyn {
 // draw, whatever the chain, at the cost of a copy. GL thread only.
 class ColorTable {
 public:
-    // Steps of a power of two would put similar colours into the same few lines of the processor's cache.
-    static constexpr uint32_t kStepOfU = 256 + 16;
-    static constexpr uint32_t kStepOfV = 256 * kStepOfU + 80;
-    static constexpr uint32_t sample(uint8_t y, uint8_t u, uint8_t v) { return y + u * kStepOfU + v * kStepOfV; }
+    static constexpr uint32_t sample(uint8_t y, uint8_t u, uint8_t v) { return y | u << 8 | v << 16; }
 
     // Only the matrix and the range of `video` count. No step of `colors` may depend on where a pixel lies.
     ColorTable(const GeneralSource& video, const ColorChain& colors);
@@ -43,7 +40,7 @@ private:
     ColorMatrix matrix_;
     ColorRange range_;
     ColorChain colors_;
-    // 68 MiB of addresses, of which only the pages that hold a colour of the movie ever become memory.
+    // 64 MiB of addresses, of which only the pages that hold a colour of the movie ever become memory.
     std::unique_ptr<uint32_t[], Free> entries_;
     std::vector<uint32_t> newSamples_;
     std::vector<uint32_t*> waitingPixels_;
