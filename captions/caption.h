@@ -116,6 +116,7 @@ struct Caption : CaptionContent, std::enable_shared_from_this<Caption> {
 
     // Pixels of the project's frame, without the scale, as last drawn.
     Size measuredSize;
+    PixelSize measuredFrame;  // differs from the project's after an output of another shape
     // Found on first use, unless its template has done that.
     std::shared_ptr<CaptionFrameSet> frames;
 

@@ -30,9 +30,15 @@ std::vector<std::shared_ptr<Caption>> CaptionList::takeAll() {
     return taken;
 }
 
-PixelSize CaptionList::layoutFrame(PixelSize output) const {
+PixelSize CaptionList::ownFrame() const {
     if (!project_) return fixedFrame_;
     const ImageSize frame = project_->renderSize();
+    return {frame.width, frame.height};
+}
+
+PixelSize CaptionList::layoutFrame(PixelSize output) const {
+    const PixelSize frame = ownFrame();
+    if (!project_) return frame;
     const double zoom = static_cast<double>(frame.height) / output.height;
     // Fitting a frame into a window makes both sides even, which changes its shape a little.
     constexpr double kRoundingPixels = 4;

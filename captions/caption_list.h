@@ -35,6 +35,8 @@ public:
         }
     }
 
+    // The size of the project's frame.
+    PixelSize ownFrame() const;
     // The frame in whose pixels captions are laid out for an output of this size: the project's own, so that a small
     // preview, a thumbnail and the export all show the same picture. An output of another shape keeps its shape.
     PixelSize layoutFrame(PixelSize output) const;

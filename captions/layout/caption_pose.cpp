@@ -33,7 +33,8 @@ std::optional<CaptionKeyFrame> interpolate(const std::list<CaptionKeyFrame>& key
 // `unit` is the length in pixels of 1 in the key frame's rectangle.
 void applyKeyFrame(CaptionPose& pose, const CaptionKeyFrame& key, Size unit) {
     const float opacity = (100 - key.fTransparency) / 100;
-    pose.opacity *= opacity < 0 ? 1 : std::min(opacity, 1.0f);
+    pose.textOpacity = opacity < 0 ? 1 : std::min(opacity, 1.0f);
+    pose.pictureOpacity *= pose.textOpacity;
     pose.angle = key.fRotation;
     pose.scale = key.fScale <= 0 ? 1 : key.fScale;
     const Rect rect = Rect::fromEdges(key.rect.left * unit.width, key.rect.top * unit.height,
@@ -47,7 +48,7 @@ void applyKeyFrame(CaptionPose& pose, const CaptionKeyFrame& key, Size unit) {
 
 bool CaptionPose::isFinite() const {
     const Size extent = size.value_or(Size{});
-    return std::isfinite(center.x + center.y + extent.width + extent.height + angle + scale + opacity);
+    return std::isfinite(center.x + center.y + extent.width + extent.height + angle + scale + textOpacity + pictureOpacity);
 }
 
 Rect CaptionPose::rectOf(Size picture) const {
@@ -58,14 +59,13 @@ Rect CaptionPose::rectOf(Size picture) const {
 CaptionPose EvaluateCaptionKeyFrames(const Caption& caption, PixelSize frame, int64_t time) {
     const CaptionParam& param = caption.param;
     const Size center = inPixels({param.fCenterX, param.fCenterY}, frame);
-    CaptionPose pose{.center = {center.width, center.height}};
+    CaptionPose pose{.center = {center.width, center.height}, .pictureOpacity = param.fOpacity};
     const std::list<CaptionKeyFrame>& keys = caption.keyFrames;
     if (keys.empty()) {
         pose.angle = param.fAngle;
         pose.scale = param.fScale;
-        pose.opacity = param.fOpacity;
+        pose.textOpacity = param.fOpacity;
     } else if (caption.items.empty()) {
-        pose.opacity = param.fOpacity;
         const auto key = interpolate(keys, time - boundedTime(param.nStartTime));
         if (key) applyKeyFrame(pose, *key, sizeOf(frame));
     } else if (const auto key = interpolate(keys, std::min(time, keys.back().nTime))) {

@@ -13,7 +13,8 @@ struct CaptionPose {
     std::optional<Size> size;  // of its picture, when key frames set one
     float angle = 0;           // degrees, counter-clockwise
     float scale = 1;
-    float opacity = 1;
+    float textOpacity = 1;
+    float pictureOpacity = 1;
 
     // False when a host's number makes it meaningless.
     bool isFinite() const;

@@ -116,6 +116,7 @@ Size captionBox(const Caption& caption, PixelSize frame) {
 
 void setMeasuredSize(Caption& caption, Size size, PixelSize frame) {
     const Size old = std::exchange(caption.measuredSize, size);
+    if (std::exchange(caption.measuredFrame, frame) != frame) return;
     const bool keepsEdge = caption.wrapAlignment == QZ_ALIGN_LEFT || caption.wrapAlignment == QZ_ALIGN_RIGHT;
     if (!(caption.wrapSize > 0) || !keepsEdge || !isPositive(old) || caption.items.empty()) return;
 

@@ -17,6 +17,7 @@ struct AnimationNode {
     float cycleSeconds = 0;                  // 0 unless it goes round
     const ValueMap* scriptParams = nullptr;  // of an added animation
 
+    bool holds(int64_t time) const { return start <= time && time <= end; }
     double seconds() const { return static_cast<double>(end - start) / kCaptionTicksPerSecond; }
     double secondsAt(int64_t time) const { return static_cast<double>(time - start) / kCaptionTicksPerSecond; }
 

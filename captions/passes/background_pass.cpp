@@ -19,7 +19,7 @@ PlacedPicture placePicture(const Caption& caption, const CaptionImage& image, Si
                      .pivot = {rect.width / 2, rect.height / 2},
                      .flipX = mirrors && caption.param.bHorizontalMirror,
                      .flipY = mirrors && caption.param.bVerticalMirror},
-            .opacity = std::clamp(pose.opacity, 0.0f, 1.0f)};
+            .opacity = std::clamp(pose.pictureOpacity, 0.0f, 1.0f)};
 }
 
 int32_t drawPlainPicture(const CaptionCanvas& canvas, const PlacedPicture& picture) {
@@ -53,7 +53,7 @@ int32_t DrawStretchedBackground(const CaptionCanvas& canvas, const PlacedPicture
 std::optional<AnimationNode> activeAnimation(const Caption& caption, int64_t time) {
     const SlotNodes slots = UpdateCaptionAnimations(caption);
     for (const auto slot : {QZ_ANIMATION_SLOT_OUT, QZ_ANIMATION_SLOT_CYCLE, QZ_ANIMATION_SLOT_IN}) {
-        if (slots[slot] && slots[slot]->start <= time && time <= slots[slot]->end) return slots[slot];
+        if (slots[slot] && slots[slot]->holds(time)) return slots[slot];
     }
     return std::nullopt;
 }

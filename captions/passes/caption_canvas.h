@@ -17,6 +17,9 @@ struct CaptionCanvas {
     OpenglCtx& ctx;
     const FrameBufferNode& target;
     PixelSize frame;
+    // The project's, which `frame` equals unless the target has another shape. What a layout leaves in the caption is
+    // worked out in this one, so that a square thumbnail does not change later frames.
+    PixelSize ownFrame;
     SDFRendererImpl& labels;
 
     int64_t time() const { return ctx.frameTime; }

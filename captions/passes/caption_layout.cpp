@@ -50,7 +50,7 @@ Vec2 itemOffset(const Caption& caption, const CaptionItem& item, Size captionSiz
 CaptionLayout layOutFixedCaption(const CaptionCanvas& canvas, Caption& caption, CaptionRender* firstRender) {
     CaptionLayout layout;
     if (!caption.param.bStretch) layout.picture = GetCaptionBackgroundImage(canvas.ctx, caption);
-    normalizeCaptionSize(caption, canvas.frame, layout.picture ? layout.picture->size : PixelSize{});
+    normalizeCaptionSize(caption, canvas.ownFrame, layout.picture ? layout.picture->size : PixelSize{});
     layout.size = captionBox(caption, canvas.frame);
     if (!firstRender) return layout;
     layout.firstItem = layOutItem(canvas, caption, caption.items.front(), *firstRender, layout);

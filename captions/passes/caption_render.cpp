@@ -233,14 +233,15 @@ const TextStyleDesc* CaptionRender::effectOf(const CaptionItem& item, const std:
 void CaptionRender::initLabel(const CaptionItem& item, const TextPlace& place, const CaptionPose& pose) {
     const Vec2 corner = pose.center + place.offset - Vec2{place.size.width, place.size.height} / 2;
     textRect_ = {corner.x, corner.y, place.size.width, place.size.height};
-    const Vec2 pivot = (place.turnsInPlace ? textRect_.center() : pose.center) - corner;
+    pivot_ = place.turnsInPlace ? textRect_.center() : pose.center;
+    const Vec2 anchor = pivot_ - corner;
 
     LabelSkia& text = label();
-    text.setAnchorPoint({pivot.x / place.size.width, pivot.y / place.size.height});
+    text.setAnchorPoint({anchor.x / place.size.width, anchor.y / place.size.height});
     text.setScale(pose.scale);
     text.setPosition(corner);
     text.setRotation(pose.angle);
-    text.setOpacity(colorBytes({.alpha = item.param.fAlpha * pose.opacity}).a);
+    text.setOpacity(colorBytes({.alpha = item.param.fAlpha * pose.textOpacity}).a);
     text.setMergeRender(false);
     text.resetLetterAnimation();
     // A label finds the strokes for a script's pen only once it has met its renderer. This visit draws nothing.

@@ -58,6 +58,8 @@ public:
     void initLabel(const CaptionItem& item, const TextPlace& place, const CaptionPose& pose);
     // The label's rectangle on the frame, unscaled and unturned.
     const Rect& textRect() const { return textRect_; }
+    // The point of the frame about which it is scaled and turned.
+    Vec2 pivot() const { return pivot_; }
     // From the label's own pixels to those of the frame.
     Mat4 labelTransform() const;
 
@@ -82,6 +84,7 @@ private:
     int32_t labelId_;
     bool hasKaraokeColor_ = false;
     Rect textRect_;
+    Vec2 pivot_;
     std::optional<Overflow> overflow_;
 
     // By path. They are read again after each change to the item, whose colour they may take.

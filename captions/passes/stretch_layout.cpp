@@ -77,9 +77,10 @@ int fitFontSize(const Caption& caption, const CaptionItem& item, CaptionRender& 
     return content ? render.drawnFontSize() : 0;
 }
 
-// Relative to the frame's width, except in a measure that has been given no frame.
+// The host's size is relative to the frame's width, except in a measure that has been given no frame.
 int fontSizeOf(const Caption& caption, const CaptionItem& item, int frameWidth) {
-    const float size = item.fontSize() > 0 ? item.fontSize() : item.fittedFontSize;
+    const float size = item.fontSize();
+    if (size <= 0) return pixelFontSize(item.fittedFontSize, frameWidth);
     return caption.isMeasure && caption.measureWidth <= 0 ? truncated<int>(size) : pixelFontSize(size, frameWidth);
 }
 
@@ -93,15 +94,16 @@ std::optional<CaptionLayout> ProcessStretchBackgroundImage(const CaptionCanvas& 
         QZLogPrint(SdkLogLevel::Error, "%s line:%d\n", __func__, 3256);
         return std::nullopt;
     }
-    normalizeCaptionSize(caption, canvas.frame, picture->size);
+    normalizeCaptionSize(caption, canvas.ownFrame, picture->size);
 
     CaptionItem& item = caption.items.front();
     const int frameWidth = canvas.frame.width;
     const Margins margins = marginsOf(item.param, sizeOf(picture->size));
     const Rect region = regionOf(item.param, sizeOf(picture->size), margins);
     if (item.fontSize() <= 0 && item.fittedFontSize <= 0) {
-        const Size room = roomForText(caption, item, canvas.frame, margins, region.size());
-        item.fittedFontSize = relativeFontSize(fitFontSize(caption, item, render, room, frameWidth), frameWidth);
+        const Size room = roomForText(caption, item, canvas.ownFrame, margins, region.size());
+        const int ownWidth = canvas.ownFrame.width;
+        item.fittedFontSize = relativeFontSize(fitFontSize(caption, item, render, room, ownWidth), ownWidth);
     }
 
     const TextLayout text{fontSizeOf(caption, item, frameWidth), wrapBox(caption, item, canvas.frame)};

@@ -34,7 +34,7 @@ const FrameBufferNode* drawAside(const CaptionCanvas& canvas, const CaptionRende
 }
 
 // The label alone, upright and with a margin of one pixel, in a target about as fine as it will be shown.
-const FrameBufferNode* drawMerged(const CaptionCanvas& canvas, const CaptionRender& render, Size shown) {
+const FrameBufferNode* drawUnplaced(const CaptionCanvas& canvas, const CaptionRender& render, Size shown) {
     // The label keeps its place, because its glyphs are built for its scale.
     Mat4 unplace = render.labelTransform();
     if (!unplace.inverse()) return nullptr;
@@ -53,32 +53,39 @@ Rect scaledQuad(const Rect& rect, Vec2 pivot, float scale) {
     return {corner.x, corner.y, (rect.width + 2) * scale, (rect.height + 2) * scale};
 }
 
-// A merged label is one picture, which the animation's program draws. As a mask, that picture fills the frame.
 int32_t RenderTextAnimationPass(const CaptionCanvas& canvas, const TextAnimation& animation,
-                                const CaptionRender& render, const CaptionPose& pose, bool isMask) {
-    const Rect quad = scaledQuad(isMask ? canvas.bounds() : render.textRect(), pose.center, pose.scale);
-    const FrameBufferNode* merged = drawMerged(canvas, render, quad.size());
-    if (!merged) return kNoMergeTarget;
-    if (isMask) blendAsMask();
-    const double progress = animation.node.secondsAt(canvas.time()) / animation.node.seconds();
-    return drawThroughAnimation(canvas, *animation.program, merged->texture, quad,
-                                {.angle = pose.angle, .pivot = pose.center - quad.origin()}, progress);
+                                const FrameBufferNode& text, const Rect& quad, const QuadPose& pose = {}) {
+    const double length = animation.node.seconds();
+    const double progress = length > 0 ? std::clamp(animation.node.secondsAt(canvas.time()) / length, 0.0, 1.0) : 0;
+    return drawThroughAnimation(canvas, *animation.program, text.texture, quad, pose, progress);
 }
 
-int32_t drawMask(const CaptionCanvas& canvas, const CaptionRender& render) {
+// A merged label is one picture, which the animation's program draws. As a mask, that picture fills the frame.
+int32_t drawMergedText(const CaptionCanvas& canvas, const TextAnimation& animation, const CaptionRender& render,
+                       const CaptionPose& pose, bool isMask) {
+    const Rect quad = scaledQuad(isMask ? canvas.bounds() : render.textRect(), render.pivot(), pose.scale);
+    const FrameBufferNode* merged = drawUnplaced(canvas, render, quad.size());
+    if (!merged) return kNoMergeTarget;
+    if (isMask) blendAsMask();
+    return RenderTextAnimationPass(canvas, animation, *merged, quad,
+                                   {.angle = pose.angle, .pivot = render.pivot() - quad.origin()});
+}
+
+// The label is in its place on the mask, which is therefore neither scaled nor turned.
+int32_t drawMask(const CaptionCanvas& canvas, const CaptionRender& render,
+                 const std::optional<TextAnimation>& animation) {
     const FrameBufferNode* mask = drawAside(canvas, render, canvas.target.size(), canvas.projection());
     if (!mask) return kNoMaskTarget;
     blendAsMask();
-    return QZDrawTexture(canvas.ctx, mask->texture, mask->width, mask->height);
+    return animation ? RenderTextAnimationPass(canvas, *animation, *mask, canvas.bounds())
+                     : QZDrawTexture(canvas.ctx, mask->texture, mask->width, mask->height);
 }
 
 int32_t RenderCaptionItemText(const CaptionCanvas& canvas, const CaptionItem& item, const CaptionRender& render,
                               const TextAnimations& animations, const CaptionPose& pose) {
     const bool isMask = item.param.bMask == 1;
-    if (render.label().isMergeRender()) {
-        return RenderTextAnimationPass(canvas, animations.running.back(), render, pose, isMask);
-    }
-    if (isMask) return drawMask(canvas, render);
+    if (animations.merged) return drawMergedText(canvas, *animations.compositor, render, pose, isMask);
+    if (isMask) return drawMask(canvas, render, animations.compositor);
     canvas.resume();
     render.drawLabel(canvas.projection());
     return kOk;

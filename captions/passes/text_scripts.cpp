@@ -42,26 +42,30 @@ void RunCaptionAnimationScript(const CaptionCanvas& canvas, EffectPass& pass, Ca
     script.seek(static_cast<float>(progress * round));
 }
 
-// A letter has one alpha, which the last script decides, so the entrance and the exit come last.
+// A letter has one alpha, which the last script decides, so those that are likeliest to fade it come last.
 std::vector<AnimationNode> nodesAt(const CaptionItem& item, const SlotNodes& slots, int64_t time) {
+    const auto& [in, out, cycle] = slots;
     std::vector<AnimationNode> nodes;
+    if (cycle && cycle->start <= time && time < cycle->end) nodes.push_back(*cycle);
     for (const CaptionItemAnimation& animation : item.animations) {
         const AnimationNode node = nodeOf(animation);
-        if (!animation.deleted && node.start <= time && time <= node.end) nodes.push_back(node);
+        if (!animation.deleted && node.holds(time)) nodes.push_back(node);
     }
-    for (const auto slot : {QZ_ANIMATION_SLOT_CYCLE, QZ_ANIMATION_SLOT_IN, QZ_ANIMATION_SLOT_OUT}) {
-        if (slots[slot] && slots[slot]->start <= time && time < slots[slot]->end) nodes.push_back(*slots[slot]);
-    }
+    if (in && in->start <= time && time < in->end) nodes.push_back(*in);
+    // A caption also shows at its very end, where it must not come back from its exit.
+    if (out && out->start < out->end && out->holds(time)) nodes.push_back(*out);
     return nodes;
 }
 
-// Holds the label at one point of an animation that is not running.
-void rest(const CaptionCanvas& canvas, CaptionRender& render, const AnimationNode& node, double progress,
-          size_t index) {
-    const ProgramInUse program = node.load(canvas.ctx);
-    if (!program || !program->pass->controller) return;
-    RunCaptionAnimationScript(canvas, *program->pass, render, node, progress, index);
-    render.label().setMergeRender(false);
+// Holds the label at the end of its entrance or, without one, at the start of its exit.
+std::optional<TextAnimation> rest(const CaptionCanvas& canvas, CaptionRender& render, const SlotNodes& slots) {
+    const auto& [in, out, cycle] = slots;
+    const std::optional<AnimationNode>& node = in ? in : out;
+    if (!node) return std::nullopt;
+    const ProgramInUse program = node->load(canvas.ctx);
+    if (!program || !program->pass->controller) return std::nullopt;
+    RunCaptionAnimationScript(canvas, *program->pass, render, *node, in ? 1 : 0, 0);
+    return TextAnimation{*node, &*program};
 }
 
 }  // namespace
@@ -80,15 +84,13 @@ TextAnimations animateLabel(const CaptionCanvas& canvas, const CaptionItem& item
         const double progress = progressAt(node, roundSeconds(node, pass), canvas.time());
         RunCaptionAnimationScript(canvas, pass, render, node, progress, animations.running.size());
         animations.running.push_back({node, &*program, node.package->hasOther ? pass.uniforms : EffectUniformList{}});
-    }
 
-    const auto& [in, out, cycle] = slots;
-    // A caption also shows at its very end, when its exit has just finished.
-    if (out && out->start < out->end && canvas.time() >= out->end) {
-        rest(canvas, render, *out, 1, animations.running.size());
-    } else if (animations.running.empty() && (in || out)) {
-        rest(canvas, render, in ? *in : *out, in ? 1 : 0, 0);
+        const bool merges = render.label().isMergeRender();
+        if (merges || !animations.merged) animations.compositor = TextAnimation{node, &*program};
+        animations.merged |= merges;
     }
+    if (animations.running.empty()) animations.compositor = rest(canvas, render, slots);
+    render.label().setMergeRender(animations.merged);
     return animations;
 }
 

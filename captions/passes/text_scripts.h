@@ -1,6 +1,7 @@
 // Runs the scripts that animate an item's label.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "captions/passes/animation_node.h"
@@ -20,6 +21,10 @@ struct TextAnimation {
 struct TextAnimations {
     // In the order in which their scripts acted on the label.
     std::vector<TextAnimation> running;
+    // The one whose program draws a merged label or a mask: the last that merges the label, or else the last that acted
+    // on it, be it at rest.
+    std::optional<TextAnimation> compositor;
+    bool merged = false;
     // The package of a slot has no script, and so nothing to draw the text with.
     bool hideText = false;
 };

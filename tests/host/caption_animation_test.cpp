@@ -93,6 +93,12 @@ TEST_F(TextAnimation, AddedAnimationsActTogetherInTheirTimeWithTheirOwnParameter
     EXPECT_FALSE(QZAddCaptionItemAnimation(text.item, writePackage("{").c_str(), 0, 1));
 }
 
+TEST_F(TextAnimation, AnAddedAnimationFadesATextThatACycleMoves) {
+    set(letterAnimation(""), QZ_ANIMATION_SLOT_CYCLE, 0);
+    QZAddCaptionItemAnimation(text.item, letterAnimation("letter.alpha = p;").c_str(), 0, seconds(2));
+    EXPECT_NEAR(level(0.5), 64, 2);
+}
+
 TEST_F(TextAnimation, KaraokeColoursWhatHasBeenSung) {
     CaptionItemParam param = paramOf(text.item);
     param.clrKaraoke = kRedColor;
@@ -120,6 +126,30 @@ TEST_F(TextAnimation, AMergedTextIsOnePictureForThePackagesShader) {
     EXPECT_GT(project.snapshot(3).count(kWhite), 200);
 }
 
+TEST_F(TextAnimation, AShaderKeepsItsMergedTextBesideOtherAnimationsAndToTheVeryEnd) {
+    const std::string reddens =
+        animation(R"(context.getFilter("text").mergeRender = true;)", R"(, "fragShader": "a.frag")",
+                  {{"a.frag", fragmentShader("", "picture.a * vec4(1, 0, 0, 1)")}});
+    set(reddens, QZ_ANIMATION_SLOT_OUT, 1);
+    EXPECT_THAT(project.snapshot(4).boundsOf(kRed), IsBox(resting, 2));
+
+    set(reddens, QZ_ANIMATION_SLOT_CYCLE, 0);
+    set(letterAnimation("letter.alpha = 1;"));
+    EXPECT_THAT(project.snapshot(1).boundsOf(kRed), IsBox(resting, 2));
+}
+
+TEST_F(TextAnimation, MergingDoesNotMoveAnItemThatTurnsAboutItsOwnCentre) {
+    ASSERT_OK(QZSetCaptionStretch(text.caption, 0));
+    CaptionItemParam param = paramOf(text.item);
+    param.fCenterX = param.fCenterY = 0.1f;
+    ASSERT_OK(QZUpdateCaptionItemParam(text.item, &param));
+    ASSERT_OK(QZSetCaptionAngle(text.caption, 90));
+    ASSERT_OK(QZSetCaptionScale(text.caption, 0.5f));
+    const Box placed = ink();
+    set(animation(R"(context.getFilter("text").mergeRender = true;)"));
+    EXPECT_THAT(ink(), IsBox(placed, 2));
+}
+
 TEST_F(TextAnimation, AMaskShowsThePictureThroughTheText) {
     CaptionItemParam param = paramOf(text.item);
     param.bMask = 1;
@@ -131,6 +161,12 @@ TEST_F(TextAnimation, AMaskShowsThePictureThroughTheText) {
     set(letterAnimation("letter.position.x = p / 4;"));
     EXPECT_THAT(seen(1), IsBox(moved(resting, 40, 0)));
     EXPECT_EQ(project.snapshot(1).count(kWhite), 0);
+
+    // The package's shader draws the mask, also while it rests.
+    set(animation("", R"(, "fragShader": "a.frag")", {{"a.frag", fragmentShader("", "picture * step(uv.x, 0.5)")}}));
+    for (const double time : {1, 3}) {
+        EXPECT_THAT(seen(time), IsBox({resting.left, resting.top, 155, resting.bottom}, 2)) << time;
+    }
 
     addSticker();
     EXPECT_THAT(project.snapshot(1).at(125, 75), IsColor(kRed));

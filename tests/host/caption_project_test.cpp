@@ -66,6 +66,20 @@ TEST_F(CaptionInProject, LooksTheSameInSnapshotExportAndPreviewWheneverItWasAdde
                 IsBox({box.left / 2, box.top / 2, box.right / 2, box.bottom / 2}));
 }
 
+TEST_F(CaptionInProject, AThumbnailOfAnotherShapeLeavesNoTrace) {
+    std::vector<uint8_t> square(90 * 90 * 4);
+    const auto takeThumbnail = [&] { ASSERT_OK(QZGetSnapShot(project, seconds(1), 90, 90, square.data())); };
+    QZCaption* sticker = addSticker();
+    takeThumbnail();
+    EXPECT_EQ(ink(), kStickerBox);
+    ASSERT_OK(QZDeleteCaption(sticker));
+
+    ASSERT_OK(QZSetCaptionWordWarpSize(addText(itemParam("HH HH HH", 30)).caption, 0.5f, QZ_ALIGN_LEFT));
+    const Box wrapped = ink();
+    takeThumbnail();
+    EXPECT_EQ(ink(), wrapped);
+}
+
 TEST_F(CaptionInProject, LiesByLevelAndThenByTheOrderOfAdding) {
     QZCaption* red = addBlock(kRed);
     QZScene* green = project.addPictureInPicture(stillFile(Picture(320, 180, kGreen)), {0, 0, 1, 1}).scene;
