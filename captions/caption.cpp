@@ -106,7 +106,12 @@ void Caption::setParam(const CaptionParam& block) {
     if (!sameFiles || times != timeArray || sequence != frameArray || next.nType != param.nType) frames.reset();
     if (times != timeArray) timeArray = std::move(times);
     if (sequence != frameArray) frameArray = std::move(sequence);
-    if (next.fWidth != param.fWidth || next.fHeight != param.fHeight) setSize({next.fWidth, next.fHeight});
+    // A block from before the first frame lacks the size that the caption has since taken from its design or picture.
+    // Taking it anew would cancel the block's scale.
+    const Size size{next.fWidth, next.fHeight};
+    const bool hasDesign = next.fDesignWidth > 0 || !imageSize.empty();
+    const bool keepsItsOwnSize = !isPositive(size) && sameFiles && !next.bStretch && hasDesign;
+    if (size != Size{param.fWidth, param.fHeight} && !keepsItsOwnSize) setSize(size);
     param = next;
 }
 

@@ -90,7 +90,8 @@ int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHo
     CaptionRenders& renders = ctx.state<CaptionRenders>();
     const SdkLogLevel level = renders.covers(*caption) ? SdkLogLevel::Debug : SdkLogLevel::Info;
     logStep(level, __func__, ctx, *caption, "start");
-    const CaptionCanvas canvas{ctx, target, ctx.captions->layoutFrame(target.size()), ctx.captions->ownFrame(), *labels};
+    const CaptionCanvas canvas{ctx, target, ctx.captions->layoutFrame(target.size()), ctx.captions->ownFrame(),
+                               *labels};
     labels->setViewSize(target.width, target.height);
     const int32_t result = drawCaption(canvas, *caption, renders.of(caption, *labels));
     canvas.resume();

@@ -19,7 +19,7 @@ bool hasWork(OpenglCtx& ctx) {
 bool prepareOneCaption(OpenglCtx& ctx) {
     std::scoped_lock lock(ctx.captionLock);
     if (!ctx.captions || !ctx.loop->isIdle() || !QZRenderCaptionToCreateSDFTexture(ctx)) return false;
-    glFinish();  // The render thread's context may use these textures as soon as the lock is free.
+    glFinish();  // The render thread's context may use what was made here as soon as the lock is free.
     return true;
 }
 

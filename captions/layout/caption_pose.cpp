@@ -48,7 +48,8 @@ void applyKeyFrame(CaptionPose& pose, const CaptionKeyFrame& key, Size unit) {
 
 bool CaptionPose::isFinite() const {
     const Size extent = size.value_or(Size{});
-    return std::isfinite(center.x + center.y + extent.width + extent.height + angle + scale + textOpacity + pictureOpacity);
+    return std::isfinite(center.x + center.y + extent.width + extent.height + angle + scale + textOpacity +
+                         pictureOpacity);
 }
 
 Rect CaptionPose::rectOf(Size picture) const {

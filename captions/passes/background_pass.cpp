@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "captions/passes/sticker_animation.h"
+#include "core/log.h"
 #include "effects/general_program.h"
 #include "tervyn_base/error_code.h"
 
@@ -20,6 +21,17 @@ PlacedPicture placePicture(const Caption& caption, const CaptionImage& image, Si
                      .flipX = mirrors && caption.param.bHorizontalMirror,
                      .flipY = mirrors && caption.param.bVerticalMirror},
             .opacity = std::clamp(pose.pictureOpacity, 0.0f, 1.0f)};
+}
+
+void logPlacement(const CaptionCanvas& canvas, const PlacedPicture& picture, const CaptionPose& pose) {
+    const Rect& rect = picture.rect;
+    const Size center = inFractions({pose.center.x, pose.center.y}, canvas.frame);
+    // Key frames move the centre itself, which leaves no offset.
+    QZLogPrint(
+        SdkLogLevel::Debug,
+        "%s centerPoint(%.3f %.3f) rect(%.3f %.3f %.3f %.3f) scale:%.3f image(%d %d) offsetX:%.3f offsetY:%.3f\n",
+        "RenderCaptionBackgroundImage", center.width, center.height, rect.x, rect.y, rect.right(), rect.bottom(),
+        pose.scale, picture.image.size.width, picture.image.size.height, 0.0, 0.0);
 }
 
 int32_t drawPlainPicture(const CaptionCanvas& canvas, const PlacedPicture& picture) {
@@ -62,11 +74,11 @@ std::optional<AnimationNode> activeAnimation(const Caption& caption, int64_t tim
 
 int32_t RenderCaptionBackgroundImage(const CaptionCanvas& canvas, const Caption& caption, const CaptionLayout& layout,
                                      const CaptionPose& pose) {
-    if (layout.stretchRegion) {
-        const PlacedPicture picture = placePicture(caption, *layout.picture, layout.size, pose);
-        return DrawStretchedBackground(canvas, picture, layout.size, *layout.stretchRegion);
-    }
-    const PlacedPicture picture = placePicture(caption, *layout.picture, pose.size.value_or(layout.size), pose);
+    const Size size = layout.stretchRegion ? layout.size : pose.size.value_or(layout.size);
+    const PlacedPicture picture = placePicture(caption, *layout.picture, size, pose);
+    logPlacement(canvas, picture, pose);
+    if (layout.stretchRegion) return DrawStretchedBackground(canvas, picture, size, *layout.stretchRegion);
+
     const std::optional<AnimationNode> node = activeAnimation(caption, canvas.time());
     // A package that is broken leaves the plain picture.
     if (node && RenderStickerAnimation(canvas, picture, *node) >= 0) return kOk;

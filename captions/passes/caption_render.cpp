@@ -18,6 +18,8 @@ namespace {
 constexpr double kFontShareOfWidth = 0.58;
 constexpr int kLargestFontSize = 16384;
 constexpr int kPreparedFontSize = 48;
+constexpr int kEmptyTextSite = 375;
+constexpr int kNoTextSizeSite = 1166;
 constexpr Color4B kDefaultTextColor{255, 255, 255, 255};
 
 // Empty when the font has not been installed beside the library.
@@ -132,6 +134,29 @@ void setRangeLook(LabelTextStyle& style, const CaptionTextStyle& block, LabelFon
     if (block.fStrokeWidth > 0) style.setOutline(true, colorBytes(block.strokeColor), block.fStrokeWidth);
 }
 
+void logTextParams(const CaptionRender& render, const CaptionItem& item, const TextLayout& layout, int frameWidth) {
+    QZLogPrint(SdkLogLevel::Debug,
+               "%s(%p) text:%s len:%d m_viewPortSize:%.3f m_fontSizeNormal:%.3f m_fontSize %d "
+               "m_textDimensionsWidth:%d m_textDimensionsHeight:%d fWordWarpSize:%.3f\n",
+               "CaptionRender::setTextParams", address(render), item.param.szText,
+               static_cast<int>(fieldText(item.param.szText).size()), static_cast<double>(frameWidth), item.fontSize(),
+               layout.fontSize, truncated<int>(layout.box.width), truncated<int>(layout.box.height),
+               item.owner->wrapSize);
+}
+
+void logPlacement(const CaptionRender& render, const CaptionItem& item, Vec2 anchor, const CaptionPose& pose) {
+    const Caption& caption = *item.owner;
+    const Rect& rect = render.textRect();
+    QZLogPrint(SdkLogLevel::Debug,
+               "%s(%p) len:%d centerPosition(%.3f %.3f) anchX:%.3f anchY:%.3f m_fontSize:%d "
+               "m_captionStretchSize(%.3f %.3f) pos(%.3f %.3f) m_textRect:(%.3f %.3f %.3f %.3f) "
+               "m_labelContentSize:(%.3f %.3f) scale:%.3f angle:%.3f\n",
+               "CaptionRender::initLabel", address(render), static_cast<int>(fieldText(item.param.szText).size()),
+               caption.param.fCenterX, caption.param.fCenterY, anchor.x, anchor.y, render.drawnFontSize(),
+               caption.measuredSize.width, caption.measuredSize.height, rect.x, rect.y, rect.x, rect.y, rect.right(),
+               rect.bottom(), rect.width, rect.height, pose.scale, pose.angle);
+}
+
 }  // namespace
 
 int pixelFontSize(float relativeSize, int frameWidth) {
@@ -165,10 +190,10 @@ std::optional<Size> CaptionRender::GetTextContentSize(const CaptionItem& item, c
         setTextParams(item, layout, frameWidth);
         if (const Size size = label().getContentSize(); isPositive(size)) return size;
     } else {
-        QZLogPrint(SdkLogLevel::Debug, "invalid params fail %d \n", 375);
+        QZLogPrint(SdkLogLevel::Debug, "invalid params fail %d \n", kEmptyTextSite);
     }
     QZLogPrint(SdkLogLevel::Debug, "%s getTextSize failed text:%s line %d \n", "CaptionRender::setTextParams",
-               item.param.szText, 1166);
+               item.param.szText, kNoTextSizeSite);
     return std::nullopt;
 }
 
@@ -186,6 +211,7 @@ int CaptionRender::drawnFontSize() const {
 }
 
 void CaptionRender::setTextParams(const CaptionItem& item, const TextLayout& layout, int frameWidth) {
+    logTextParams(*this, item, layout, frameWidth);
     initSDFRender(item, layout.fontSize);
     LabelSkia& text = label();
     setParagraph(text, item.param, layout.box);
@@ -234,10 +260,11 @@ void CaptionRender::initLabel(const CaptionItem& item, const TextPlace& place, c
     const Vec2 corner = pose.center + place.offset - Vec2{place.size.width, place.size.height} / 2;
     textRect_ = {corner.x, corner.y, place.size.width, place.size.height};
     pivot_ = place.turnsInPlace ? textRect_.center() : pose.center;
-    const Vec2 anchor = pivot_ - corner;
+    const Vec2 anchor{(pivot_.x - corner.x) / place.size.width, (pivot_.y - corner.y) / place.size.height};
+    logPlacement(*this, item, anchor, pose);
 
     LabelSkia& text = label();
-    text.setAnchorPoint({anchor.x / place.size.width, anchor.y / place.size.height});
+    text.setAnchorPoint(anchor);
     text.setScale(pose.scale);
     text.setPosition(corner);
     text.setRotation(pose.angle);

@@ -11,6 +11,8 @@
 namespace tervyn {
 namespace {
 
+constexpr int kNoPictureSite = 3256;
+
 // The picture around its text region, in whole pixels.
 struct Margins {
     float left, top, right, bottom;
@@ -91,7 +93,7 @@ std::optional<CaptionLayout> ProcessStretchBackgroundImage(const CaptionCanvas& 
     if (!caption.namesPicture()) return std::nullopt;
     const auto picture = LoadCaptionImage(canvas.ctx, stretchPicturePath(caption));
     if (!picture) {
-        QZLogPrint(SdkLogLevel::Error, "%s line:%d\n", __func__, 3256);
+        QZLogPrint(SdkLogLevel::Error, "%s line:%d\n", __func__, kNoPictureSite);
         return std::nullopt;
     }
     normalizeCaptionSize(caption, canvas.ownFrame, picture->size);

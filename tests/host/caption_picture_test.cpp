@@ -168,6 +168,7 @@ TEST_F(CaptionPicture, TextFillsItsBoxInAPictureThatShrinksToHalfTheFrame) {
         addFile(scratchFile("plate/config.json", R"({"textRect": [320, 0, 320, 160]})"), QZ_TEMPLATE_CAPTION);
     QZCaptionItem* item = QZCaptionGetItemCaption(caption, 0);
     CaptionItemParam inPixels = paramOf(item);
+    CaptionParam unsized = paramOf(caption);
     std::strcpy(inPixels.szText, "H");
     std::strcpy(inPixels.szFontName, kMonoFont);
 
@@ -178,8 +179,19 @@ TEST_F(CaptionPicture, TextFillsItsBoxInAPictureThatShrinksToHalfTheFrame) {
         EXPECT_THAT(picture.boundsOf(kGreen), IsBox({87, 53, 233, 127}));
         EXPECT_THAT(picture.boundsOf(kWhite, 60), IsBox({188, 57, 205, 84}, 2));
     }
+    unsized.fScale = 2;
+    ASSERT_OK(QZUpdateCaptionParam(caption, &unsized));
+    EXPECT_THAT(project.snapshot().boundsOf(kGreen), IsBox({14, 17, 306, 163}));
     ASSERT_OK(QZSetCaptionSize(caption, {1, 1}));
     EXPECT_EQ(project.snapshot().count(kBlue), 0);
+
+    // Key frames fade the picture on top of the caption's own opacity.
+    ASSERT_OK(QZSetCaptionTransparency(caption, 0.5f));
+    for (const int64_t time : {0, 4}) {
+        const CaptionKeyFrame key{.nTime = seconds(time), .fTransparency = 50, .fScale = 2};
+        ASSERT_TRUE(QZCreateCaptionKeyFrameAniamtion(caption, &key));
+    }
+    EXPECT_THAT(project.snapshot().at(20, 160), IsColor({0, 64, 191}));
 }
 
 TEST_F(CaptionPicture, StretchesAroundItsTextAndKeepsItsCorners) {
