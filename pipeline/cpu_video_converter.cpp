@@ -150,8 +150,8 @@ CpuVideoConverter::CpuVideoConverter() {
 }
 
 bool CpuVideoConverter::isFasterFor(const YuvPlanes& planes) const {
-    return softwareRenderer_ && planes.luma && planes.size == planes.size.even() && planes.lumaLineSize > 0 &&
-           planes.chromaLineSize > 0;
+    return softwareRenderer_ && planes.luma && planes.chroma && planes.size == planes.size.even() &&
+           std::min(planes.lumaLineSize, planes.chromaLineSize) >= planes.size.width;
 }
 
 void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& conversion, PixelBox from,

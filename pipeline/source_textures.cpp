@@ -1,5 +1,6 @@
 #include "pipeline/source_textures.h"
 
+#include "pipeline/cpu_video_converter.h"
 #include "pipeline/cuda_interop.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
@@ -35,7 +36,13 @@ int32_t uploadPixels(OpenglCtx& ctx, const FrameElement& element, ElementSource&
     const PixelSize size = planar ? PixelSize{planar->width, planar->height} : PixelSize{element.width, element.height};
     const bool isNv12 = element.kind == ElementKind::Nv12;
     const int32_t cacheKey = element.userDraw ? 0 : element.cacheKey;  // The host may have drawn on the pixels.
+    const bool mayWait =
+        planar && isNv12 && cacheKey == 0 && ctx.state<CpuVideoConverter>().isFasterFor(planesOf(*planar));
     const Entry* entry = ctx.state<SourceTextures>().obtain(element.kind, size, cacheKey, [&](Entry& claimed) {
+        if (mayWait && claimed.texture) {
+            source.unfilled = &claimed;
+            return true;
+        }
         return isNv12 ? uploadNv12(claimed, element) : uploadFourByte(claimed, element);
     });
     if (!entry) return invalidError();
@@ -73,6 +80,10 @@ Entry& SourceTextures::claim(ElementKind kind, PixelSize size, int32_t cacheKey)
 void SourceTextures::releaseUnused() {
     entries_.remove_if([](const Entry& entry) { return !entry.used; });
     for (Entry& entry : entries_) entry.used = false;
+}
+
+int32_t ElementSource::fillTextures() const {
+    return unfilled ? apiOpenGLCreatePlaneTextures(unfilled->texture, unfilled->chroma, planes) : kOk;
 }
 
 int32_t apiOpenGLGetUploadTexture(OpenglCtx& ctx, const FrameElement& element, ElementSource& source) {

@@ -47,7 +47,12 @@ struct ElementSource {
     GeneralSource textures;
     GLuint mask = 0;  // its alpha is the picture's
     bool opaque = false;
-    YuvPlanes planes;  // of a video frame: what its textures were filled from
+    YuvPlanes planes;  // of a video frame: what its textures are filled from
+    // A frame that the CPU may convert is not uploaded until a draw wants it.
+    SourceTextures::Entry* unfilled = nullptr;
+
+    // To be called before `textures` are read. 1, or kind 17.
+    int32_t fillTextures() const;
 };
 
 // Brings an element's pixels into textures. 1; 0 for an element that has no picture to draw (a kind without textures,

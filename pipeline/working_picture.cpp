@@ -85,6 +85,7 @@ int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const F
 
 int32_t WorkingPicture::draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions,
                              bool dark) const {
+    if (const int32_t result = source_.fillTextures(); result < 0) return result;
     const GeneralDraw general{.source = source_.textures,
                               .colors = colors_.empty() ? nullptr : &colors_,
                               .alpha = placement.opacity,
