@@ -15,10 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pixel_size.h"
+#include "platform/units.h"
 #include "render/base/geometry.h"
 #include "render/base/value.h"
 #include "render/context/layer_key.h"
-#include "render/context/pixel_size.h"
 #include "tervyn/caption.h"
 
 namespace tervyn {
@@ -27,8 +28,6 @@ struct Caption;
 struct CaptionFrameSet;
 struct Scene;
 struct VirtualVideoObj;
-
-inline constexpr double kCaptionTicksPerSecond = 1e6;
 
 // An animation package, with what its configuration says beside the script.
 struct AnimationPackage {

@@ -32,7 +32,7 @@ std::vector<std::shared_ptr<Caption>> CaptionList::takeAll() {
 
 PixelSize CaptionList::ownFrame() const {
     if (!project_) return fixedFrame_;
-    const ImageSize frame = project_->renderSize();
+    const PixelSize frame = project_->renderSize();
     return {frame.width, frame.height};
 }
 

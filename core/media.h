@@ -56,6 +56,8 @@ struct MediaHandles {
 
 // How a media enters: one of the QZ_ENTER_* kinds, and for how many microseconds.
 struct Entrance {
+    static constexpr int64_t kDefaultLength = QZ_SECOND;
+
     int32_t kind = QZ_ENTER_NONE;
     int64_t length = 0;
 };

@@ -4,9 +4,9 @@
 
 namespace tervyn {
 
-ImageSize VirtualVideoObj::renderSize() const {
-    const ImageSize size{frameWidth, frameHeight};
-    return size.width > 0 && size.height > 0 ? size : ImageSize{kDefaultFrameWidth, kDefaultFrameHeight};
+PixelSize VirtualVideoObj::renderSize() const {
+    const PixelSize size{frameWidth, frameHeight};
+    return size.empty() ? PixelSize{kDefaultFrameWidth, kDefaultFrameHeight} : size;
 }
 
 int32_t QZUpdateLevelRef(VirtualVideoObj* project, int32_t newLevel, int32_t oldLevel) {

@@ -70,7 +70,7 @@ struct VirtualVideoObj : std::enable_shared_from_this<VirtualVideoObj> {
     // Unlike `previewBuilt` this outlasts an export, for as long as the preview stays open.
     bool isPreviewing() const { return paused || playing; }
     // The size that is rendered, also when none was set.
-    ImageSize renderSize() const;
+    PixelSize renderSize() const;
 };
 
 // Moves one item from one layer level to another (0 stands for none) and raises the highest level. Always 1.

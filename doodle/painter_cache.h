@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "doodle/painting_ops.h"
-#include "render/context/pixel_size.h"
+#include "platform/pixel_size.h"
 
 namespace tervyn {
 

@@ -34,7 +34,7 @@ std::optional<Bitmap> shrunk(Bitmap bitmap, int maxSize) {
     if (result.width == bitmap.width && result.height == bitmap.height) return bitmap;
     result.pixels.resize(bytesPerPixel(result.type) * result.width * result.height);
     if (!stbir_resize_uint8(bitmap.pixels.data(), bitmap.width, bitmap.height, 0, result.pixels.data(), result.width,
-                            result.height, 0, Image::kBytesPerPixel)) {
+                            result.height, 0, kBytesPerPixel)) {
         return std::nullopt;
     }
     return result;

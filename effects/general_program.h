@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "effects/color_chain.h"
-#include "render/context/pixel_size.h"
+#include "platform/pixel_size.h"
 #include "render/context/quad.h"
 #include "tervyn_base/frame.h"
 

@@ -7,13 +7,11 @@
 #include "effects/animation_render.h"
 #include "effects/configured_effect_render.h"
 #include "effects/key_frames.h"
+#include "platform/units.h"
 #include "render/context/opengl_ctx.h"
 
 namespace tervyn {
 namespace {
-
-constexpr double kMicrosecondsPerSecond = 1e6;
-constexpr float kPercent = 100;
 
 // Null for vignette and exposure, which have no render.
 FilterRender* adjustmentRender(VideoFilterType kind) {
@@ -48,7 +46,7 @@ int32_t applyColorFilter(const EffectChain& chain, VideoFilterType kind, FilterR
 
 // Node times are floats, so the frame time is rounded as they were.
 float frameSeconds(const OpenglCtx& ctx) {
-    return static_cast<float>(static_cast<double>(ctx.frameTime) / kMicrosecondsPerSecond);
+    return static_cast<float>(ctx.frameSeconds());
 }
 
 const FilterNode* findActiveAnimation(const EffectChain& chain, VideoFilterType kind) {

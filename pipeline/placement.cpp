@@ -4,15 +4,14 @@
 #include <cmath>
 
 #include "effects/key_frames.h"
+#include "platform/units.h"
 #include "render/context/opengl_ctx.h"
 
 namespace tervyn {
 namespace {
 
-constexpr float kPercent = 100;
-
 PixelSize uprightSize(const FrameElement& element) {
-    return turnedSize({element.width, element.height}, element.sourceRotation);
+    return PixelSize{element.width, element.height}.turned(element.sourceRotation);
 }
 
 PixelRect scaled(const PixelRect& rect, float x, float y) {

@@ -48,10 +48,6 @@ void keepSamplesInside(float& from, float& to, int texels, float shownPixels) {
 
 }  // namespace
 
-PixelSize turnedSize(PixelSize size, int degrees) {
-    return isSideways(degrees) ? size.transposed() : size;
-}
-
 PixelRect normalisedClip(const PixelRect& clip, PixelSize size) {
     const auto fraction = [](float pixels, int whole) {
         return std::clamp(pixels / static_cast<float>(whole), 0.0f, 1.0f);
@@ -75,7 +71,7 @@ QuadCorners apiOpenGLPixelRectToVertices(const PixelRect& rect, PixelSize target
 }
 
 QuadCorners viewCoordinates(const PictureView& view, PixelSize stored, float shownWidth, float shownHeight) {
-    const PixelSize upright = turnedSize(stored, view.uprightTurn);
+    const PixelSize upright = stored.turned(view.uprightTurn);
     if (isSideways(view.finalTurn)) std::swap(shownWidth, shownHeight);
     PixelRect clip = view.clip;
     keepSamplesInside(clip.left, clip.right, upright.width, std::abs(shownWidth));
@@ -93,7 +89,7 @@ QuadCorners viewCoordinates(const PictureView& view, PixelSize stored, float sho
 bool mapsTexelsToPixels(const PictureView& view, PixelSize stored, const PixelRect& show) {
     const auto isNear = [](float a, float b) { return std::abs(a - b) < 1.0f / 512; };
     const auto isWhole = [&](float value) { return isNear(value, std::round(value)); };
-    const PixelSize upright = turnedSize(stored, view.uprightTurn);
+    const PixelSize upright = stored.turned(view.uprightTurn);
     const auto width = static_cast<float>(upright.width);
     const auto height = static_cast<float>(upright.height);
     return !isSideways(view.finalTurn) && isWhole(show.left) && isWhole(show.top) && isWhole(view.clip.left * width) &&

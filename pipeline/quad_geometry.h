@@ -1,7 +1,7 @@
 // Where the corners of a quad lie on its target and in its source.
 #pragma once
 
-#include "render/context/pixel_size.h"
+#include "platform/pixel_size.h"
 #include "render/context/quad.h"
 #include "tervyn_base/base.h"
 
@@ -18,8 +18,6 @@ struct PictureView {
     int mirror = 0;
     int finalTurn = 0;
 };
-
-PixelSize turnedSize(PixelSize size, int degrees);
 
 // A clip in pixels of a picture of `size` as fractions of it, kept inside it. A right or bottom of 0 is the picture's
 // own, and a clip without an area is the whole picture.

@@ -8,14 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/pixel_size.h"
 #include "render/context/gl_errors.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
 namespace {
-
-constexpr int kBytesPerPixel = 4;
 
 struct PackBuffer {
     GlBuffer name = GlBuffer::create();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "pipeline/render_object.h"
-#include "render/context/pixel_size.h"
+#include "platform/pixel_size.h"
 
 namespace tervyn {
 

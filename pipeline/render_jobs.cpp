@@ -126,8 +126,7 @@ int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job) {
     const int64_t startMs = QZGetSystemTimeMs();
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) Start pts:%lld\n", __func__, &ctx, time);
 
-    const WindowSize client = loop.window ? windowClientSize(loop.window).value_or(WindowSize{}) : WindowSize{};
-    const PixelSize window{client.width, client.height};
+    const PixelSize window = loop.window ? windowClientSize(loop.window).value_or(PixelSize{}) : PixelSize{};
     const PixelBox place = fitIntoWindow(window, job.settings.displayRatio);
     if (loop.window && place.empty()) return kOk;  // The window is gone, or too small to show anything.
 

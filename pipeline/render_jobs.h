@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "render/context/pixel_size.h"
+#include "platform/pixel_size.h"
 
 namespace tervyn {
 

@@ -17,7 +17,7 @@ WorkingPicture::WorkingPicture(const FrameBufferNode& target)
     : source_{.textures = {target.texture, target.size()}}, target_(&target) {}
 
 PixelSize WorkingPicture::size() const {
-    const PixelSize upright = turnedSize(source_.textures.size, view_.uprightTurn);
+    const PixelSize upright = source_.textures.size.turned(view_.uprightTurn);
     const auto part = [](float fraction, int whole) {
         return std::max(1, static_cast<int>(std::lround(fraction * static_cast<float>(whole))));
     };

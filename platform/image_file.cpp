@@ -20,7 +20,7 @@ constexpr size_t kLargestFile = size_t{1} << 30;
 
 struct Format {
     std::string_view signature;
-    std::optional<ImageSize> (*size)(Bytes);
+    std::optional<PixelSize> (*size)(Bytes);
     std::optional<Image> (*decode)(Bytes);
 };
 
@@ -66,7 +66,7 @@ std::optional<Image> readImageFile(const std::string& path) {
 }
 
 void premultiplyAlpha(Image& image) {
-    for (size_t i = 0; i < image.pixels.size(); i += Image::kBytesPerPixel) {
+    for (size_t i = 0; i < image.pixels.size(); i += kBytesPerPixel) {
         uint8_t* pixel = &image.pixels[i];
         const int alpha = pixel[3];
         if (alpha == UINT8_MAX) continue;
@@ -77,7 +77,7 @@ void premultiplyAlpha(Image& image) {
 }
 
 void unpremultiplyAlpha(std::span<uint8_t> pixels) {
-    for (size_t i = 0; i + Image::kBytesPerPixel <= pixels.size(); i += Image::kBytesPerPixel) {
+    for (size_t i = 0; i + kBytesPerPixel <= pixels.size(); i += kBytesPerPixel) {
         const int alpha = pixels[i + 3];
         if (alpha == UINT8_MAX || alpha == 0) continue;
         for (uint8_t& channel : pixels.subspan(i, 3)) {
@@ -97,15 +97,14 @@ Image scaledImage(const Image& image, int width, int height) {
     constexpr int kAlphaChannel = 3;
     Image scaled = blankImage(width, height);
     if (!stbir_resize_uint8_generic(image.pixels.data(), image.width, image.height, image.stride(),
-                                    scaled.pixels.data(), width, height, scaled.stride(), Image::kBytesPerPixel,
-                                    kAlphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM,
-                                    STBIR_COLORSPACE_LINEAR, nullptr)) {
+                                    scaled.pixels.data(), width, height, scaled.stride(), kBytesPerPixel, kAlphaChannel,
+                                    0, STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR, nullptr)) {
         throw std::bad_alloc();
     }
     return scaled;
 }
 
-std::optional<ImageSize> GDIPlusReadImageAttr(const std::string& path) {
+std::optional<PixelSize> GDIPlusReadImageAttr(const std::string& path) {
     const std::string bytes = readPictureBytes(path);
     const Format* format = formatOf(asBytes(bytes));
     const auto size = format ? format->size(asBytes(bytes)) : std::nullopt;

@@ -7,18 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace tervyn {
+#include "platform/pixel_size.h"
 
-struct ImageSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const ImageSize&) const = default;
-};
+namespace tervyn {
 
 // 32-bit pixels in blue-green-red-alpha order, top row first, without padding.
 struct Image {
-    static constexpr int kBytesPerPixel = 4;
-
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
@@ -42,7 +36,7 @@ void swapRedAndBlue(Image& image);
 Image scaledImage(const Image& image, int width, int height);
 
 // The size of a picture, from its header.
-std::optional<ImageSize> GDIPlusReadImageAttr(const std::string& path);
+std::optional<PixelSize> GDIPlusReadImageAttr(const std::string& path);
 // The picture at its own size. A ".webp" file comes premultiplied, any other with straight alpha.
 std::optional<Image> GDIPlusLoadImageFromFile(const std::string& path);
 // The picture at exactly the given size, with straight alpha.

@@ -3,29 +3,18 @@
 
 #include <optional>
 
+#include "platform/pixel_size.h"
+
 namespace tervyn {
 
 // An X11 Window; 0 is none.
 using WindowHandle = unsigned long;
 
-struct WindowSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const WindowSize&) const = default;
-};
-
-struct WindowRect {
-    int x = 0;
-    int y = 0;
-    WindowSize size;
-    bool operator==(const WindowRect&) const = default;
-};
-
 bool isWindow(WindowHandle window);
 // The size of the drawable area; nothing when there is no such window.
-std::optional<WindowSize> windowClientSize(WindowHandle window);
+std::optional<PixelSize> windowClientSize(WindowHandle window);
 // The window's place on the screen.
-std::optional<WindowRect> windowScreenRect(WindowHandle window);
+std::optional<PixelBox> windowScreenRect(WindowHandle window);
 // The window that has the keyboard focus.
 WindowHandle foregroundWindow();
 

@@ -64,18 +64,18 @@ bool isWindow(WindowHandle window) {
     return windowVisualId(window) != 0;
 }
 
-std::optional<WindowSize> windowClientSize(WindowHandle window) {
+std::optional<PixelSize> windowClientSize(WindowHandle window) {
     const auto geometry = geometryOf(window);
     if (!geometry) return std::nullopt;
-    return WindowSize{geometry->width, geometry->height};
+    return PixelSize{geometry->width, geometry->height};
 }
 
-std::optional<WindowRect> windowScreenRect(WindowHandle window) {
+std::optional<PixelBox> windowScreenRect(WindowHandle window) {
     const auto geometry = geometryOf(window);
     if (!geometry) return std::nullopt;
     const auto origin = ask(xcb_translate_coordinates, xcb_translate_coordinates_reply, window, geometry->root, 0, 0);
     if (!origin) return std::nullopt;
-    return WindowRect{origin->dst_x, origin->dst_y, {geometry->width, geometry->height}};
+    return PixelBox{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
 }
 
 WindowHandle foregroundWindow() {

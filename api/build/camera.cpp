@@ -76,7 +76,7 @@ int32_t Camera::copyFrame(uint8_t* pixels, int32_t width, int32_t height) {
     const uint8_t* frame = getFrame_ ? getFrame_(handle_, &frameStride) : nullptr;
     if (!frame) return 0;
 
-    const int32_t stride = width * Image::kBytesPerPixel;
+    const int32_t stride = width * kBytesPerPixel;
     if (frameStride == width * kPackedPixelBytes) {
         converted_.resize(static_cast<size_t>(stride) * height);
         libyuv::RGB24ToARGB(frame, frameStride, converted_.data(), stride, width, height);

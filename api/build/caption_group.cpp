@@ -40,7 +40,7 @@ int32_t addFades(const GroupEditor& group, Media& media, int64_t length) {
 }
 
 // What sticks out of the frame at the sides is cut off.
-Placement restingPlacement(const Media& media, ImageSize frame) {
+Placement restingPlacement(const Media& media, PixelSize frame) {
     const QZRect& show = media.showRect;
     const float sourcePerFrame = static_cast<float>(media.width) / (show.right - show.left);
     Placement placement{.display = inPixels(show, frame)};

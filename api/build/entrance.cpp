@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "api/build/engine_calls.h"
+#include "platform/units.h"
 
 namespace tervyn {
 namespace {
 
-constexpr int32_t kFullTurn = 360;
 constexpr float kSeedRadius = 2;  // a growing picture starts as a square of 4 x 4 pixels
 constexpr int32_t kMirrorFlip = 3;
 

@@ -80,7 +80,7 @@ int32_t QZBuildGroupElement(VirtualVideoObj& project, Scene& scene, Media& media
     if (const int32_t result = buildMediaSource(project, media); result < 0) return result;
     if (isUpToDate(media, span)) return kOk;
 
-    const ImageSize frame = project.renderSize();
+    const PixelSize frame = project.renderSize();
     if (media.width == 0) media.width = frame.width;
     if (media.height == 0) media.height = frame.height;
     const auto placement = placementOf(media, frame);

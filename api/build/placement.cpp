@@ -41,23 +41,23 @@ PixelRect fitted(const Media& media, const PixelRect& clip, const PixelRect& box
 }
 
 // The show rectangle; one without a size stands for a frame's worth from its corner.
-PixelRect boxOf(const PixelRect& show, ImageSize frame) {
+PixelRect boxOf(const PixelRect& show, PixelSize frame) {
     return show.width() > 0 && show.height() > 0 ? show : movedTo(inPixels(kWholeRect, frame), show);
 }
 
 }  // namespace
 
-PixelRect inPixels(const QZRect& rect, ImageSize size) {
+PixelRect inPixels(const QZRect& rect, PixelSize size) {
     const auto width = static_cast<float>(size.width);
     const auto height = static_cast<float>(size.height);
     return {rect.left * width, rect.top * height, rect.right * width, rect.bottom * height};
 }
 
-ImageSize uprightSize(const Media& media) {
-    return media.isQuarterTurned() ? ImageSize{media.height, media.width} : ImageSize{media.width, media.height};
+PixelSize uprightSize(const Media& media) {
+    return media.isQuarterTurned() ? PixelSize{media.height, media.width} : PixelSize{media.width, media.height};
 }
 
-std::optional<Placement> placementOf(const Media& media, ImageSize frame) {
+std::optional<Placement> placementOf(const Media& media, PixelSize frame) {
     const PixelRect show = inPixels(media.showRect, frame);
     if (media.displayMode == DisplayMode::Stretch) return Placement{show, inPixels(media.clipRect, uprightSize(media))};
 
@@ -67,7 +67,7 @@ std::optional<Placement> placementOf(const Media& media, ImageSize frame) {
     return Placement{fitted(media, clip, boxOf(show, frame)), clip};
 }
 
-PixelRect blurBackgroundClip(const Media& media, ImageSize frame) {
+PixelRect blurBackgroundClip(const Media& media, PixelSize frame) {
     return cropped(media, clipInPixels(media), inPixels(kWholeRect, frame));
 }
 

@@ -14,16 +14,16 @@ struct Placement {
 };
 
 // A rectangle of fractions in pixels.
-PixelRect inPixels(const QZRect& rect, ImageSize size);
+PixelRect inPixels(const QZRect& rect, PixelSize size);
 
 // The size of the source after its rotation.
-ImageSize uprightSize(const Media& media);
+PixelSize uprightSize(const Media& media);
 
 // By the media's display mode. Nothing when less than a pixel of the source would show.
-std::optional<Placement> placementOf(const Media& media, ImageSize frame);
+std::optional<Placement> placementOf(const Media& media, PixelSize frame);
 
 // The part of the source that fills the frame behind a media of DisplayMode::FitOverBlur.
-PixelRect blurBackgroundClip(const Media& media, ImageSize frame);
+PixelRect blurBackgroundClip(const Media& media, PixelSize frame);
 
 // The alpha mode of a placement block for the media's file.
 int32_t alphaModeOf(const Media& media);

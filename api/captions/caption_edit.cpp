@@ -2,6 +2,7 @@
 
 #include "api/project/playback_state.h"
 #include "core/numeric.h"
+#include "platform/units.h"
 #include "tervyn/preview.h"
 #include "tervyn_base/preview.h"
 #include "tervyn_base/slide.h"
@@ -78,8 +79,7 @@ void setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, in
 }
 
 void setCycleDuration(AnimationSlots& slots, int64_t duration) {
-    slots[QZ_ANIMATION_SLOT_CYCLE].cycleSeconds =
-        static_cast<float>(static_cast<double>(duration) / kCaptionTicksPerSecond);
+    slots[QZ_ANIMATION_SLOT_CYCLE].cycleSeconds = static_cast<float>(toSeconds(duration));
 }
 
 }  // namespace tervyn

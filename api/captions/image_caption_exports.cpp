@@ -16,8 +16,6 @@ using namespace tervyn;
 
 namespace {
 
-constexpr int64_t kDefaultEntranceLength = QZ_SECOND;
-
 // An end of 0 stands for the project's.
 bool isSceneSpan(TimeSpan span) {
     return span.start >= 0 && (span.end == 0 || span.end >= span.start);
@@ -131,7 +129,7 @@ int32_t QZSetImageCaptionAnimation(QZProject* hProject, QZMedia* hMedia, int32_t
     return withImageCaption(hProject, hMedia, 4744, 4746, [&](VirtualVideoObj& project, Media& media) {
         if (nKind < QZ_ENTER_NONE || nKind > QZ_ENTER_RISE_MIRRORED) return invalidAt(4748);
         if (std::exchange(media.entrance.kind, nKind) == nKind) return kOk;
-        if (media.entrance.length <= 0) media.entrance.length = kDefaultEntranceLength;
+        if (media.entrance.length <= 0) media.entrance.length = Entrance::kDefaultLength;
         return rebuild(project, media);
     });
 }

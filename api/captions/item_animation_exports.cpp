@@ -4,6 +4,7 @@
 
 #include "api/captions/caption_edit.h"
 #include "core/numeric.h"
+#include "platform/units.h"
 
 using namespace tervyn;
 
@@ -59,7 +60,7 @@ int32_t QZSetCaptionItemAnimationCycleDuration(QZCaptionItem* hCaptionItem, int6
 int64_t QZGetCaptionItemAnimationCycleDuration(QZCaptionItem* hCaptionItem) {
     return withCaption(hCaptionItem, 0, [](CaptionItem& item) {
         const float seconds = item.slots[QZ_ANIMATION_SLOT_CYCLE].cycleSeconds;
-        return truncated<int64_t>(seconds * static_cast<float>(kCaptionTicksPerSecond));
+        return truncated<int64_t>(seconds * static_cast<float>(kMicrosecondsPerSecond));
     });
 }
 

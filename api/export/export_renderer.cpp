@@ -25,7 +25,7 @@ int32_t QZEditMediaFrameCallback(FrameInfo* frame, const ElementKind* pixelForma
 
 int32_t startExportRenderer(VirtualVideoObj& project) {
     RenderThread& thread = exportOf(project).renderThread;
-    const ImageSize size = project.renderSize();
+    const PixelSize size = project.renderSize();
     if (const auto object = thread.object()) return apiOpenGLUpdateFrameSize(*object, size.width, size.height);
     apiSetEncodeCallback(project.slide, QZEditMediaFrameCallback, &project);
     return thread.start({

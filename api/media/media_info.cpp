@@ -65,9 +65,9 @@ MediaInfo probe(const std::string& path) {
     return info;
 }
 
-SourceDescription describeImage(const std::string& path, ImageSize stored) {
+SourceDescription describeImage(const std::string& path, PixelSize stored) {
     const bool quarterTurned = exifAngle(path) % 180 != 0;
-    return {.kind = MediaKind::Image, .size = quarterTurned ? ImageSize{stored.height, stored.width} : stored};
+    return {.kind = MediaKind::Image, .size = quarterTurned ? stored.transposed() : stored};
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ std::optional<SourceDescription> describeSource(const std::string& path) {
     if (!info.hasVideo()) {
         return info.hasAudio() ? std::optional(SourceDescription{.kind = MediaKind::Audio}) : std::nullopt;
     }
-    const ImageSize size{info.video.width, info.video.height};
+    const PixelSize size{info.video.width, info.video.height};
     if (info.duration < kMinVideoDuration) return describeImage(path, size);
     return SourceDescription{MediaKind::Video, size, info.video.aspectRatio, info.duration};
 }

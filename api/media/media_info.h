@@ -33,7 +33,7 @@ int32_t exifAngle(const std::string& path);
 // A file as the source of a media.
 struct SourceDescription {
     MediaKind kind = MediaKind::Image;
-    ImageSize size;  // upright
+    PixelSize size;  // upright
     double aspectRatio = 0;
     int64_t duration = 0;
 };

@@ -4,15 +4,13 @@
 #include "api/media/media_edit.h"
 #include "core/log.h"
 #include "core/numeric.h"
+#include "platform/units.h"
 #include "tervyn/scene.h"
 #include "tervyn_base/preview.h"
 
 using namespace tervyn;
 
 namespace {
-
-constexpr int32_t kFullTurn = 360;
-constexpr int64_t kDefaultEntranceLength = QZ_SECOND;
 
 // Stores a value and places the media again, unless it has that value already.
 template <typename Value>
@@ -137,7 +135,7 @@ int32_t QZSetMediaCaptionAnimation(QZMedia* hMedia, int32_t nKind) {
     if (!hMedia) return kOk;
     return withMedia(hMedia, [&](Media& media) {
         if (std::exchange(media.entrance.kind, nKind) == nKind) return kOk;
-        if (media.entrance.length == 0) media.entrance.length = kDefaultEntranceLength;
+        if (media.entrance.length == 0) media.entrance.length = Entrance::kDefaultLength;
         return updateEntrance(media);
     });
 }

@@ -50,9 +50,7 @@ bool addBackdrop(QZProject* project) {
 }
 
 int32_t frameSide(float side) {
-    constexpr float kShortest = 2;
-    constexpr float kLongest = 16384;
-    const auto whole = static_cast<int32_t>(std::lround(std::clamp(side, kShortest, kLongest)));
+    const auto whole = static_cast<int32_t>(std::lround(std::clamp<float>(side, kMinFrameSide, kMaxFrameSide)));
     return whole + whole % 2;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kFetchName = "QZGetPreviewingImageData";
 
-bool haveSameShape(ImageSize a, ImageSize b) {
+bool haveSameShape(PixelSize a, PixelSize b) {
     constexpr int64_t kTolerance = 2;
     return std::abs(int64_t{a.width} * b.height - int64_t{b.width} * a.height) <= kTolerance;
 }
@@ -20,8 +20,8 @@ bool haveSameShape(ImageSize a, ImageSize b) {
 int32_t fetchImage(VirtualVideoObj& project, int32_t format, int32_t* width, int32_t* height,
                    std::span<uint8_t> buffer) {
     PreviewingImage& image = previewOf(project).image;
-    const ImageSize stored = image.size();
-    const ImageSize frame{project.frameWidth, project.frameHeight};
+    const PixelSize stored = image.size();
+    const PixelSize frame{project.frameWidth, project.frameHeight};
     QZLogPrint(SdkLogLevel::Info, "%s(%p) IN! (%d x %d) (%d x %d) \n", kFetchName, &project, stored.width,
                stored.height, frame.width, frame.height);
     if (!haveSameShape(stored, frame)) {
@@ -30,7 +30,7 @@ int32_t fetchImage(VirtualVideoObj& project, int32_t format, int32_t* width, int
         std::ranges::fill(buffer, 0);
         return 0;
     }
-    ImageSize copied;
+    PixelSize copied;
     const auto fetch = image.fetch(format, buffer, copied);
     if (fetch == PreviewingImage::Fetch::BufferTooSmall) {
         QZLogPrint(SdkLogLevel::Info, "%s(%p) discard (%d x %d) buff_size:%zu\n", kFetchName, &project, stored.width,

@@ -82,7 +82,7 @@ void handFrameOver(const PreviewFrame& frame, const HostCallbacks& host, std::ve
         callback(hostFormatOf(frame.format), frame.width, frame.height, frame.pixels, user);
         return;
     }
-    const ImageSize size{frame.width, frame.height};
+    const PixelSize size{frame.width, frame.height};
     nv12Frame.resize(nv12ByteCount(size));
     convertToNv12(frame.format, size, frame.pixels, nv12Frame.data());
     callback(QZ_FRAME_NV12, frame.width, frame.height, nv12Frame.data(), user);

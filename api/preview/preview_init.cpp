@@ -31,7 +31,7 @@ void openAudioDevice(VirtualVideoObj& project) {
 
 // What fails to build here is reported by QZPreview, which builds again.
 int32_t prepareSlide(VirtualVideoObj& project) {
-    const ImageSize size = project.renderSize();
+    const PixelSize size = project.renderSize();
     apiSetFrameSize(project.slide, size.width, size.height);
     apiSetLoadBigImageCallback(project.slide, QZLoadBigImageCallback, &project);
     project.previewBuilt = true;
@@ -53,7 +53,7 @@ void prepareRenderObject(VirtualVideoObj& project, OpenglCtx& object) {
 }
 
 int32_t startRenderThread(VirtualVideoObj& project) {
-    const ImageSize size = project.renderSize();
+    const PixelSize size = project.renderSize();
     return previewOf(project).renderThread.start({
         .window = project.previewWindow,
         .width = size.width,

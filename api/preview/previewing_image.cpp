@@ -15,7 +15,7 @@ int roundedUpToEven(int value) {
 
 }  // namespace
 
-void PreviewingImage::expect(ImageSize size) {
+void PreviewingImage::expect(PixelSize size) {
     const std::scoped_lock lock(mutex_);
     size_ = size;
     format_.reset();
@@ -24,18 +24,18 @@ void PreviewingImage::expect(ImageSize size) {
 void PreviewingImage::store(const PreviewFrame& frame) {
     const std::scoped_lock lock(mutex_);
     drawElements_.assign(frame.drawElements.begin(), frame.drawElements.end());
-    pixels_.assign(frame.pixels, frame.pixels + size_t{Image::kBytesPerPixel} * frame.width * frame.height);
+    pixels_.assign(frame.pixels, frame.pixels + size_t{kBytesPerPixel} * frame.width * frame.height);
     format_ = frame.format;
     size_ = {frame.width, frame.height};
     unread_ = true;
 }
 
-ImageSize PreviewingImage::size() const {
+PixelSize PreviewingImage::size() const {
     const std::scoped_lock lock(mutex_);
     return size_;
 }
 
-PreviewingImage::Fetch PreviewingImage::fetch(int32_t format, std::span<uint8_t> buffer, ImageSize& copied) {
+PreviewingImage::Fetch PreviewingImage::fetch(int32_t format, std::span<uint8_t> buffer, PixelSize& copied) {
     const std::scoped_lock lock(mutex_);
     const bool asNv12 = format == QZ_FRAME_NV12 && format_ == ReadBackFormat::Rgba;
     const bool wanted = buffer.data() && format_ && (asNv12 || format == hostFormatOf(*format_));
@@ -56,16 +56,16 @@ std::vector<DrawElement> PreviewingImage::drawElements() const {
     return drawElements_;
 }
 
-size_t nv12ByteCount(ImageSize size) {
+size_t nv12ByteCount(PixelSize size) {
     const size_t luma = static_cast<size_t>(size.width) * size.height;
     return luma + static_cast<size_t>(roundedUpToEven(size.width)) * roundedUpToEven(size.height) / 2;
 }
 
-void convertToNv12(ReadBackFormat format, ImageSize size, const uint8_t* pixels, uint8_t* destination) {
+void convertToNv12(ReadBackFormat format, PixelSize size, const uint8_t* pixels, uint8_t* destination) {
     // libyuv names a format by its 32-bit word, so its ARGB is blue first in memory.
     const auto convert = format == ReadBackFormat::Bgra ? libyuv::ARGBToNV12 : libyuv::ABGRToNV12;
     uint8_t* chroma = destination + static_cast<size_t>(size.width) * size.height;
-    convert(pixels, size.width * Image::kBytesPerPixel, destination, size.width, chroma, roundedUpToEven(size.width),
+    convert(pixels, size.width * kBytesPerPixel, destination, size.width, chroma, roundedUpToEven(size.width),
             size.width, size.height);
 }
 

@@ -17,13 +17,13 @@ public:
     enum class Fetch { Copied, NothingToCopy, BufferTooSmall };
 
     // Until the first frame there is a size but no picture.
-    void expect(ImageSize size);
+    void expect(PixelSize size);
     void store(const PreviewFrame& frame);
 
-    ImageSize size() const;
+    PixelSize size() const;
     // The format is a QZFrameFormat. `copied` receives the picture's size. Unless the buffer is too small, the frame
     // counts as read.
-    Fetch fetch(int32_t format, std::span<uint8_t> buffer, ImageSize& copied);
+    Fetch fetch(int32_t format, std::span<uint8_t> buffer, PixelSize& copied);
     std::vector<DrawElement> drawElements() const;
 
     bool isUnread() const { return unread_; }
@@ -31,14 +31,14 @@ public:
 private:
     mutable std::mutex mutex_;
     std::optional<ReadBackFormat> format_;
-    ImageSize size_;
+    PixelSize size_;
     std::vector<uint8_t> pixels_;
     std::vector<DrawElement> drawElements_;
     std::atomic<bool> unread_ = false;
 };
 
-size_t nv12ByteCount(ImageSize size);
-void convertToNv12(ReadBackFormat format, ImageSize size, const uint8_t* pixels, uint8_t* destination);
+size_t nv12ByteCount(PixelSize size);
+void convertToNv12(ReadBackFormat format, PixelSize size, const uint8_t* pixels, uint8_t* destination);
 
 // The QZFrameFormat of pixels that were read back.
 int32_t hostFormatOf(ReadBackFormat format);

@@ -32,7 +32,7 @@ bool isRtmpAddress(std::string_view path) {
     return path.size() >= kShortestAddress && equalsIgnoringCase(path.substr(0, 4), "rtmp");
 }
 
-ImageSize limitedSize(ImageSize source) {
+PixelSize limitedSize(PixelSize source) {
     const int64_t longer = std::max(source.width, source.height);
     if (longer <= kMaxImageSide) return source;
     const auto scaled = [&](int64_t side) {
@@ -43,7 +43,7 @@ ImageSize limitedSize(ImageSize source) {
 
 int32_t describeSize(const char* path, ImageDescription& description) {
     description = {};
-    ImageSize source;
+    PixelSize source;
     if (const ImageCacheEntry* cached = QZImageCacheSearch(path)) {
         source = {cached->sourceWidth, cached->sourceHeight};
     } else {
@@ -51,7 +51,7 @@ int32_t describeSize(const char* path, ImageDescription& description) {
         if (!info.hasVideo()) return info.result < 0 ? info.result : kFailed;
         source = {info.video.width, info.video.height};
     }
-    const ImageSize limited = limitedSize(source);
+    const PixelSize limited = limitedSize(source);
     description = {
         .sourceWidth = source.width, .sourceHeight = source.height, .width = limited.width, .height = limited.height};
     return kOk;
@@ -68,7 +68,7 @@ int32_t handOver(std::span<const uint8_t> pixels, bool premultiplied, ImageDescr
 }
 
 // A decode may fail for want of memory, which the image cache can give back.
-std::optional<Image> decodeMakingRoom(VirtualVideoObj& project, const char* path, ImageSize size) {
+std::optional<Image> decodeMakingRoom(VirtualVideoObj& project, const char* path, PixelSize size) {
     while (true) {
         if (auto image = GDIPlusScaleImageFromFile(path, size.width, size.height)) return image;
         if (!project.previewBuilt) project.imageCacheOff = true;
@@ -78,7 +78,7 @@ std::optional<Image> decodeMakingRoom(VirtualVideoObj& project, const char* path
     }
 }
 
-std::optional<Image> decodeWithEngine(const char* path, ImageSize size) {
+std::optional<Image> decodeWithEngine(const char* path, PixelSize size) {
     QZLogPrint(SdkLogLevel::Debug, "GDIPlusScaleImageFromFile failed");
     Image image{size.width, size.height};
     image.pixels.resize(static_cast<size_t>(image.stride()) * image.height);
@@ -105,10 +105,10 @@ void addToImageCache(std::string_view path, const ImageDescription& description)
 }
 
 int32_t describePixels(VirtualVideoObj& project, const char* path, ImageDescription& description) {
-    const ImageSize size{description.width, description.height};
+    const PixelSize size{description.width, description.height};
     if (!isSaneImageSize(size.width, size.height)) return kFailed;
     const ImageCacheEntry* cached = QZImageCacheSearch(path);
-    if (cached && ImageSize{cached->width, cached->height} == size) {
+    if (cached && PixelSize{cached->width, cached->height} == size) {
         return handOver({cached->pixels, static_cast<size_t>(cached->size)}, cached->premultiplied, description);
     }
 

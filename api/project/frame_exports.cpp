@@ -18,11 +18,9 @@ using namespace tervyn;
 
 namespace {
 
-constexpr int32_t kMinFrameSide = 2;
-constexpr int32_t kMaxFrameSide = 16384;
 constexpr char kSetFrameSize[] = "QZSetFrameSize";
 
-ImageSize evenDown(int32_t width, int32_t height) {
+PixelSize evenDown(int32_t width, int32_t height) {
     return {width & ~1, height & ~1};
 }
 
@@ -31,11 +29,11 @@ int32_t evenUp(float side) {
     return whole + (whole & 1);
 }
 
-bool isFrameSize(ImageSize size) {
+bool isFrameSize(PixelSize size) {
     return std::min(size.width, size.height) >= kMinFrameSide && std::max(size.width, size.height) <= kMaxFrameSide;
 }
 
-bool haveSameShape(ImageSize a, ImageSize b) {
+bool haveSameShape(PixelSize a, PixelSize b) {
     return std::abs(int64_t{a.width} * b.height - int64_t{a.height} * b.width) <= 2;
 }
 
@@ -49,7 +47,7 @@ void forEachMedia(VirtualVideoObj& project, Visit visit) {
 }
 
 // What is built holds rectangles in pixels of the old frame, so all of it is marked as changed.
-int32_t adoptFrameSize(VirtualVideoObj& project, ImageSize size) {
+int32_t adoptFrameSize(VirtualVideoObj& project, PixelSize size) {
     if (const int32_t result = apiSetFrameSize(project.slide, size.width, size.height); result < 0) return result;
     project.frameWidth = size.width;
     project.frameHeight = size.height;
@@ -57,13 +55,13 @@ int32_t adoptFrameSize(VirtualVideoObj& project, ImageSize size) {
     return kOk;
 }
 
-int32_t adoptFrameSizeAndRatio(VirtualVideoObj& project, ImageSize size) {
+int32_t adoptFrameSizeAndRatio(VirtualVideoObj& project, PixelSize size) {
     project.displayRatio = static_cast<float>(size.width) / static_cast<float>(size.height);
     return adoptFrameSize(project, size);
 }
 
 // The rectangle keeps its centre, its share of the height and its shape in pixels.
-QZRect refitted(const QZRect& rect, ImageSize from, ImageSize to) {
+QZRect refitted(const QZRect& rect, PixelSize from, PixelSize to) {
     constexpr double kSmallestShare = 0.01;
     const auto pixels = [](double share, int32_t side) {
         return std::trunc((share > 0 ? share : kSmallestShare) * side + 0.5);
@@ -79,22 +77,20 @@ QZRect refitted(const QZRect& rect, ImageSize from, ImageSize to) {
             share(centerX + width / 2 + 0.5, to.width), share(centerY + height / 2 + 0.5, to.height)};
 }
 
-int32_t QZRelayoutForFrameSize(VirtualVideoObj& project, OpenglCtx& preview, ImageSize size) {
-    const ImageSize old = project.renderSize();
+int32_t QZRelayoutForFrameSize(VirtualVideoObj& project, OpenglCtx& preview, PixelSize size) {
+    const PixelSize old = project.renderSize();
     adoptFrameSizeAndRatio(project, size);
     apiOpenGLReshapeFrame(preview, size.width, size.height);
     apiOpenGLUpdateFrameSize(preview, size.width, size.height);
     forEachMedia(project, [&](Media& media) { media.showRect = refitted(media.showRect, old, size); });
-    captionsOf(project).forEach([&](const std::shared_ptr<Caption>& caption) {
-        refitCaption(*caption, {old.width, old.height}, {size.width, size.height});
-    });
+    captionsOf(project).forEach([&](const std::shared_ptr<Caption>& caption) { refitCaption(*caption, old, size); });
     buildAllPictures(project);
     return kOk;
 }
 
-int32_t resizePreview(VirtualVideoObj& project, OpenglCtx& preview, ImageSize size) {
+int32_t resizePreview(VirtualVideoObj& project, OpenglCtx& preview, PixelSize size) {
     const void* slide = project.slide;
-    const ImageSize old = project.renderSize();
+    const PixelSize old = project.renderSize();
     pauseForEdit(project);
     if (haveSameShape(size, old)) {
         apiOpenGLUpdateFrameSize(preview, size.width, size.height);
@@ -109,7 +105,7 @@ int32_t resizePreview(VirtualVideoObj& project, OpenglCtx& preview, ImageSize si
     return kOk;
 }
 
-ImageSize fittedIntoWindow(WindowSize window, float ratio) {
+PixelSize fittedIntoWindow(PixelSize window, float ratio) {
     const auto [width, height] = evenDown(window.width, window.height);
     if (static_cast<float>(static_cast<double>(width) / height) > ratio) {
         return {evenUp(static_cast<float>(height) * ratio), height};
@@ -117,7 +113,7 @@ ImageSize fittedIntoWindow(WindowSize window, float ratio) {
     return {width, evenUp(static_cast<float>(width) / ratio)};
 }
 
-QZRect centeredPicture(ImageSize area, float ratio, ImageSize frame) {
+QZRect centeredPicture(PixelSize area, float ratio, PixelSize frame) {
     const auto areaWidth = static_cast<float>(area.width);
     const auto areaHeight = static_cast<float>(area.height);
     const auto madeEven = [](float side) { return truncated<int32_t>(side) % 2 != 0 ? side + 1 : side; };
@@ -138,7 +134,7 @@ int32_t QZSetDisplayRatio(QZProject* hVirtualVideo, float fRatio) {
 }
 
 int32_t QZSetFrameSize(QZProject* hVirtualVideo, int32_t nWidth, int32_t nHeight) {
-    const ImageSize size = evenDown(nWidth, nHeight);
+    const PixelSize size = evenDown(nWidth, nHeight);
     if (!isFrameSize(size)) return invalidError();
     return withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         if (const auto preview = previewRenderObject(project)) return resizePreview(project, *preview, size);
@@ -157,7 +153,7 @@ int32_t QZSetPreviewWindowsHwnd(QZProject* hVirtualVideo, QZWindow hWnd) {
         project.previewWindow = hWnd;
 
         // A preview that runs keeps the frame that its media are placed in.
-        const ImageSize size = window ? fittedIntoWindow(*window, project.displayRatio) : ImageSize{};
+        const PixelSize size = window ? fittedIntoWindow(*window, project.displayRatio) : PixelSize{};
         writeDebuggerOutput(formatText("QZSetPreviewWindowsHwnd %dx%d", size.width, size.height));
         return isFrameSize(size) && !previewRenderObject(project) ? adoptFrameSize(project, size) : kOk;
     });
@@ -167,8 +163,8 @@ int32_t QZGetValidShowRect(QZProject* hVirtualVideo, QZRect* rtShow) {
     QZLogPrint(SdkLogLevel::Debug, "QZGetValidShowRect IN ");
     return withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         if (!rtShow || !(project.displayRatio > 0)) return invalidError();
-        const ImageSize frame{apiGetFrameWidth(project.slide), apiGetFrameHeight(project.slide)};
-        ImageSize area = frame;
+        const PixelSize frame{apiGetFrameWidth(project.slide), apiGetFrameHeight(project.slide)};
+        PixelSize area = frame;
         if (project.previewBuilt) {
             const auto window = windowClientSize(project.previewWindow);
             if (!window) return invalidError();

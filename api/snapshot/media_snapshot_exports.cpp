@@ -35,7 +35,7 @@ int32_t QZMediaSnapshot(QZMediaReader* hReader, int32_t nMode, int64_t nTime, in
                         const char* szPath) {
     if (!isSaneImageSize(nWidth, nHeight) || isEmpty(szPath) || !fits(szPath, kPathSize)) return invalidError();
     return guarded([&] {
-        std::vector<uint8_t> pixels(size_t{Image::kBytesPerPixel} * nWidth * nHeight);
+        std::vector<uint8_t> pixels(size_t{kBytesPerPixel} * nWidth * nHeight);
         const int32_t result =
             MediaSnapshot(Readers::find(hReader).get(), &nTime, nWidth, nHeight, pixels.data(), nMode);
         if (result <= 0) return result;

@@ -16,16 +16,14 @@ using namespace tervyn;
 
 namespace {
 
-constexpr int32_t kLongestSide = 16384;
-
 struct Request {
     int64_t time;
     int32_t width;
     int32_t height;
     uint8_t* pixels;
 
-    bool hasValidSize() const { return width > 0 && height > 0 && width <= kLongestSide && height <= kLongestSide; }
-    int stride() const { return width * Image::kBytesPerPixel; }
+    bool hasValidSize() const { return width > 0 && height > 0 && width <= kMaxFrameSide && height <= kMaxFrameSide; }
+    int stride() const { return width * kBytesPerPixel; }
     size_t byteCount() const { return static_cast<size_t>(stride()) * height; }
 };
 

@@ -18,8 +18,8 @@ struct AnimationNode {
     const ValueMap* scriptParams = nullptr;  // of an added animation
 
     bool holds(int64_t time) const { return start <= time && time <= end; }
-    double seconds() const { return static_cast<double>(end - start) / kCaptionTicksPerSecond; }
-    double secondsAt(int64_t time) const { return static_cast<double>(time - start) / kCaptionTicksPerSecond; }
+    double seconds() const { return toSeconds(end - start); }
+    double secondsAt(int64_t time) const { return toSeconds(time - start); }
 
     // The node by which the program cache knows the package, or its "other" part.
     FilterNode filterNode(VideoFilterType kind) const;

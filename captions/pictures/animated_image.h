@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "render/context/pixel_size.h"
+#include "platform/pixel_size.h"
 
 namespace tervyn {
 

@@ -17,7 +17,7 @@ float wholeNumber(Json json) {
 
 // The form that only marks the text's rectangle in "image.png".
 bool readPictureCaption(Caption& caption, CaptionItem& item, Json textRect, const std::string& folder) {
-    const std::optional<ImageSize> picture = GDIPlusReadImageAttr(folder + "image.png");
+    const std::optional<PixelSize> picture = GDIPlusReadImageAttr(folder + "image.png");
     if (textRect.children().size() != 4 || !picture) return false;
     setFieldText(caption.param.szImageName, "image");
     caption.imageSize = {picture->width, picture->height};

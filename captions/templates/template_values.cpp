@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/numeric.h"
+#include "platform/units.h"
 
 namespace tervyn {
 
@@ -27,7 +28,7 @@ std::optional<std::string> configInside(const std::string& folder, const std::st
 }
 
 int64_t readTime(Json seconds) {
-    return boundedTime(truncated<int64_t>(std::round(seconds.doubleOr(0) * kCaptionTicksPerSecond)));
+    return boundedTime(truncated<int64_t>(std::round(seconds.doubleOr(0) * kMicrosecondsPerSecond)));
 }
 
 QZColor readColor(Json array, QZColor fallback) {

@@ -11,7 +11,7 @@
 namespace tervyn::brush_math {
 
 inline constexpr float kPi = std::numbers::pi_v<float>;
-inline constexpr float kFullTurn = 2 * kPi;
+inline constexpr float kTwoPi = 2 * kPi;
 
 constexpr float toRadians(float degrees) {
     return degrees * kPi / 180;
@@ -27,12 +27,12 @@ inline float wrap(float value, float period) {
 }
 
 inline float normalizeAngle(float radians) {
-    return wrap(radians, kFullTurn);
+    return wrap(radians, kTwoPi);
 }
 
 inline float shorterArc(float a, float b) {
-    const float arc = std::fmod(std::abs(a - b), kFullTurn);
-    return arc > kPi ? kFullTurn - arc : arc;
+    const float arc = std::fmod(std::abs(a - b), kTwoPi);
+    return arc > kPi ? kTwoPi - arc : arc;
 }
 
 // `angle` moved by `step` in the direction that brings it nearer to `target`.

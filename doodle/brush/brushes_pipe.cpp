@@ -16,7 +16,7 @@ int32_t selectedIndex(const PipeDimension& dimension, const PaintingInfo& info, 
     switch (dimension.selection) {
         case CellSelection::Angular: {
             const float angle = brush_math::normalizeAngle(info.drawingAngle() + kFirstCellDirection);
-            return truncate(angle / brush_math::kFullTurn * rank);
+            return truncate(angle / brush_math::kTwoPi * rank);
         }
         case CellSelection::Velocity: {
             const double speed = std::min<double>(std::log1p(info.speed), kFullLogSpeed) / kFullLogSpeed;

@@ -101,7 +101,7 @@ float KisDynamicSensorDrawingAngle::value(const PaintingInfo& info) const {
     if (lockedAngleMode_ && !info.angleOverride && info.strokeHistory) {
         angle = info.strokeHistory->lockedAngle.value_or(angle);
     }
-    const float turns = angle / brush_math::kFullTurn + 0.5f + static_cast<float>(angleOffset_) / 360;
+    const float turns = angle / brush_math::kTwoPi + 0.5f + static_cast<float>(angleOffset_) / 360;
     return turns > 1 ? turns - 1 : turns;
 }
 

@@ -61,7 +61,7 @@ float StrokeDistance::anisotropicPart(Vec2 start, Vec2 end) {
     if (constant >= 0) return dabAt(0);
 
     Vec2 step = end - start;
-    const float rotation = spacing_.flipRotation ? brush_math::kFullTurn - spacing_.rotation : spacing_.rotation;
+    const float rotation = spacing_.flipRotation ? brush_math::kTwoPi - spacing_.rotation : spacing_.rotation;
     if (rotation > kMinRotation) {
         const float sine = brush_math::snapToZero(std::sin(rotation));
         const float cosine = brush_math::snapToZero(std::cos(rotation));

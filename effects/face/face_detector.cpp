@@ -146,7 +146,7 @@ void FaceDetector::loadImage(const uint8_t* pixels, int width, int height, int s
     }
     const int red = blueFirst ? 2 : 0;
     forEachPoint(width, height, [&](GridPoint p) {
-        const uint8_t* pixel = pixels + static_cast<size_t>(p.y) * stride + p.x * Image::kBytesPerPixel;
+        const uint8_t* pixel = pixels + static_cast<size_t>(p.y) * stride + p.x * kBytesPerPixel;
         image[p.y][p.x] = dlib::rgb_pixel(pixel[red], pixel[1], pixel[2 - red]);
     });
 }

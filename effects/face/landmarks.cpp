@@ -8,13 +8,12 @@
 #include "core/log.h"
 #include "effects/face/face_detector.h"
 #include "platform/system.h"
+#include "platform/units.h"
 
 namespace tervyn {
 namespace {
 
 constexpr int64_t kMostSearchedPixels = 1920 * 1080;
-constexpr int kQuarterTurn = 90;
-constexpr int kFullTurn = 360;
 
 struct SharedDetector {
     std::mutex mutex;
@@ -63,7 +62,7 @@ std::vector<Landmarks> nkQZDlibFaceBuffBGRAGetPoint(const Image& image) {
     return faces;
 }
 
-ImageSize searchSize(ImageSize size) {
+PixelSize searchSize(PixelSize size) {
     constexpr float kStep = 0.9f;
     const auto reduced = [](int length) { return std::max(1, static_cast<int>(static_cast<float>(length) * kStep)); };
     while (int64_t{size.width} * size.height > kMostSearchedPixels) size = {reduced(size.width), reduced(size.height)};
@@ -131,7 +130,7 @@ Landmarks nkQZDlibFaceBuffGetPointRGB(const Image& frame) {
 FoundFaces findFacesInFile(const std::string& path) {
     const auto picture = readImageFile(path);
     if (!picture || !waitForFaceDetector()) return {};
-    const ImageSize size = searchSize({picture->width, picture->height});
+    const PixelSize size = searchSize({picture->width, picture->height});
     const Image reduced = scaledImage(*picture, size.width, size.height);
     for (int angle = 0; angle < kFullTurn; angle += kQuarterTurn) {
         FoundFaces found{nkQZDlibFaceBuffBGRAGetPoint(turnedImage(reduced, angle)), angle};

@@ -9,12 +9,12 @@
 #include "effects/flow/flow_plan.h"
 #include "effects/retouch/matting_instance.h"
 #include "effects/retouch_data.h"
+#include "platform/units.h"
 
 namespace tervyn {
 namespace {
 
 constexpr size_t kMostFaces = 100;
-constexpr double kPercent = 100;
 
 void addComputedPicture(FilterListWriter& list, VideoFilterType kind, const std::shared_ptr<const Image>& picture,
                         float strength) {

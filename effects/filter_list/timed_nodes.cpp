@@ -8,6 +8,7 @@
 #include "effects/filter_list/node_groups.h"
 #include "effects/recent_cache.h"
 #include "platform/text.h"
+#include "platform/units.h"
 
 namespace tervyn {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr size_t kKeptAnimationConfigs = 256;
 
 float seconds(int64_t microseconds) {
-    return static_cast<float>(static_cast<double>(microseconds) / QZ_SECOND);
+    return static_cast<float>(toSeconds(microseconds));
 }
 
 int64_t sceneStartOf(const Media& media) {

@@ -6,13 +6,12 @@
 #include "effects/filter_nodes.h"
 #include "effects/package/pass_draw.h"
 #include "effects/package/sampler_bindings.h"
+#include "platform/units.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
 namespace {
-
-constexpr double kMicrosecondsPerSecond = 1e6;
 
 FilterProgram* loadEffect(OpenglCtx& ctx, const FilterNode* list, VideoFilterType kind) {
     const FilterNode* node = findFilterNode(list, kind);
@@ -74,7 +73,7 @@ FrameBufferNode* apiOpenGLRenderMultipleShader(OpenglCtx& ctx, const FrameBuffer
     if (!input) return nullptr;
 
     EffectFrame frame{.from = input->texture, .to = to ? to->texture : 0, .progress = progress};
-    if (duration) frame.duration = static_cast<double>(*duration) / kMicrosecondsPerSecond;
+    if (duration) frame.duration = toSeconds(*duration);
     FrameBufferNode* target = nullptr;
     for (FilterProgram* program : first->pass->drawOrder) {
         target = apiOpenGLEnsureFrameBuffer(ctx, program->pass->id, from.width, from.height);

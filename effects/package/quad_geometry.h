@@ -2,8 +2,8 @@
 #pragma once
 
 #include "effects/package/effect_uniform.h"
+#include "platform/pixel_size.h"
 #include "render/base/matrix3.h"
-#include "render/context/pixel_size.h"
 #include "render/context/quad.h"
 
 namespace tervyn {

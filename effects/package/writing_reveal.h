@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/pixel_size.h"
 #include "render/base/mat4.h"
 #include "render/base/ref_counted.h"
-#include "render/context/pixel_size.h"
 #include "render/gl/texture_2d.h"
 
 namespace tervyn {

@@ -8,11 +8,11 @@
 #include "effects/renders/pass.h"
 #include "effects/retouch_data.h"
 #include "effects/retouch_renders.h"
+#include "platform/units.h"
 
 namespace tervyn {
 namespace {
 
-constexpr float kPercent = 100;
 constexpr int kMostLivePixels = 230400;
 constexpr int kLiveSide = 640;
 

@@ -29,7 +29,7 @@ Values<256> tabulate(Function&& function) {
 }
 
 const uint8_t* pixelAt(const Image& image, size_t index) {
-    return &image.pixels[index * Image::kBytesPerPixel];
+    return &image.pixels[index * kBytesPerPixel];
 }
 
 template <typename Value, typename Make>
@@ -138,7 +138,7 @@ Image DehazeImage(Image image) {
     const auto offsets = tabulate([&](double level) { return level / kFull - atmosphere; });
     forEachTransmission(image, atmosphere, [&](size_t i, double transmission) {
         const double through = std::max(transmission, kLeastTransmission);
-        for (uint8_t& channel : std::span(&image.pixels[i * Image::kBytesPerPixel], 3)) {
+        for (uint8_t& channel : std::span(&image.pixels[i * kBytesPerPixel], 3)) {
             channel = static_cast<uint8_t>(std::clamp((offsets[channel] / through + atmosphere) * kFull, 0.0, kFull));
         }
     });

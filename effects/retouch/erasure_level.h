@@ -31,7 +31,7 @@ struct Canvas {
 
     std::span<uint8_t, kChannels> color(GridPoint p) const {
         const size_t index = static_cast<size_t>(p.y) * picture.width + p.x;
-        return std::span<uint8_t, kChannels>(&picture.pixels[index * Image::kBytesPerPixel], kChannels);
+        return std::span<uint8_t, kChannels>(&picture.pixels[index * kBytesPerPixel], kChannels);
     }
 };
 

@@ -11,7 +11,7 @@ inline Plane<uint8_t> BgraToGray(const Image& image) {
     const uint8_t* pixel = image.pixels.data();
     for (uint8_t& value : gray.values) {
         value = static_cast<uint8_t>((pixel[0] + pixel[1] + pixel[2]) / 3);
-        pixel += Image::kBytesPerPixel;
+        pixel += kBytesPerPixel;
     }
     return gray;
 }

@@ -70,7 +70,7 @@ int32_t apiSetLimitOutTime(Slide* slide, int64_t start, int64_t end) {
 }
 
 int32_t apiSetFrameAppendBlackSize(Slide* slide, int32_t width, int32_t height) {
-    return changeSettings(slide, std::min(width, height) >= 0 && std::max(width, height) < kMaxPictureSide,
+    return changeSettings(slide, std::min(width, height) >= 0 && std::max(width, height) < kMaxFrameSide,
                           [&](ExportSettings& settings) {
                               settings.padding = {width, height};
                           });

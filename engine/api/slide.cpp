@@ -8,8 +8,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kMinFrameSide = 2;
-
 template <class Function>
 int32_t setCallback(Slide* slide, Callback<Function> Callbacks::*member, Function function, void* user) {
     return withSlide(slide, [&](Slide& owner) { (*owner.state->callbacks.lock()).*member = {function, user}; });

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/pixel_size.h"
+#include "platform/units.h"
+
 namespace tervyn::engine {
 
 inline constexpr int64_t kMillisecond = 1000;
@@ -15,23 +18,6 @@ inline constexpr int64_t kEndless = int64_t{1} << 48;
 constexpr int64_t clampTime(int64_t time) {
     return std::clamp(time, -kEndless, kEndless);
 }
-
-inline constexpr int kBytesPerPixel = 4;
-inline constexpr int kMaxPictureSide = 16384;
-inline constexpr int kQuarterTurn = 90;
-inline constexpr int kFullTurn = 360;
-
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-
-    bool isValid() const { return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide; }
-    int stride() const { return width * kBytesPerPixel; }
-    size_t byteCount() const { return static_cast<size_t>(stride()) * height; }
-    PixelSize turned(int degrees) const { return degrees / kQuarterTurn % 2 ? PixelSize{height, width} : *this; }
-    PixelSize even() const { return {width & ~1, height & ~1}; }
-    bool operator==(const PixelSize&) const = default;
-};
 
 // 0, 90, 180 or 270; any other angle counts as 0.
 constexpr int quarterTurns(int degrees) {

@@ -89,7 +89,7 @@ void completeFrom(const MediaFacts& input, OutputSettings& output) {
     VideoSettings& video = output.video;
     if (video.size == PixelSize{}) {
         // The copy has square pixels.
-        const double width = std::min<double>(input.video.height * input.video.aspectRatio, kMaxPictureSide);
+        const double width = std::min<double>(input.video.height * input.video.aspectRatio, kMaxFrameSide);
         video.size = {static_cast<int>(std::lround(width)), input.video.height};
     }
     video.size = PixelSize{video.size.width + 1, video.size.height + 1}.even();

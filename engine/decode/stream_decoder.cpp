@@ -1,8 +1,9 @@
 #include "engine/decode/stream_decoder.h"
 
 #include <span>
-#include <thread>
 #include <utility>
+
+#include "platform/system.h"
 
 namespace tervyn::engine {
 namespace {
@@ -16,8 +17,7 @@ constexpr int kMaxThreads = 8;
 // Each thread holds frames of its own, and small pictures decode faster than they are drawn.
 int decoderThreads(const AVCodecParameters& codec) {
     const int64_t wanted = int64_t{codec.width} * codec.height / kPixelsPerThread;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return static_cast<int>(std::clamp<int64_t>(wanted, 1, std::clamp(cores, 1, kMaxThreads)));
+    return static_cast<int>(std::clamp<int64_t>(wanted, 1, std::clamp(processorCount(), 1, kMaxThreads)));
 }
 
 const AVCodec* findDecoder(const AVStream& stream) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/units.h"
+
 namespace tervyn::engine {
 namespace {
 
@@ -9,7 +11,6 @@ constexpr TransitionHalf kFirstHalf = TransitionHalf::First;
 constexpr TransitionHalf kSecondHalf = TransitionHalf::Second;
 constexpr int32_t kBlendOpaque = 1;
 constexpr int32_t kBlendTransparent = 2;
-constexpr double kPercent = 100;
 
 FilterNode* headOf(const FilterListPtr& filters) {
     // The records are not const only because the renderer makes its own copies in the same types.

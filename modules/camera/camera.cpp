@@ -16,7 +16,7 @@ constexpr int kFirstPictureTimeoutMs = 1000;
 // Turns whatever a device delivers into pictures of the size and depth that were asked for.
 class Camera {
 public:
-    Camera(const std::string& path, ImageSize size, int bytesPerPixel)
+    Camera(const std::string& path, PixelSize size, int bytesPerPixel)
         : device_(path), size_(size), bytesPerPixel_(bytesPerPixel) {}
 
     // Compressed pictures come first: over USB they are the only large ones at a full frame rate.
@@ -53,14 +53,14 @@ private:
 
     void store(const Image& image) {
         picture_.resize(static_cast<size_t>(stride()) * size_.height);
-        const auto convert = bytesPerPixel_ == Image::kBytesPerPixel ? libyuv::ARGBCopy : libyuv::ARGBToRGB24;
+        const auto convert = bytesPerPixel_ == kBytesPerPixel ? libyuv::ARGBCopy : libyuv::ARGBToRGB24;
         // A negative height writes the bottom row first.
         convert(image.pixels.data(), image.stride(), picture_.data(), stride(), size_.width, -size_.height);
     }
 
     CaptureDevice device_;
     CaptureFormat format_;
-    ImageSize size_;
+    PixelSize size_;
     int bytesPerPixel_;
     std::vector<uint8_t> picture_;
 };
@@ -92,7 +92,7 @@ int32_t GetCameraAttr(int32_t index, CameraAttr* attributes) {
 
 void* CameraOpen(int32_t index, int32_t width, int32_t height, int32_t bitsPerPixel) {
     if (!isSaneImageSize(width, height) || (bitsPerPixel != 24 && bitsPerPixel != 32)) return nullptr;
-    auto camera = std::make_unique<Camera>(devicePath(index), ImageSize{width, height}, bitsPerPixel / 8);
+    auto camera = std::make_unique<Camera>(devicePath(index), PixelSize{width, height}, bitsPerPixel / 8);
     return camera->start() ? camera.release() : nullptr;
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "modules/matting/field.h"
+#include "platform/pixel_size.h"
 #include "tervyn_base/modules.h"
 
 namespace {
 
 using tervyn::matting::Field;
 
-constexpr int kBytesPerPixel = 4;
 constexpr int kLevelBits = 4;  // of each channel, in the colour models
 constexpr int kLevels = 1 << kLevelBits;
 constexpr int kBins = kLevels * kLevels * kLevels;
@@ -110,7 +110,7 @@ public:
         const int step = (std::max(width, height) + kLongestSampleSide - 1) / kLongestSampleSide;
         const Field region = findSubject(pixels, width, height, step);
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x, pixels += kBytesPerPixel) {
+            for (int x = 0; x < width; ++x, pixels += tervyn::kBytesPerPixel) {
                 const float inside = region.sample(static_cast<float>(x) / step, static_cast<float>(y) / step);
                 // Near the region's edge each pixel's own colour has a say, which keeps the outline fine.
                 const float edge = 2 * inside * (1 - inside);
@@ -125,7 +125,7 @@ private:
         const Field grid{(width + step - 1) / step, (height + step - 1) / step};
         bins_.clear();
         for (size_t i = 0; i < grid.values.size(); ++i) {
-            bins_.push_back(binOf(pixels + (i / grid.width * width + i % grid.width) * step * kBytesPerPixel));
+            bins_.push_back(binOf(pixels + (i / grid.width * width + i % grid.width) * step * tervyn::kBytesPerPixel));
         }
         const auto offCentre = [](int index, int count) { return std::abs((index + 0.5f) / count - 0.5f); };
         // People stand on the bottom edge, so only its corners count as border.

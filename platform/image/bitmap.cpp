@@ -15,7 +15,7 @@ constexpr int64_t kMostPixelsPerByte = 4096 * 8 / 12;
 
 }  // namespace
 
-std::optional<ImageSize> bitmapSize(Bytes bytes) {
+std::optional<PixelSize> bitmapSize(Bytes bytes) {
     int width = 0;
     int height = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, nullptr)) {
@@ -23,12 +23,12 @@ std::optional<ImageSize> bitmapSize(Bytes bytes) {
     }
     const int64_t rows = std::abs(int64_t{height});  // a BMP stored top row first has a negative height
     if (!isCredibleSize(width, rows, bytes, kMostPixelsPerByte)) return std::nullopt;
-    return ImageSize{width, static_cast<int>(rows)};
+    return PixelSize{width, static_cast<int>(rows)};
 }
 
 std::optional<Image> decodeBitmap(Bytes bytes) {
     if (!bitmapSize(bytes)) return std::nullopt;
-    ImageSize size;
+    PixelSize size;
     const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &size.width, &size.height, nullptr,
                               STBI_rgb_alpha),
@@ -40,7 +40,7 @@ std::optional<Image> decodeBitmap(Bytes bytes) {
     return image;
 }
 
-std::optional<std::string> encodeBmp(ImageSize size, const uint8_t* pixels) {
+std::optional<std::string> encodeBmp(PixelSize size, const uint8_t* pixels) {
     Image image = blankImage(size.width, size.height);
     std::copy_n(pixels, image.pixels.size(), image.pixels.begin());
     swapRedAndBlue(image);

@@ -15,7 +15,7 @@ constexpr int64_t kMostPixelsPerByte = 8 * 64;
 using Codec = std::unique_ptr<void, decltype(&tjDestroy)>;
 
 struct Header {
-    ImageSize size;
+    PixelSize size;
     int colorSpace = 0;
 };
 
@@ -31,7 +31,7 @@ std::optional<Header> readHeader(const Codec& codec, Bytes bytes) {
 
 // Print-oriented files store each ink inverted, so a colour is its ink times the black.
 void convertInksToColors(Image& image) {
-    for (size_t i = 0; i < image.pixels.size(); i += Image::kBytesPerPixel) {
+    for (size_t i = 0; i < image.pixels.size(); i += kBytesPerPixel) {
         uint8_t* pixel = &image.pixels[i];
         const int black = std::exchange(pixel[3], UINT8_MAX);
         for (int channel = 0; channel < 3; ++channel) pixel[channel] = pixel[channel] * black / UINT8_MAX;
@@ -41,7 +41,7 @@ void convertInksToColors(Image& image) {
 
 }  // namespace
 
-std::optional<ImageSize> jpegSize(Bytes bytes) {
+std::optional<PixelSize> jpegSize(Bytes bytes) {
     const auto header = readHeader(Codec(tjInitDecompress(), tjDestroy), bytes);
     return header ? std::optional(header->size) : std::nullopt;
 }
@@ -59,7 +59,7 @@ std::optional<Image> decodeJpeg(Bytes bytes) {
     return image;
 }
 
-std::optional<std::string> encodeJpeg(ImageSize size, const uint8_t* pixels) {
+std::optional<std::string> encodeJpeg(PixelSize size, const uint8_t* pixels) {
     const Codec codec(tjInitCompress(), tjDestroy);
     unsigned char* bytes = nullptr;
     unsigned long count = 0;

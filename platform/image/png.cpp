@@ -21,14 +21,14 @@ public:
     Reader& operator=(const Reader&) = delete;
     ~Reader() { png_destroy_read_struct(&png_, &info_, nullptr); }
 
-    std::optional<ImageSize> readHeader() {
+    std::optional<PixelSize> readHeader() {
         if (!info_) return std::nullopt;
         if (setjmp(png_jmpbuf(png_))) return std::nullopt;
         png_read_info(png_, info_);
         const int64_t width = png_get_image_width(png_, info_);
         const int64_t height = png_get_image_height(png_, info_);
         if (!isCredibleSize(width, height, rest_, kMostPixelsPerByte)) return std::nullopt;
-        return ImageSize{static_cast<int>(width), static_cast<int>(height)};
+        return PixelSize{static_cast<int>(width), static_cast<int>(height)};
     }
 
     bool readPixels(Image& image) {
@@ -66,7 +66,7 @@ private:
 
 }  // namespace
 
-std::optional<ImageSize> pngSize(Bytes bytes) {
+std::optional<PixelSize> pngSize(Bytes bytes) {
     return Reader(bytes).readHeader();
 }
 
@@ -79,7 +79,7 @@ std::optional<Image> decodePng(Bytes bytes) {
     return image;
 }
 
-std::optional<std::string> encodePng(ImageSize size, const uint8_t* pixels) {
+std::optional<std::string> encodePng(PixelSize size, const uint8_t* pixels) {
     png_image image{.version = PNG_IMAGE_VERSION,
                     .width = static_cast<png_uint_32>(size.width),
                     .height = static_cast<png_uint_32>(size.height),

@@ -8,8 +8,8 @@
 
 namespace tervyn::image_codec {
 
-std::optional<ImageSize> webpSize(Bytes bytes) {
-    ImageSize size;
+std::optional<PixelSize> webpSize(Bytes bytes) {
+    PixelSize size;
     if (!WebPGetInfo(bytes.data(), bytes.size(), &size.width, &size.height)) return std::nullopt;
     return isSaneImageSize(size.width, size.height) ? std::optional(size) : std::nullopt;
 }

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/units.h"
+
 namespace tervyn {
 namespace {
 
-constexpr float kQuarterTurn = 90;
-constexpr float kFullTurn = 360;
 constexpr float kMaxStepsPerSegment = 1024;
 
 uint32_t nextGenerationId() {
@@ -133,7 +133,7 @@ Path& Path::addRoundRect(const Rect& rect, float radiusX, float radiusY) {
 Path& Path::addArc(const Rect& oval, float startDegrees, float sweepDegrees) {
     if (oval.isEmpty() || sweepDegrees == 0 || std::isnan(sweepDegrees)) return *this;
     moveTo(oval.center() + scaled(unitDirection(startDegrees), radiiOf(oval)));
-    arcTo(oval.center(), radiiOf(oval), startDegrees, std::clamp(sweepDegrees, -kFullTurn, kFullTurn));
+    arcTo(oval.center(), radiiOf(oval), startDegrees, std::clamp<float>(sweepDegrees, -kFullTurn, kFullTurn));
     return std::fabs(sweepDegrees) >= kFullTurn ? close() : *this;
 }
 

@@ -4,8 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/pixel_size.h"
+#include "platform/units.h"
 #include "render/context/context_state.h"
-#include "render/context/pixel_size.h"
 #include "render/context/quad.h"
 #include "render/context/target_pool.h"
 
@@ -48,7 +49,7 @@ struct OpenglCtx {
     // The EGL objects, settings and frame hand-over of an object that a render thread runs.
     std::shared_ptr<RenderLoop> loop;
 
-    double frameSeconds() const { return static_cast<double>(frameTime) / 1e6; }
+    double frameSeconds() const { return toSeconds(frameTime); }
 
     // What a higher layer keeps in this render object from frame to frame (filter programs, the
     // label renderer, doodle painters). It is default-constructed on first use and destroyed on

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "render/context/pixel_size.h"
+#include "platform/pixel_size.h"
 
 namespace tervyn {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "render/context/pixel_size.h"
+#include "platform/pixel_size.h"
 #include "render/gl/gl_object.h"
 
 namespace tervyn {

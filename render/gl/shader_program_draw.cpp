@@ -1,3 +1,4 @@
+#include "platform/units.h"
 #include "render/base/log_print.h"
 #include "render/gl/gl_error.h"
 #include "render/gl/gl_frame.h"
@@ -9,7 +10,6 @@ namespace {
 
 constexpr const char* kPositionAttribute = "a_Position";
 constexpr const char* kTexturePositionAttribute = "a_TexturePosition";
-constexpr int kFullTurn = 360;
 
 bool fail(const char* message) {
     LogPrint(Severity::Error, kLogTag, "%s", message);

@@ -8,13 +8,13 @@ namespace {
 
 TEST(EngineCallbacks, PicturesAreLimitedOnTheirLongerSide) {
     TestProject project;
-    const std::pair<ImageSize, ImageSize> cases[] = {
+    const std::pair<PixelSize, PixelSize> cases[] = {
         {{1920, 1200}, {1920, 1200}}, {{100, 3000}, {64, 1920}}, {{4000, 1}, {1920, 1}}};
     for (const auto& [source, limited] : cases) {
         const std::string path = stillFile(Picture(source.width, source.height, kRed));
         ImageDescription description{};
         ASSERT_OK(QZLoadImageCallback(path.c_str(), kImageSizePass, &description, project));
-        EXPECT_EQ((ImageSize{description.width, description.height}), limited);
+        EXPECT_EQ((PixelSize{description.width, description.height}), limited);
         ASSERT_OK(QZLoadImageCallback(path.c_str(), kImagePixelPass, &description, project));
         EXPECT_EQ(description.size, limited.width * limited.height * 4);
         QZMemFree(description.pixels);

@@ -28,7 +28,7 @@ TEST(ImageFile, EveryFormatKeepsColoursAndOrientation) {
                                  convert(png, "-pix_fmt rgb48be", "deep.png"),
                                  convert(png, "-vf 'split[a][b];[a]palettegen[p];[b][p]paletteuse'", "a.gif")};
     for (const std::string& path : paths) {
-        EXPECT_EQ(GDIPlusReadImageAttr(path), (ImageSize{67, 41})) << path;
+        EXPECT_EQ(GDIPlusReadImageAttr(path), (PixelSize{67, 41})) << path;
         EXPECT_THAT(asPicture(GDIPlusLoadImageFromFile(path)), HasQuadrants()) << path;
         EXPECT_THAT(asPicture(GDIPlusScaleImageFromFile(path, 14, 90)), HasQuadrants(kRed, kGreen, kBlue, kYellow, 4));
     }
@@ -71,7 +71,7 @@ TEST(ImageFile, AHeaderCannotClaimMorePixelsThanItsFileCouldHold) {
     for (const std::string& bytes : {bmp, jpeg}) EXPECT_FALSE(GDIPlusReadImageAttr(scratchFile("claim", bytes)));
 
     const std::string blank = makeWithFfmpeg("blank.png", "-f lavfi -i color=s=5000x4000 -frames:v 1 -pix_fmt monob");
-    EXPECT_EQ(GDIPlusReadImageAttr(blank), (ImageSize{5000, 4000})) << "the tightest file still counts";
+    EXPECT_EQ(GDIPlusReadImageAttr(blank), (PixelSize{5000, 4000})) << "the tightest file still counts";
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/units.h"
 #include "render/base/float_compare.h"
 
 namespace tervyn {
 namespace {
-
-constexpr float kFullTurn = 360;
 
 float finiteOrZero(float value) {
     return std::isfinite(value) ? value : 0;
@@ -64,7 +63,7 @@ void Label::setArcAngle(float degrees) {
     if (std::isnan(degrees)) {
         settings_.arcAngle.reset();
     } else {
-        settings_.arcAngle = std::clamp(degrees, -kFullTurn, kFullTurn);
+        settings_.arcAngle = std::clamp<float>(degrees, -kFullTurn, kFullTurn);
         settings_.background.reset();
     }
 }

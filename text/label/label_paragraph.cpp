@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/units.h"
 #include "render/base/float_compare.h"
 #include "text/glyph/glyph_sub_run.h"
 
@@ -17,7 +18,6 @@ constexpr float kLargestFontSize = 1e6f;
 constexpr float kLargestSpacing = 1e3f;
 // The room that lines need beyond their own area, as they never fill a box exactly.
 constexpr float kAreaMargin = 1.2f;
-constexpr float kQuarterTurn = 90;
 
 // The limits along the lines (width) and across them (height).
 Size limitsOf(const LabelLayoutSettings& settings) {

@@ -1,11 +1,10 @@
 #include "text/label/letter_writing.h"
 
+#include "platform/units.h"
 #include "text/writing/glyph_writing_points.h"
 
 namespace tervyn {
 namespace {
-
-constexpr float kQuarterTurn = 90;
 
 // From the writing points to the letter's place: the glyph's ink is centred on its rectangle and turns about there.
 WritingPointsTransform toLabelSpace(const LabelGlyphEntry& letter) {

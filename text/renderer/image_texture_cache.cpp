@@ -13,7 +13,7 @@ constexpr int kPremultiplyThreads = 4;
 
 // Some packages ship premultiplied pictures, which can be told only by no colour exceeding its alpha.
 bool looksPremultiplied(const Image& image) {
-    for (size_t i = 0; i < image.pixels.size(); i += Image::kBytesPerPixel) {
+    for (size_t i = 0; i < image.pixels.size(); i += kBytesPerPixel) {
         const uint8_t* pixel = &image.pixels[i];
         if (std::max({pixel[0], pixel[1], pixel[2]}) > pixel[3]) {
             return false;
@@ -23,7 +23,7 @@ bool looksPremultiplied(const Image& image) {
 }
 
 void PremultiplyRowsThread(std::span<uint8_t> rows) {
-    for (size_t i = 0; i < rows.size(); i += Image::kBytesPerPixel) {
+    for (size_t i = 0; i < rows.size(); i += kBytesPerPixel) {
         const uint8_t alpha = rows[i + 3];
         for (uint8_t& channel : rows.subspan(i, 3)) {
             channel = static_cast<uint8_t>(channel * alpha / UINT8_MAX);
