@@ -36,10 +36,11 @@ inline const char* orEmpty(const char* text) {
     return text ? text : "";
 }
 
-// False for null too.
+// Whether the edges are numbers that stay finite when they are scaled to pixels. False for null.
 inline bool isRect(const QZRect* rect) {
-    return rect && std::isfinite(rect->left) && std::isfinite(rect->top) && std::isfinite(rect->right) &&
-           std::isfinite(rect->bottom);
+    constexpr float kFarthestEdge = 1e20f;
+    const auto isEdge = [](float edge) { return std::abs(edge) <= kFarthestEdge; };
+    return rect && isEdge(rect->left) && isEdge(rect->top) && isEdge(rect->right) && isEdge(rect->bottom);
 }
 
 // For exports that return a handle: `return failWithNull(invalidError());`

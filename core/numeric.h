@@ -35,10 +35,6 @@ inline bool isFiniteFloat(double value) {
     return std::abs(value) <= std::numeric_limits<float>::max();
 }
 
-inline bool isSpeed(double value) {
-    return isFiniteFloat(value) && static_cast<float>(value) > 0;
-}
-
 // How long a stretch of a source plays at a speed; a speed that is not above 0 counts as 1.
 inline int64_t playedLength(int64_t length, double speed) {
     return boundedTime(speed > 0 ? truncated<int64_t>(static_cast<double>(length) / speed) : length);

@@ -5,6 +5,7 @@
 #include "tervyn/audio.h"
 #include "tervyn_base/audio.h"
 #include "tervyn_base/media.h"
+#include "tervyn_base/speed.h"
 
 using namespace tervyn;
 
@@ -95,7 +96,7 @@ int32_t QZSetAudioMediaVolFactor(QZAudioMedia* hAudio, double fFactor) {
 }
 
 int32_t QZSetAudioMediaPlaySpeed(QZAudioMedia* hAudio, double fSpeed) {
-    if (!isSpeed(fSpeed)) return invalidError();
+    if (!isValidSpeed(fSpeed)) return invalidError();
     return changeAudio(hAudio, sendPlayback, [&](AudioMedia& audio) { audio.speed = fSpeed; });
 }
 

@@ -20,10 +20,6 @@ inline bool allFinite(std::initializer_list<float> values) {
     return std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
 }
 
-inline bool isFiniteRect(const QZRect* rect) {
-    return rect && allFinite({rect->left, rect->top, rect->right, rect->bottom});
-}
-
 // The entry whose address a host holds as its handle, or the list's end.
 template <typename Entry>
 auto findEntry(std::list<Entry>& entries, const void* handle) {

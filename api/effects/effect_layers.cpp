@@ -105,14 +105,14 @@ QZScene* QZAddSpecialEffect(QZProject* hProject, const char* szPath, int64_t, in
 // The region of a new layer has no times of its own, so it lasts as long as the layer, wherever that is moved.
 
 QZScene* QZAddMosaic(QZProject* hProject, const QZRect* pRect, float fPixelSize, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, isFiniteRect(pRect) && std::isfinite(fPixelSize), nStart, nEnd, [&](Media& media) {
+    return addLayer(hProject, isRect(pRect) && std::isfinite(fPixelSize), nStart, nEnd, [&](Media& media) {
         media.showRect = *pRect;
         media.regions.mosaics.push_back({.strength = fPixelSize, .rect = *pRect});
     });
 }
 
 int32_t QZUpdateMosaicRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect) {
-    return updateLayer(hProject, hEffect, isFiniteRect(pRect), {10510, 10513, 10538},
+    return updateLayer(hProject, hEffect, isRect(pRect), {10510, 10513, 10538},
                        [&](Media& media) { return setFirstRect(media.regions.mosaics, *pRect); });
 }
 
@@ -123,14 +123,14 @@ int32_t QZUpdateMosaicPixelSize(QZProject* hProject, QZScene* hEffect, float fPi
 }
 
 QZScene* QZAddGaussBlur(QZProject* hProject, const QZRect* pRect, float fIntensity, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, isFiniteRect(pRect) && std::isfinite(fIntensity), nStart, nEnd, [&](Media& media) {
+    return addLayer(hProject, isRect(pRect) && std::isfinite(fIntensity), nStart, nEnd, [&](Media& media) {
         media.showRect = *pRect;
         media.effects.blurs.push_back({.rect = *pRect, .intensity = fIntensity});
     });
 }
 
 int32_t QZUpdateGaussBlurRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect) {
-    return updateLayer(hProject, hEffect, isFiniteRect(pRect), {10667, 10670, 10695},
+    return updateLayer(hProject, hEffect, isRect(pRect), {10667, 10670, 10695},
                        [&](Media& media) { return setFirstRect(media.effects.blurs, *pRect); });
 }
 
@@ -146,14 +146,14 @@ int32_t QZUpdateGaussBlurTime(QZProject* hProject, QZScene* hEffect, int64_t nSt
 }
 
 QZScene* QZAddDeLogo(QZProject* hProject, const QZRect* pRect, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, isFiniteRect(pRect), nStart, nEnd, [&](Media& media) {
+    return addLayer(hProject, isRect(pRect), nStart, nEnd, [&](Media& media) {
         media.showRect = *pRect;
         media.regions.deLogos.push_back({.rect = *pRect});
     });
 }
 
 int32_t QZUpdateDeLogoRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect) {
-    return updateLayer(hProject, hEffect, isFiniteRect(pRect), {10864, 10867, 10892},
+    return updateLayer(hProject, hEffect, isRect(pRect), {10864, 10867, 10892},
                        [&](Media& media) { return setFirstRect(media.regions.deLogos, *pRect); });
 }
 

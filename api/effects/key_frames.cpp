@@ -17,7 +17,7 @@ bool isUsable(const QZKeyFrame* block) {
     if (!block) return false;
     const QZRect show = block->showRect;
     const QZRect clip = block->clipRect;
-    return isFiniteRect(&show) && isFiniteRect(&clip) &&
+    return isRect(&show) && isRect(&clip) &&
            allFinite({block->angle, block->alpha, block->blurStrength, block->blurCenterX, block->blurCenterY,
                       block->blurRadius});
 }

@@ -87,7 +87,7 @@ int32_t QZClearMediaDoodleExMosaic(QZMedia* hMedia) {
 int32_t QZSetMediaDynamicClip(QZMedia* hMedia, int64_t nTime, const QZRect* pClip) {
     const auto body = [&](Media& media) {
         auto& clips = media.effects.dynamicClips;
-        if (!isFiniteRect(pClip) || clips.size() >= kMaxDynamicClips) return invalidError();
+        if (!isRect(pClip) || clips.size() >= kMaxDynamicClips) return invalidError();
         clips.push_back({*pClip, boundedTime(nTime)});
         media.markPlacementChanged();
         return kOk;

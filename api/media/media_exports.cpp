@@ -6,6 +6,7 @@
 #include "api/media/media_list.h"
 #include "core/log.h"
 #include "tervyn/media.h"
+#include "platform/pixel_size.h"
 
 using namespace tervyn;
 
@@ -81,7 +82,7 @@ QZMedia* QZSceneAddMedia(QZScene* hScene, const char* szPath) {
 
 QZMedia* QZSceneAddStream(QZScene* hScene, int32_t nWidth, int32_t nHeight, int32_t nType) {
     const auto format = streamFormat(nType);
-    if (!format || !isSaneImageSize(nWidth, nHeight)) return failWithNull(invalidError());
+    if (!format || !PixelSize{nWidth, nHeight}.isValid()) return failWithNull(invalidError());
     return withScene(hScene, [&](Scene& scene) {
         const auto media = newMedia(MediaKind::Stream, {});
         media->streamFormat = *format;

@@ -7,6 +7,7 @@
 #include "api/media/speed_curve.h"
 #include "core/log.h"
 #include "core/numeric.h"
+#include "tervyn_base/speed.h"
 
 using namespace tervyn;
 
@@ -23,7 +24,7 @@ bool followsItsSpeed(const Media& media) {
 }
 
 bool isControlPoint(const QZSpeedPoint& point) {
-    return std::isfinite(point.position) && isSpeed(point.speed);
+    return std::isfinite(point.position) && isValidSpeed(point.speed);
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ int32_t QZSetMediaTimeLine(QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
 
 int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed) {
     QZLogPrint(SdkLogLevel::Debug, "%s IN hMedia:%p fSpeed:%.3f\n", __func__, static_cast<void*>(hMedia), fSpeed);
-    if (!isSpeed(fSpeed)) return invalidError();
+    if (!isValidSpeed(fSpeed)) return invalidError();
     return withMedia(hMedia, [&, name = __func__](Media& media) {
         const void* project = projectOf(media);
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) hMedia:%p fSpeed:%.3f\n", name, project, address(media), fSpeed);

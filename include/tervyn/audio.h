@@ -27,7 +27,7 @@ int32_t QZSetAudioMediaFadeTime(QZAudioMedia* hAudio, int64_t nFadeIn, int64_t n
 /* 1 is the source's own level. */
 int32_t QZSetAudioMediaVolFactor(QZAudioMedia* hAudio, double fFactor);
 
-/* A factor above 0; the pitch is kept. */
+/* A factor from 0.001 to 1000; the pitch is kept. */
 int32_t QZSetAudioMediaPlaySpeed(QZAudioMedia* hAudio, double fSpeed);
 
 /* A QZ_AUDIO_EFFECT_ value, and noise suppression from 1 to 4; 0 for none. */

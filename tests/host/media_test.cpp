@@ -57,6 +57,7 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
     QZMedia* video = project.add(colorClip(), 1, 2).media;
     const std::string tooLong(2048, 'x');
     QZRect notANumber{0, 0, NAN, 1};
+    QZRect beyondPixels{0, 0, 3e38f, 1};
     QZBlur unterminated;
     std::memset(&unterminated, 'x', sizeof(unterminated));
     const QZSpeedPoint standstill{0, 0};
@@ -65,7 +66,9 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
     for (const int32_t result : {
              QZSetMediaPlaySpeed(media, 0),
              QZSetMediaPlaySpeed(media, NAN),
+             QZSetMediaPlaySpeed(video, 2000),
              QZSetMediaCurvePoint(video, &standstill, 1),
+             QZSetMediaShowRect(media, &beyondPixels),
              QZSetMediaShowRect(media, nullptr),
              QZSetMediaShowRect(media, &notANumber),
              QZSetMediaClip(media, &notANumber),
@@ -92,6 +95,7 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
     }
     EXPECT_EQ(QZSetMediaBackGroundGaussBlurIntensity(media, 0.5f), 0);
     EXPECT_EQ(QZSceneAddStream(scene, 16, 16, 3), nullptr);
+    EXPECT_EQ(QZSceneAddStream(scene, 100000, 16, QZ_STREAM_RGBA), nullptr);
     EXPECT_EQ(QZSceneAddMedia(scene, scratchFile("text.mp4", "text").c_str()), nullptr);
     EXPECT_THAT(project.snapshot(), HasQuadrants());
 }
