@@ -20,8 +20,8 @@ int32_t buildSource(VirtualVideoObj& project, Media& media) {
         if (!media.isBuilt()) return loadFailure(project, media.path);
     }
     const double speed = media.speed > 0 ? std::clamp(media.speed, kMinSpeed, kMaxSpeed) : 1;
-    return firstFailure({apiSetMediaPlaySpeed(project.slide, media.built.source, speed),
-                         nkQZMediaBuildFilter(&media), nkQZMediaApplyFilter(&project, &media)});
+    return firstFailure({apiSetMediaPlaySpeed(project.slide, media.built.source, speed), nkQZMediaBuildFilter(&media),
+                         nkQZMediaApplyFilter(&project, &media)});
 }
 
 // Fades act on the picture of the whole group, so that they cover the entrance too.

@@ -5,8 +5,8 @@
 #include "api/media/media_edit.h"
 #include "api/media/media_list.h"
 #include "core/log.h"
-#include "tervyn/media.h"
 #include "platform/pixel_size.h"
+#include "tervyn/media.h"
 
 using namespace tervyn;
 

@@ -26,6 +26,9 @@ void Resampler::prepare(const AVFrame& frame) {
     const int channels = frame.ch_layout.nb_channels;
     const std::tuple input{frame.format, frame.sample_rate, channels};
     if (context_ && input == input_) return;
+    // One frame of a file that claims a few Hz would become hours of sound at once.
+    constexpr int kLowestRate = 100;
+    if (frame.sample_rate < kLowestRate) fail(ErrorKind::CannotDecode, "the sample rate is too low");
 
     AVChannelLayout from = frame.ch_layout;
     if (from.order != AV_CHANNEL_ORDER_NATIVE) av_channel_layout_default(&from, channels);

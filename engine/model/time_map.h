@@ -7,7 +7,6 @@
 
 #include "engine/base/units.h"
 #include "tervyn_base/speed.h"
-#include "tervyn_base/speed.h"
 #include "tervyn_base/timeline.h"
 
 namespace tervyn::engine {

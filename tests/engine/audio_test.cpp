@@ -187,6 +187,8 @@ TEST(WavePoints, MeasureEqualSpans) {
     ASSERT_EQ(apiCreateAudioDBPoint(makeNumberedClip("silent.mp4", 5).c_str(), 0, 0, 4, values.data()), kOk);
     EXPECT_THAT(values, testing::Each(-100));
     EXPECT_THAT(apiCreateAudioWavePoint("missing.wav", 0, 0, 4, values.data()), IsError(ErrorKind::CannotOpen));
+    const std::string slow = makeWithFfmpeg("1-hz.wav", "-f lavfi -i sine=sample_rate=1:duration=4000");
+    EXPECT_THAT(apiCreateAudioWavePoint(slow.c_str(), 0, 0, 4, values.data()), IsError(ErrorKind::CannotDecode));
 }
 
 }  // namespace
