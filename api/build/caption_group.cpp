@@ -8,7 +8,6 @@
 #include "core/numeric.h"
 #include "effects/media_filters.h"
 #include "tervyn_base/slide.h"
-#include "tervyn_base/speed.h"
 
 namespace tervyn {
 namespace {
@@ -19,9 +18,8 @@ int32_t buildSource(VirtualVideoObj& project, Media& media) {
         media.built.source = apiAddMediaSource(project.slide, media.path.c_str(), 0, 0);
         if (!media.isBuilt()) return loadFailure(project, media.path);
     }
-    const double speed = media.speed > 0 ? std::clamp(media.speed, kMinSpeed, kMaxSpeed) : 1;
-    return firstFailure({apiSetMediaPlaySpeed(project.slide, media.built.source, speed), nkQZMediaBuildFilter(&media),
-                         nkQZMediaApplyFilter(&project, &media)});
+    return firstFailure({apiSetMediaPlaySpeed(project.slide, media.built.source, media.speed > 0 ? media.speed : 1),
+                         nkQZMediaBuildFilter(&media), nkQZMediaApplyFilter(&project, &media)});
 }
 
 // Fades act on the picture of the whole group, so that they cover the entrance too.

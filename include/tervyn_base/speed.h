@@ -1,13 +1,11 @@
-// The speeds that the engine plays. The library refuses others when a host sets them, or every later build would fail.
 #pragma once
 
 namespace tervyn {
 
-inline constexpr double kMinSpeed = 0.001;
-inline constexpr double kMaxSpeed = 1000;
-
-// False for a NaN.
+// The engine refuses any other speed, so a record that holds one cannot be built.
 constexpr bool isValidSpeed(double speed) {
+    constexpr double kMinSpeed = 0.001;
+    constexpr double kMaxSpeed = 1000;
     return speed >= kMinSpeed && speed <= kMaxSpeed;
 }
 
