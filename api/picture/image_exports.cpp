@@ -37,6 +37,10 @@ int32_t PEGetOpenGLVersion(char* szVersion) {
     return QZGetOpenGLVersion(szVersion);
 }
 
+int32_t PECheckOpenGLEnv() {
+    return QZCheckOpenGLEnv();
+}
+
 int32_t PEDeleteScene(QZScene* hScene) {
     return QZDeleteScene(hScene);
 }

@@ -2,8 +2,11 @@
 // a null project.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "api/build/build.h"
 #include "api/guard.h"
+#include "api/project/frame_size.h"
 #include "api/project/playback.h"
 #include "core/handle_table.h"
 #include "platform/system.h"
@@ -54,15 +57,16 @@ int32_t frameSide(float side) {
     return whole + whole % 2;
 }
 
-// Images are placed in the project's frame, which a window shapes. Without one, it becomes the smallest frame of the
-// display ratio that holds the snapshot.
-int32_t shapeFrame(VirtualVideoObj& project, float width, float height) {
-    if (project.previewWindow || previewRenderObject(project)) return kOk;
-    const float ratio = project.displayRatio;
-    const int32_t result = QZSetFrameSize(handleOf(project), frameSide(std::max(width, height * ratio)),
-                                          frameSide(std::max(height, width / ratio)));
-    project.displayRatio = ratio;  // not that of the rounded sides
-    return result;
+// The smallest frame of the display ratio that holds a snapshot.
+PixelSize frameAround(PixelSize snapshot, float ratio) {
+    const auto width = static_cast<float>(snapshot.width);
+    const auto height = static_cast<float>(snapshot.height);
+    return {frameSide(std::max(width, height * ratio)), frameSide(std::max(height, width / ratio))};
+}
+
+int32_t placeInFrame(VirtualVideoObj& project, PixelSize frame) {
+    const int32_t result = adoptFrameSize(project, frame);
+    return result >= 0 && previewRenderObject(project) ? buildAllPictures(project) : result;
 }
 
 // Where nothing shows the picture there is no preview to stay paused in; doodles would be refused in such a one.
@@ -72,11 +76,20 @@ int32_t holdStill(VirtualVideoObj& project) {
     return result;
 }
 
-int32_t prepareSnapshot(QZProject* handle, int32_t width, int32_t height) {
-    return withProject(handle, [&](VirtualVideoObj& project) {
-        const int32_t result = holdStill(project);
-        return result < 0 ? result : shapeFrame(project, static_cast<float>(width), static_cast<float>(height));
+// Images are placed in whole pixels of the project's frame. That of a window is small and only near the display ratio,
+// which would show as bars in a large snapshot, so a snapshot gets a frame of its own.
+template <typename Take>
+int32_t takeSnapshot(PEPicture* picture, PixelSize size, Take take) {
+    QZProject* handle = projectOf(picture);
+    std::optional<PixelSize> shownFrame;
+    int32_t result = withProject(handle, [&](VirtualVideoObj& project) {
+        if (const int32_t held = holdStill(project); held < 0) return held;
+        if (project.previewWindow) shownFrame = project.renderSize();
+        return placeInFrame(project, frameAround(size, project.displayRatio));
     });
+    if (result >= 0) result = take(handle);
+    if (shownFrame) withProject(handle, [&](VirtualVideoObj& project) { return placeInFrame(project, *shownFrame); });
+    return result;
 }
 
 }  // namespace
@@ -106,16 +119,12 @@ int32_t PESetDisplayRatio(PEPicture* hPicture, float fRatio) {
 }
 
 int32_t PEGetSnapShot(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer) {
-    QZProject* project = projectOf(hPicture);
-    if (const int32_t result = prepareSnapshot(project, nWidth, nHeight); result < 0) return result;
-    return QZGetSnapShot(project, kSnapshotTime, nWidth, nHeight, pBuffer);
+    return takeSnapshot(hPicture, {nWidth, nHeight}, [&](QZProject* project) { return QZGetSnapShot(project, kSnapshotTime, nWidth, nHeight, pBuffer); });
 }
 
 int32_t PEGetSnapShot2(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, const char* szPath) {
     if (isEmpty(szPath) || nWidth <= 0 || nHeight <= 0) return invalidError();
-    QZProject* project = projectOf(hPicture);
-    if (const int32_t result = prepareSnapshot(project, nWidth, nHeight); result < 0) return result;
-    return QZGetSnapShot2(project, kSnapshotTime, nWidth, nHeight, szPath);
+    return takeSnapshot(hPicture, {nWidth, nHeight}, [&](QZProject* project) { return QZGetSnapShot2(project, kSnapshotTime, nWidth, nHeight, szPath); });
 }
 
 int32_t PEPreview(PEPicture* hPicture) {

@@ -3,6 +3,7 @@
 #include "api/build/build.h"
 #include "api/captions/caption_edit.h"
 #include "api/guard.h"
+#include "api/project/frame_size.h"
 #include "api/project/playback.h"
 #include "captions/layout/caption_size.h"
 #include "core/log.h"
@@ -19,10 +20,6 @@ using namespace tervyn;
 namespace {
 
 constexpr char kSetFrameSize[] = "QZSetFrameSize";
-
-PixelSize evenDown(int32_t width, int32_t height) {
-    return {width & ~1, height & ~1};
-}
 
 int32_t evenUp(float side) {
     const auto whole = truncated<int32_t>(std::min<float>(side, kMaxFrameSide));
@@ -44,15 +41,6 @@ void forEachMedia(VirtualVideoObj& project, Visit visit) {
             for (const auto& media : scene->media) visit(*media);
         }
     }
-}
-
-// What is built holds rectangles in pixels of the old frame, so all of it is marked as changed.
-int32_t adoptFrameSize(VirtualVideoObj& project, PixelSize size) {
-    if (const int32_t result = apiSetFrameSize(project.slide, size.width, size.height); result < 0) return result;
-    project.frameWidth = size.width;
-    project.frameHeight = size.height;
-    forEachMedia(project, [](Media& media) { media.markPlacementChanged(); });
-    return kOk;
 }
 
 int32_t adoptFrameSizeAndRatio(VirtualVideoObj& project, PixelSize size) {
@@ -106,7 +94,7 @@ int32_t resizePreview(VirtualVideoObj& project, OpenglCtx& preview, PixelSize si
 }
 
 PixelSize fittedIntoWindow(PixelSize window, float ratio) {
-    const auto [width, height] = evenDown(window.width, window.height);
+    const auto [width, height] = window.even();
     if (static_cast<float>(static_cast<double>(width) / height) > ratio) {
         return {evenUp(static_cast<float>(height) * ratio), height};
     }
@@ -129,12 +117,21 @@ QZRect centeredPicture(PixelSize area, float ratio, PixelSize frame) {
 
 }  // namespace
 
+// What is built holds rectangles in pixels of the old frame, so all of it is marked as changed.
+int32_t tervyn::adoptFrameSize(VirtualVideoObj& project, PixelSize size) {
+    if (const int32_t result = apiSetFrameSize(project.slide, size.width, size.height); result < 0) return result;
+    project.frameWidth = size.width;
+    project.frameHeight = size.height;
+    forEachMedia(project, [](Media& media) { media.markPlacementChanged(); });
+    return kOk;
+}
+
 int32_t QZSetDisplayRatio(QZProject* hVirtualVideo, float fRatio) {
     return withProject(hVirtualVideo, [&](VirtualVideoObj& project) { project.displayRatio = fRatio; });
 }
 
 int32_t QZSetFrameSize(QZProject* hVirtualVideo, int32_t nWidth, int32_t nHeight) {
-    const PixelSize size = evenDown(nWidth, nHeight);
+    const PixelSize size = PixelSize{nWidth, nHeight}.even();
     if (!isFrameSize(size)) return invalidError();
     return withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         if (const auto preview = previewRenderObject(project)) return resizePreview(project, *preview, size);
@@ -168,7 +165,7 @@ int32_t QZGetValidShowRect(QZProject* hVirtualVideo, QZRect* rtShow) {
         if (project.previewBuilt) {
             const auto window = windowClientSize(project.previewWindow);
             if (!window) return invalidError();
-            area = evenDown(window->width, window->height);
+            area = window->even();
         }
         *rtShow = centeredPicture(area, project.displayRatio, frame);
         QZLogPrint(SdkLogLevel::Debug,

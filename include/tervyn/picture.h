@@ -36,6 +36,7 @@ int32_t PEGetSnapShot2(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, con
 int32_t PESetErrorNotifyCB(PEPicture* hPicture, QZErrorCallback cbError);
 void PEGetLastErrorCode(int32_t* pLow, int32_t* pHigh);
 int32_t PEGetOpenGLVersion(char* szVersion);
+int32_t PECheckOpenGLEnv(void);
 
 /* ---- Showing it in a window; snapshots need none of this ---- */
 
@@ -73,7 +74,6 @@ int32_t PESetImageClip(QZMedia* hImage, const QZRect* rtClip);
 int32_t PESetImageRotateAngle(QZMedia* hImage, int32_t nAngle);
 int32_t PESetImageFlip(QZMedia* hImage, int32_t nFlip);
 int32_t PESetImageTransparency(QZMedia* hImage, double fOpacity);
-/* It has no effect until a preview or a snapshot has drawn the image. */
 int32_t PESetImageStatus(QZMedia* hImage, int32_t nStatus);
 int32_t PESetImageScenceBottomMost(PEPicture* hPicture, QZMedia* hImage);
 
@@ -128,6 +128,8 @@ int32_t PESetImageAIMatting(QZMedia* hImage, int32_t nEnable, int32_t nMode, con
 
 /* ---- Doodles, whose blocks stay the host's; see doodle.h ---- */
 
+/* A doodle is painted at the size of the window or snapshot that first shows it. Clear it and add it again before a
+ * larger snapshot, or it is enlarged. */
 int32_t PEAddDoodle(PEPicture* hPicture, DoodleParam* pParam);
 int32_t PEUpdateDoodleParam(PEPicture* hPicture, DoodleParam* pParam);
 int32_t PESetDoodleCallback(PEPicture* hPicture, DoodleParam* pParam, DoodleCallback pfnCallback, void* pUserData);

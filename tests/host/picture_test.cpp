@@ -107,6 +107,23 @@ TEST_F(PictureEditing, AWindowShowsThePictureAndItsEdits) {
     ASSERT_OK(PEVirtualImageDestory(picture));  // before its window
 }
 
+TEST_F(PictureEditing, ASmallWindowCostsTheSnapshotNothing) {
+    const XWindow window(160, 160);
+    const Picture source = checkerboard(900, 600, 3);
+    open(source);
+    ASSERT_OK(PESetPreviewWindowsHwnd(picture, window));
+    EXPECT_EQ(distance(snapshot(), source), 0);
+
+    ASSERT_OK(PEPreviewInit(picture));
+    ASSERT_OK(PEPreview(picture));
+    QZRect before{};
+    QZRect after{};
+    ASSERT_OK(PEGetValidShowRect(picture, &before));
+    EXPECT_EQ(distance(snapshot(), source), 0);
+    ASSERT_OK(PEGetValidShowRect(picture, &after));
+    EXPECT_THAT(after, testing::FieldsAre(before.left, before.top, before.right, before.bottom));
+}
+
 TEST_F(PictureEditing, APreviewWithoutAWindowDoesNoHarm) {
     QZMedia* image = open(Picture::quadrants(72, 128));
     DoodleBuilder doodle(width, height);
@@ -166,6 +183,60 @@ TEST_F(PictureEditing, AnIntensityReachesEveryFaceAndKeepsTheOther) {
 
     for (const int32_t face : {1, 2}) ASSERT_OK(PESetImageBigEyeThinFaceBeautyParam(image, face, 100, 60));
     EXPECT_EQ(distance(snapshot(), reshaped), 0);
+}
+
+// One edit through a picture function, and the same through its video twin.
+struct Twins {
+    const char* name;
+    std::function<int32_t(QZMedia*)> ofImage;
+    std::function<int32_t(QZMedia*)> ofMedia;
+};
+#define TWINS(suffix, ...)                                                          \
+    Twins{#suffix, [&](QZMedia* image) { return PESetImage##suffix(image, __VA_ARGS__); }, \
+          [&](QZMedia* media) { return QZSetMedia##suffix(media, __VA_ARGS__); }}
+
+TEST_F(PictureEditing, EachSetterChangesThePictureAsItsTwinDoes) {
+    const QZHsl hsl{.green = {.hue = 0.5f}};
+    const QZCurvePoint dim[] = {{0, 0, &dim[1]}, {0.3f, 0.1f, &dim[2]}, {0.7f, 0.3f, &dim[3]}, {1, 0.5f, nullptr}};
+    const QZRgbCurve curve{.luma = dim};
+    const QZHighLightShadow toning{1, 1, 4, 1};
+    const QZBlur blur{.type = QZ_BLUR_GAUSSIAN, .strength = 1};
+    const Twins table[] = {
+        TWINS(Bright, 60), TWINS(Contrast, 60), TWINS(Saturation, 60), TWINS(WhiteBalance, 60), TWINS(Sharp, 60),
+        TWINS(Tint, 60), TWINS(Shadow, 60), TWINS(Graininess, 60), TWINS(Highlight, 60), TWINS(LightSensation, 60),
+        TWINS(Fade, 60), TWINS(HSL, &hsl), TWINS(RGBCurve, &curve), TWINS(HighLightShadow, &toning),
+        TWINS(Blur, &blur), TWINS(Transparency, 0.25), TWINS(Status, 0), TWINS(Dehaze, 1),
+        TWINS(ChromaKey, 1, 20, 220, 60, 10, 30, 60, 3), TWINS(AIMatting, 1, 0, "default"),
+        TWINS(BeautyBlurIntensity, 100), TWINS(BeautyBrightIntensity, 100), TWINS(BeautyToneIntensity, 100),
+    };
+    Picture source = colorSweep(128, 72).fill({40, 20, 88, 52}, kSkin);
+    source.fill({60, 30, 62, 40}, {204, 152, 120});
+    for (const Twins& twins : table) {
+        const auto edited = [&](const auto& edit) {
+            EXPECT_GE(edit(open(source)), 0) << twins.name;
+            const Picture result = snapshot();
+            EXPECT_OK(PEDeleteScene(scene));
+            return result;
+        };
+        const Picture result = edited(twins.ofImage);
+        EXPECT_GT(distance(result, source), 2) << twins.name;
+        EXPECT_EQ(distance(result, edited(twins.ofMedia)), 0) << twins.name;
+    }
+}
+
+TEST_F(PictureEditing, TakesOutAnImageAllOfASceneOrEverything) {
+    open(Picture(128, 72, kRed));
+    ASSERT_OK(PESceneDeleteImage(PESceneAddImage(scene, stillFile(Picture(128, 72, kBlue)).c_str())));
+    EXPECT_THAT(snapshot().at(9, 9), IsColor(kRed));
+    ASSERT_OK(PESceneClearImage(scene));
+    EXPECT_THAT(snapshot().at(9, 9), IsColor(kBlack));
+
+    open(Picture(128, 72, kRed));
+    ASSERT_OK(PEClearScenes(picture));
+    open(Picture(128, 72, kClear).fill({0, 0, 64, 72}, kGreen));
+    const Picture withoutBackdrop = snapshot();
+    EXPECT_THAT(withoutBackdrop.at(9, 9), IsColor(kGreen));
+    EXPECT_THAT(withoutBackdrop.at(100, 9), IsColor(kClear));
 }
 
 TEST_F(PictureEditing, RefusesBadArgumentsAndChangesNothing) {
