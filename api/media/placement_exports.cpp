@@ -104,8 +104,8 @@ int32_t QZSetMediaQuadRangle(QZMedia* hMedia, const QZQuadRangle* pQuad) {
 
 int32_t QZSetMediaStatus(QZMedia* hMedia, int32_t nStatus) {
     return withMedia(hMedia, [&](Media& media) {
-        if (!media.isBuilt()) return kOk;
         media.hidden = nStatus == 0;
+        if (!media.isBuilt()) return kOk;
         applyVisibility(*projectOf(media), *media.scene, media);
         return 0;
     });

@@ -1,5 +1,5 @@
-/* The timing, placement, sound and look of a media. A value may be set at
-   any time; one set while previewing shows in the next frame unless its comment says otherwise. */
+/* The timing, placement, sound and look of a media. A value may be set at any time; one set while previewing shows in
+ * the next frame unless its comment says otherwise. */
 #ifndef TERVYN_MEDIA_PROPERTIES_H
 #define TERVYN_MEDIA_PROPERTIES_H
 
@@ -17,8 +17,8 @@ int32_t QZSetMediaCutTime(QZMedia* hMedia, int64_t nStart, int64_t nEnd);
 /* When the media shows, from the start of its scene. An end of 0 is the end of the scene. */
 int32_t QZSetMediaTimeLine(QZMedia* hMedia, int64_t nStart, int64_t nEnd);
 
-/* A factor from 0.001 to 1000 for picture and sound; the pitch is kept. In a preview a video of the main
-   track then plays through once, until its timeline or repeat is set or its scene gets another length. */
+/* A factor from 0.001 to 1000 for picture and sound; the pitch is kept. In a preview a video of the main track then
+ * plays through once, until its timeline or repeat is set or its scene gets another length. */
 int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed);
 
 /* Whether a source that is shorter than its span starts again. Files do by default. */
@@ -44,8 +44,8 @@ int32_t QZSetMediaPrePreview(QZMedia* hMedia);
 int32_t QZSetMediaShowRect(QZMedia* hMedia, QZRect* rtShow);
 int32_t QZGetMediaShowRect(QZMedia* hMedia, QZRect* rtShow);
 
-/* The part that shows, in fractions of the upright picture. Crossed edges are swapped and an empty
-   rectangle becomes the whole picture, in rtClip too. */
+/* The part that shows, in fractions of the upright picture. Crossed edges are swapped and an empty rectangle becomes
+ * the whole picture, in rtClip too. */
 int32_t QZSetMediaClip(QZMedia* hMedia, QZRect* rtClip);
 
 enum {
@@ -77,7 +77,7 @@ int32_t QZSetMediaFlip(QZMedia* hMedia, int32_t nFlip);
 /* Stored, but has no effect on the picture. */
 int32_t QZSetMediaQuadRangle(QZMedia* hMedia, const QZQuadRangle* pQuad);
 
-/* 0 hides a built media and any other value shows it, with the result 0. An unbuilt one gives 1. */
+/* 0 hides the media and any other value shows it. Success is 1 until the media has been built, and 0 from then on. */
 int32_t QZSetMediaStatus(QZMedia* hMedia, int32_t nStatus);
 
 /* Fades of the picture. They apply when the media is next placed. */
@@ -106,8 +106,8 @@ enum {
     QZ_ENTER_RISE_MIRRORED = 18
 };
 
-/* The entrance (QZ_ENTER_*) and its length, one second unless set. A media with an entrance shows
-   its whole picture, without clip, angle, transparency or mask. */
+/* The entrance (QZ_ENTER_*) and its length, one second unless set. A media with an entrance shows its whole picture,
+ * without clip, angle, transparency or mask. */
 int32_t QZSetMediaCaptionAnimation(QZMedia* hMedia, int32_t nKind);
 int32_t QZSetMediaCaptionAnimationTime(QZMedia* hMedia, int64_t nTime);
 
@@ -150,8 +150,7 @@ int32_t QZSetMediaWhiteBalance(QZMedia* hMedia, int32_t nValue);
 /* All adjustments at once. Everything the block points to is copied. */
 int32_t QZSetMediaFilterAdjustment(QZMedia* hMedia, const QZFilterAdjustment* pParam);
 
-/* These two keep the pointer: the block must live until it is replaced, removed with NULL, or the
-   media is deleted. */
+/* These two keep the pointer: the block must live until it is replaced, removed with NULL, or the media is deleted. */
 int32_t QZSetMediaHSL(QZMedia* hMedia, const QZHsl* pHSL);
 int32_t QZSetMediaRGBCurve(QZMedia* hMedia, const QZRgbCurve* pRGBCurve);
 

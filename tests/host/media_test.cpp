@@ -236,6 +236,15 @@ TEST_P(MediaEdit, KeepsItsPlaceInTheStackUntilSentToTheBottom) {
     expectColors({{0.5, kBlue}, {2, kBlue}});
 }
 
+TEST_P(MediaEdit, HidesAndShows) {
+    QZMedia* media = addOverWhite(stillFile(Picture(128, 72, kRed)), 1);
+    enterStage();
+    EXPECT_GE(QZSetMediaStatus(media, 0), 0);
+    expectColors({{0.5, kWhite}});
+    EXPECT_GE(QZSetMediaStatus(media, 1), 0);
+    expectColors({{0.5, kRed}});
+}
+
 TEST_P(MediaEdit, FadesAndFilterText) {
     QZMedia* media = addOverWhite(makeClip("red.mp4", {Picture(128, 72, kRed)}), 4);
     enterStage();
@@ -293,9 +302,19 @@ TEST_P(MediaEdit, RegionsShowInTheirTimeAndBelongToTheirList) {
     EXPECT_OK(QZMediaDeleteDeLogo(media, deLogo));
     EXPECT_ERROR(QZMediaUpdateDeLogo(media, deLogo, &upperLeft), QZ_ERROR_INVALID);
 
-    ASSERT_NE(QZMediaAddZoom(media, seconds(3), 0, &upperLeft), nullptr);
+    QZMediaAddDeLogo(media, &upperLeft);
+    EXPECT_OK(QZMediaClearDeLogo(media));
+
+    QZZoom* zoom = QZMediaAddZoom(media, seconds(3), 0, &upperLeft);
     EXPECT_EQ(project.snapshot(2.5).count(kRed), 16 * 12);
     EXPECT_GT(project.snapshot(5).count(kRed), 8 * 16 * 12);
+    EXPECT_OK(QZMediaUpdateZoom(media, zoom, &upperLeft, seconds(1), seconds(1.5)));
+    EXPECT_GT(project.snapshot(2.75).count(kRed), 8 * 16 * 12);
+    EXPECT_EQ(project.snapshot(5).count(kRed), 16 * 12);
+
+    QZMediaAddZoom(media, seconds(3), 0, &upperLeft);
+    EXPECT_OK(QZMediaDeleteZoom(media, zoom));
+    EXPECT_EQ(project.snapshot(2.75).count(kRed), 16 * 12);
     EXPECT_OK(QZMediaClearZoom(media));
     EXPECT_EQ(project.snapshot(5).count(kRed), 16 * 12);
 }
