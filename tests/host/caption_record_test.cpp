@@ -218,6 +218,13 @@ TEST_F(CaptionMeasure, FollowsEachSetting) {
     EXPECT_FALSE(QZCreateCaptionMeasure("", 10, nullptr));
 }
 
+TEST_F(CaptionMeasure, TakesAFontWhenItWasMadeWithoutOne) {
+    QZCaptionMeasure* narrow = QZCreateCaptionMeasure("iiii", 50, nullptr);
+    ASSERT_OK(QZCaptionMeasureSetFontPathOrName(narrow, kMonoFont));
+    EXPECT_THAT(QZCaptionGetMeasureSize(narrow), IsSize(120, 50));
+    EXPECT_OK(QZDeleteCaptionMeasure(narrow));
+}
+
 TEST_F(CaptionMeasure, AgreesWithTheDrawnCaptionAndLeavesItAsItWas) {
     QZCaptionMeasure* relative = QZCreateCaptionMeasure2(project.width, "HHHH", 27, kMonoFont);
     EXPECT_THAT(QZCaptionGetMeasureSize(relative), IsSize(121, 50));

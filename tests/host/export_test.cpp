@@ -99,6 +99,20 @@ TEST_F(Export, SettingsReachTheFile) {
     EXPECT_LT(QZEditMedia(project), 0);
 }
 
+TEST_F(Export, KeepsToItsBitrateAndKeyFrameInterval) {
+    project.add(makeWithFfmpeg("noise.mp4", "-f lavfi -i color=gray:128x72:r=10:d=4,noise=alls=80:allf=t"), 2, 6);
+    const auto bytesAt = [&](int32_t bitsPerSecond) {
+        EXPECT_OK(QZSetVideoBitrate(project, bitsPerSecond));
+        return fs::file_size(project.exportTo());
+    };
+    EXPECT_GT(bytesAt(400'000), 3 * bytesAt(40'000));
+
+    ASSERT_OK(QZSetVideoKeyFrame(project, seconds(0.5)));
+    const std::string flags =
+        runCommand("ffprobe -v error -show_entries packet=flags -of csv=p=0 " + project.exportTo());
+    EXPECT_THAT(std::ranges::count(flags, 'K'), testing::AllOf(testing::Ge(12), testing::Lt(30)));
+}
+
 TEST_F(Export, PausesContinuesAndStopsWithoutTouchingAnEarlierFile) {
     const std::string path = startEndlessExport();
     ASSERT_OK(QZEditMediaPause(project));

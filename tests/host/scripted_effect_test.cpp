@@ -174,6 +174,9 @@ TEST_F(MediaAnimation, EachSlotRunsItsScriptInItsWindow) {
     EXPECT_THAT(colorAt(1.5), IsColor(kRed));
     EXPECT_THAT(colorAt(3.5), IsColor({191, 102, 77}));
 
+    ASSERT_OK(QZDeleteMediaAnimation(media));
+    EXPECT_THAT(colorAt(0.5), IsColor(kRed));
+
     // A cycle counts periods.
     ASSERT_OK(QZSetMediaAnimation(media, nullptr, QZ_ANIMATION_OUT, 0, 0));
     animate(package, QZ_ANIMATION_COMBINED, 4);

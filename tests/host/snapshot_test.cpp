@@ -74,5 +74,32 @@ TEST(MediaSnapshot, TakesFramesOfAFileAndOfItsReversedCopy) {
     EXPECT_FALSE(QZMediaSnapshotOpen(scratchFile("empty.mp4", "").c_str()));
 }
 
+TEST(MediaReverse, TakesItsCutSizeAndRate) {
+    const std::string clip = makeClip("clip.mp4", {Picture(128, 72, kRed), Picture(128, 72, kGreen), Picture(128, 72, kBlue)});
+    const std::string reversed = scratchPath("reversed.mp4");
+    QZMediaReverse* job = QZMediaReverseCreate();
+    ASSERT_OK(QZMediaReverseSetInputFile(job, clip.c_str()));
+    ASSERT_OK(QZMediaReverseSetOutputPath(job, reversed.c_str()));
+    ASSERT_OK(QZMediaReverseSetCutTime(job, seconds(1), seconds(3)));
+    ASSERT_OK(QZMediaReverseSetOutputSize(job, 64, 32));
+    ASSERT_OK(QZMediaReverseSetFps(job, 5));
+    ASSERT_OK(QZMediaReverseSetVideoBitrate(job, 500'000));
+    ASSERT_OK(QZMediaReverseSetMaxCacheSize(job, 10'000));
+    ASSERT_OK(QZMediaReverseSetEnocdeThreads(job, 1));
+    ASSERT_OK(QZMediaReverseEncode(job));
+    ASSERT_TRUE(eventually([&] { return QZMediaReverseGetProgress(job) == 1000; }));
+    EXPECT_OK(QZMediaReverseStop(job));
+    EXPECT_OK(QZMediaReverseClose(job));
+    EXPECT_EQ(probeStream(reversed, 'v', "width,height,nb_frames"), "64\n32\n10");
+
+    QZMediaReader* reader = QZMediaSnapshotOpen(reversed.c_str());
+    for (const auto& [time, color] : {std::pair{0.5, kBlue}, {1.5, kGreen}}) {
+        uint8_t pixels[4 * 2 * sizeof(Rgba)];
+        EXPECT_OK(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, seconds(time), 4, 2, pixels));
+        EXPECT_THAT(Picture::fromBgra(pixels, 4, 2).at(3, 1), IsColor(color, 8));
+    }
+    EXPECT_OK(QZMediaSnapshotClose(reader));
+}
+
 }  // namespace
 }  // namespace tervyn::test

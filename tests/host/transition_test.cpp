@@ -36,6 +36,19 @@ protected:
     TestProject project{128, 72, 20};
 };
 
+TEST_F(TransitionTest, TheSettersOfOneKindSetThatKind) {
+    QZScene* outgoing = project.add(kRed, 0, 2).scene;
+    project.add(kBlue, 2, 4);
+    ASSERT_OK(QZSetSceneTransitionWithShader(project, outgoing, builtIn("overlap").c_str(), seconds(1)));
+    EXPECT_THAT(centreAt(1.75), IsColor(kQuarterWay, kTolerance));
+
+    EXPECT_ERROR(QZSetSceneTransitionWithGrayImage(project, outgoing, builtIn("overlap").c_str(), seconds(1)), QZ_ERROR_INVALID);
+    ASSERT_OK(QZSetSceneTransitionWithGrayImage(project, outgoing, grayRamp("ramp.png").c_str(), seconds(1)));
+    const Picture wiped = project.snapshot(2);
+    EXPECT_THAT(wiped.at(4, 36), IsColor(kBlue));
+    EXPECT_THAT(wiped.at(124, 36), IsColor(kRed));
+}
+
 struct Mode {
     int32_t mode;
     double start;  // of the transition, which lasts a second; the outgoing scene ends at 2 s
