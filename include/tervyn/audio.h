@@ -7,9 +7,8 @@
 
 QZ_BEGIN_DECLS
 
-/* Lays a sound file on the timeline, repeating it if it is shorter; the project's new audio, or
-   NULL. A cut that is empty or ends at 0 is the whole file. A file that cannot be opened is silent
-   in a preview and fails an export. */
+/* Lays a sound file on the timeline, repeating it if it is shorter; the project's new audio, or NULL. A cut that is
+ * empty or ends at 0 is the whole file. A file that cannot be opened is silent in a preview and fails an export. */
 QZAudioMedia* QZAddAudioMedia(QZProject* hVirtualVideo, const char* szPath, double fVolume, int64_t nCutStart,
                               int64_t nCutEnd, int64_t nTimelineStart, int64_t nTimelineEnd);
 
@@ -42,8 +41,8 @@ int32_t QZSetAudioMediaEQ(QZAudioMedia* hAudio, const float* pFrequencies, const
 
 int32_t QZDeleteAudioMedia(QZAudioMedia* hAudio);
 
-/* Deletes all music and streams, and the sound of every video until the project is next built.
-   The result is 0 when none of them had been built. */
+/* Deletes all music and streams, and the sound of every video until the project is next built. The result is 0 when
+ * none of them had been built. */
 int32_t QZClearAudioMedias(QZProject* hVirtualVideo);
 
 /* Fill nCount values that divide a span of a file: peaks from 0 to 1, and levels in dB. */

@@ -24,7 +24,7 @@ int32_t QZSetImageCaptionAnimation(QZProject* hProject, QZMedia* hMedia, int32_t
 int32_t QZSetImageCaptionAnimationTime(QZProject* hProject, QZMedia* hMedia, int64_t nTime);
 /* 1 hides a caption that has been added; any other value shows it. */
 int32_t QZSetImageCaptionStatus(QZProject* hProject, QZMedia* hMedia, int32_t nStatus);
-/* A larger version of the picture for the full-screen preview; NULL clears it. */
+/* A larger version of an added caption's picture for the full-screen preview; NULL clears it. */
 int32_t QZSetImageCaptionBigSizePath(QZProject* hProject, QZMedia* hMedia, const char* szPath);
 /* Speeds up the fades and the entrance of an added caption when it is next placed. From 0.001 to 1000; 0 or below
  * counts as 1. */

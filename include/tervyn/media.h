@@ -10,8 +10,8 @@ QZ_BEGIN_DECLS
 /* A media for an image, video or sound file, or NULL. Only a scene releases it. */
 QZMedia* QZSceneCreateMedia(const char* szPath);
 
-/* A media for the camera of an index or, with index -1, of a name; or NULL. A size of 0 is the
-   camera's own. The camera is opened when the project is previewed or exported. */
+/* A media for the camera of an index or, with index -1, of a name; or NULL. A size of 0 is the camera's own. The camera
+ * is opened when the project is previewed or exported. */
 QZMedia* QZSceneCreateCameraMedia(int32_t nIndex, const char* szName, int32_t nWidth, int32_t nHeight);
 
 /* Hands the media to the scene, on top of its others. Another scene then refuses it. */

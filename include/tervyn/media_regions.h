@@ -1,6 +1,6 @@
-/* Regions of a media that are pixelated, filled from their surroundings or zoomed into.
-   Rectangles are fractions of the picture and times are microseconds from the media's start.
-   A region is the media's; its handle ends when it is deleted or its list is cleared. */
+/* Regions of a media that are pixelated, filled from their surroundings or zoomed into. Rectangles are fractions of the
+ * picture and times are microseconds from the media's start. A region is the media's; its handle ends when it is
+ * deleted or its list is cleared. */
 #ifndef TERVYN_MEDIA_REGIONS_H
 #define TERVYN_MEDIA_REGIONS_H
 

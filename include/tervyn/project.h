@@ -27,9 +27,9 @@ void QZUnInit(void);
 /* A new, empty project with a display ratio of 16:9, or NULL. */
 QZProject* QZVirtualVideoCreate(void);
 
-/* Stops the project and releases it with its scenes, media, music and captions. The release finishes
-   in the background when this is called from one of its callbacks, or while its QZDrawVideoCallback or the thread of
-   its messages is stuck; any other callback that runs is waited for. A destroyed handle gives 1. */
+/* Stops the project and releases it with its scenes, media, music and captions. The release finishes in the background
+ * when this is called from one of its callbacks, or while its QZDrawVideoCallback or the thread of its messages is
+ * stuck; any other callback that runs is waited for. A destroyed handle gives 1. */
 int32_t QZVirtualVideoDestory(QZProject* hVirtualVideo);
 int32_t QZCloseMediaEditor(QZProject* hVirtualVideo);
 
@@ -42,8 +42,8 @@ int32_t QZSetMessageNotifyCB(QZProject* hVirtualVideo, QZMessageCallback cbMessa
 /* Width over height of the picture that QZSetPreviewWindowsHwnd fits into its window. */
 int32_t QZSetDisplayRatio(QZProject* hVirtualVideo, float fRatio);
 
-/* The size of the picture in pixels, at least 2 x 2 and rounded down to even numbers; it sets the
-   display ratio too. When a preview changes its shape, every media keeps its own. */
+/* The size of the picture in pixels, at least 2 x 2 and rounded down to even numbers; it sets the display ratio too.
+ * When a preview changes its shape, every media keeps its own. */
 int32_t QZSetFrameSize(QZProject* hVirtualVideo, int32_t nWidth, int32_t nHeight);
 
 /* Previews in a window. The frame size becomes the largest picture of the display ratio in it. */
@@ -77,8 +77,8 @@ int32_t QZSetMediaGrayPng(QZMedia* hMedia, const char* szPath);
 int32_t QZSetMediaGrayValue(QZMedia* hMedia, int32_t nValue);
 int32_t QZSetCaptionNormalAniamtionParam(QZCaption* hCaption, const void* pParam);
 
-/* Scales four-byte pixels; strides are in bytes. The filter is 0 (none), 1 (linear), 2 (bilinear)
-   or 3 (box). Returns 0 on success. */
+/* Scales four-byte pixels; strides are in bytes. The filter is 0 (none), 1 (linear), 2 (bilinear) or 3 (box). Returns 0
+ * on success. */
 int32_t QZARGBScale(const uint8_t* pSrc, int32_t nSrcStride, int32_t nSrcWidth, int32_t nSrcHeight, uint8_t* pDst,
                     int32_t nDstStride, int32_t nDstWidth, int32_t nDstHeight, int32_t nFilter);
 

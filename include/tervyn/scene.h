@@ -33,13 +33,13 @@ int32_t QZSetSceneRepeat(QZScene* hScene, int32_t nRepeat);
 /* 0 hides the scene, any other value shows it. */
 int32_t QZSetSceneStatus(QZScene* hScene, int32_t nStatus);
 
-/* Higher levels are drawn over lower ones; within a level, what was added later is on top.
-   A scene starts on level 0. The two functions are the same. */
+/* Higher levels are drawn over lower ones; within a level, what was added later is on top. A scene starts on level 0.
+ * The two functions are the same. */
 int32_t QZSetPIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nLevel);
 int32_t QZUpdatePIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nLevel);
 
-/* What shows around the media of a main-track scene, which are then fitted into their rectangles:
-   a colour, an image cropped to fill the frame, a blurred copy (strength 0 to 1), or nothing. */
+/* What shows around the media of a main-track scene, which are then fitted into their rectangles: a colour, an image
+ * cropped to fill the frame, a blurred copy (strength 0 to 1), or nothing. */
 int32_t QZSetSceneBackGroundColor(QZScene* hScene, const QZColor* pColor);
 int32_t QZSetSceneBackGroundImage(QZScene* hScene, const char* szPath);
 int32_t QZSetSceneBackGroundGaussBlur(QZScene* hScene, float fStrength);
@@ -48,13 +48,13 @@ int32_t QZClearSceneBackGround(QZScene* hScene);
 /* Puts the media below the others of its scene. The project is not used. */
 int32_t QZSetMediaScenceBottomMost(QZProject* hVirtualVideo, QZMedia* hMedia);
 
-/* Lays a silent picture or video over the whole frame; the project's new scene, or NULL.
-   An .mp4 file is blended over the picture below, so that its black stays clear. */
+/* Lays a silent picture or video over the whole frame; the project's new scene, or NULL. An .mp4 file is blended over
+ * the picture below, so that its black stays clear. */
 QZScene* QZAddOverlay(QZProject* hVirtualVideo, const char* szPath, int64_t nStart, int64_t nEnd);
 int32_t QZClearOverlay(QZProject* hVirtualVideo);
 
-/* Stretches a picture or video into a rectangle; the project's new scene, or NULL.
-   A right or bottom edge that is not above 0 is set to 1 in rtShow. */
+/* Stretches a picture or video into a rectangle; the project's new scene, or NULL. A right or bottom edge that is not
+ * above 0 is set to 1 in rtShow. */
 QZScene* QZAddSticker(QZProject* hVirtualVideo, const char* szPath, int64_t nStart, int64_t nEnd, QZRect* rtShow);
 int32_t QZClearSticker(QZProject* hVirtualVideo);
 
