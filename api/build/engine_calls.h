@@ -12,10 +12,6 @@ namespace tervyn {
 
 inline constexpr int32_t kBottomLevel = 1;
 
-// The alpha modes of a placement block.
-inline constexpr int32_t kAlphaModeOpaque = 1;
-inline constexpr int32_t kAlphaModeTransparent = 2;
-
 // A fade takes all of the opacity away.
 inline constexpr int32_t kFullFade = 100;
 

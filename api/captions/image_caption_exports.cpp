@@ -28,7 +28,7 @@ bool isImageCaptionOf(const Media& media, const VirtualVideoObj& project) {
 // Runs `change` on an image caption of the project, or on a media that is not added yet; any other media is left alone.
 // The sites are those of a missing project and a missing media.
 template <typename Change>
-int32_t withImageCaption(QZProject* hProject, QZMedia* hMedia, int32_t projectSite, int32_t mediaSite,
+int32_t withImageCaption(QZProject* hVirtualVideo, QZMedia* hMedia, int32_t projectSite, int32_t mediaSite,
                          Change&& change) {
     const auto body = [&](VirtualVideoObj& project) {
         const std::shared_ptr<Media> media = findMedia(hMedia);
@@ -36,7 +36,7 @@ int32_t withImageCaption(QZProject* hProject, QZMedia* hMedia, int32_t projectSi
         return !media->scene || isImageCaptionOf(*media, project) ? guard_detail::resultOf(change, project, *media)
                                                                   : kOk;
     };
-    return withProject(hProject, body, invalidAt(projectSite));
+    return withProject(hVirtualVideo, body, invalidAt(projectSite));
 }
 
 int32_t rebuild(VirtualVideoObj& project, Media& media) {
@@ -53,7 +53,7 @@ int32_t moveOnTimeline(VirtualVideoObj& project, Scene& scene, TimeSpan span) {
 
 }  // namespace
 
-QZMedia* QZCreateImageCaption(QZProject* hProject, const char* szPath, int64_t nStart, int64_t nEnd,
+QZMedia* QZCreateImageCaption(QZProject* hVirtualVideo, const char* szPath, int64_t nStart, int64_t nEnd,
                               const QZRect* pShowRect) {
     const auto create = [&](VirtualVideoObj&) -> QZMedia* {
         if (isEmpty(szPath)) return failWithNull(invalidAt(4436));
@@ -66,10 +66,10 @@ QZMedia* QZCreateImageCaption(QZProject* hProject, const char* szPath, int64_t n
         QZSetMediaShowRect(handleOf(*media), &rect);
         return handleOf(*media);
     };
-    return withProject(hProject, create, invalidAt(4430));
+    return withProject(hVirtualVideo, create, invalidAt(4430));
 }
 
-int32_t QZAddImageCaption(QZProject* hProject, QZMedia* hMedia) {
+int32_t QZAddImageCaption(QZProject* hVirtualVideo, QZMedia* hMedia) {
     const auto add = [&](VirtualVideoObj& project) {
         const std::shared_ptr<Media> media = findMedia(hMedia);
         if (!media || media->scene || !isSceneSpan(media->captionSpan)) return invalidError();
@@ -77,47 +77,47 @@ int32_t QZAddImageCaption(QZProject* hProject, QZMedia* hMedia) {
         attachMedia(*scene, media);
         return addOwnScene(project, scene) ? kOk : lastError();
     };
-    return withProject(hProject, add, invalidAt(4491));
+    return withProject(hVirtualVideo, add, invalidAt(4491));
 }
 
-int32_t QZDeleteImageCaption(QZProject* hProject, QZMedia* hMedia) {
+int32_t QZDeleteImageCaption(QZProject* hVirtualVideo, QZMedia* hMedia) {
     const auto remove = [&](VirtualVideoObj& project) {
         const std::shared_ptr<Media> media = findMedia(hMedia);
         if (!media) return invalidAt(4836);
         if (project.imageCaptions.empty()) return invalidAt(4838);
         return isImageCaptionOf(*media, project) ? deleteScene(*media->scene) : invalidAt(4856);
     };
-    return withProject(hProject, remove, invalidAt(4834));
+    return withProject(hVirtualVideo, remove, invalidAt(4834));
 }
 
-int32_t QZClearImageCaptions(QZProject* hProject) {
+int32_t QZClearImageCaptions(QZProject* hVirtualVideo) {
     const auto clear = [](VirtualVideoObj& project) {
         for (const auto& scene : std::vector(project.imageCaptions)) {
             if (const int32_t result = deleteScene(*scene); result < 0) return result;
         }
         return kOk;
     };
-    return withProject(hProject, clear, invalidAt(5021));
+    return withProject(hVirtualVideo, clear, invalidAt(5021));
 }
 
-int32_t QZSetImageCaptionTimeLine(QZProject* hProject, QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
-    return withImageCaption(hProject, hMedia, 4556, 4558, [&](VirtualVideoObj& project, Media& media) {
+int32_t QZSetImageCaptionTimeLine(QZProject* hVirtualVideo, QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
+    return withImageCaption(hVirtualVideo, hMedia, 4556, 4558, [&](VirtualVideoObj& project, Media& media) {
         media.captionSpan = boundedSpan(nStart, nEnd);
         const int32_t result = media.scene ? moveOnTimeline(project, *media.scene, media.captionSpan) : kOk;
         return result < 0 ? result : rebuild(project, media);
     });
 }
 
-int32_t QZSetImageCaptionShowRect(QZProject* hProject, QZMedia* hMedia, const QZRect* pShowRect) {
-    return withImageCaption(hProject, hMedia, 4626, 4628, [&](VirtualVideoObj& project, Media& media) {
+int32_t QZSetImageCaptionShowRect(QZProject* hVirtualVideo, QZMedia* hMedia, const QZRect* pShowRect) {
+    return withImageCaption(hVirtualVideo, hMedia, 4626, 4628, [&](VirtualVideoObj& project, Media& media) {
         if (!isRect(pShowRect)) return invalidError();
         media.showRect = *pShowRect;
         return rebuild(project, media);
     });
 }
 
-int32_t QZSetImageCaptionFadeTime(QZProject* hProject, QZMedia* hMedia, int64_t nFadeIn, int64_t nFadeOut) {
-    return withImageCaption(hProject, hMedia, 4701, 4703, [&](VirtualVideoObj& project, Media& media) {
+int32_t QZSetImageCaptionFadeTime(QZProject* hVirtualVideo, QZMedia* hMedia, int64_t nFadeIn, int64_t nFadeOut) {
+    return withImageCaption(hVirtualVideo, hMedia, 4701, 4703, [&](VirtualVideoObj& project, Media& media) {
         const Fades fades{boundedTime(nFadeIn), boundedTime(nFadeOut)};
         if (fades.in == media.viewFades.in && fades.out == media.viewFades.out) return kOk;
         media.viewFades = fades;
@@ -125,8 +125,8 @@ int32_t QZSetImageCaptionFadeTime(QZProject* hProject, QZMedia* hMedia, int64_t 
     });
 }
 
-int32_t QZSetImageCaptionAnimation(QZProject* hProject, QZMedia* hMedia, int32_t nKind) {
-    return withImageCaption(hProject, hMedia, 4744, 4746, [&](VirtualVideoObj& project, Media& media) {
+int32_t QZSetImageCaptionAnimation(QZProject* hVirtualVideo, QZMedia* hMedia, int32_t nKind) {
+    return withImageCaption(hVirtualVideo, hMedia, 4744, 4746, [&](VirtualVideoObj& project, Media& media) {
         if (nKind < QZ_ENTER_NONE || nKind > QZ_ENTER_RISE_MIRRORED) return invalidAt(4748);
         if (std::exchange(media.entrance.kind, nKind) == nKind) return kOk;
         if (media.entrance.length <= 0) media.entrance.length = Entrance::kDefaultLength;
@@ -134,31 +134,31 @@ int32_t QZSetImageCaptionAnimation(QZProject* hProject, QZMedia* hMedia, int32_t
     });
 }
 
-int32_t QZSetImageCaptionAnimationTime(QZProject* hProject, QZMedia* hMedia, int64_t nTime) {
+int32_t QZSetImageCaptionAnimationTime(QZProject* hVirtualVideo, QZMedia* hMedia, int64_t nTime) {
     const int64_t time = boundedTime(nTime);
-    return withImageCaption(hProject, hMedia, 4789, 4791, [&](VirtualVideoObj& project, Media& media) {
+    return withImageCaption(hVirtualVideo, hMedia, 4789, 4791, [&](VirtualVideoObj& project, Media& media) {
         return std::exchange(media.entrance.length, time) == time ? kOk : rebuild(project, media);
     });
 }
 
-int32_t QZSetImageCaptionStatus(QZProject* hProject, QZMedia* hMedia, int32_t nStatus) {
-    return withImageCaption(hProject, hMedia, 4914, 4916, [&](VirtualVideoObj& project, Media& media) {
+int32_t QZSetImageCaptionStatus(QZProject* hVirtualVideo, QZMedia* hMedia, int32_t nStatus) {
+    return withImageCaption(hVirtualVideo, hMedia, 4914, 4916, [&](VirtualVideoObj& project, Media& media) {
         if (!media.scene) return;
         media.scene->hidden = nStatus == 1;
         if (media.scene->group) applyVisibility(project, *media.scene);
     });
 }
 
-int32_t QZSetImageCaptionBigSizePath(QZProject* hProject, QZMedia* hMedia, const char* szPath) {
-    return withImageCaption(hProject, hMedia, 4952, 4954, [&](VirtualVideoObj& project, Media& media) {
+int32_t QZSetImageCaptionBigSizePath(QZProject* hVirtualVideo, QZMedia* hMedia, const char* szPath) {
+    return withImageCaption(hVirtualVideo, hMedia, 4952, 4954, [&](VirtualVideoObj& project, Media& media) {
         if (!fits(szPath, kPathSize)) return invalidError();
         if (media.scene) setBigImagePath(project, media, orEmpty(szPath));
         return kOk;
     });
 }
 
-int32_t QZSetImageCaptionSpeed(QZProject* hProject, QZMedia* hMedia, float fSpeed) {
-    return withImageCaption(hProject, hMedia, 4990, 4992, [&](VirtualVideoObj&, Media& media) {
+int32_t QZSetImageCaptionSpeed(QZProject* hVirtualVideo, QZMedia* hMedia, float fSpeed) {
+    return withImageCaption(hVirtualVideo, hMedia, 4990, 4992, [&](VirtualVideoObj&, Media& media) {
         if (!(fSpeed <= 0) && !isValidSpeed(fSpeed)) return invalidError();
         if (!media.scene) return kOk;
         media.speed = fSpeed;

@@ -97,14 +97,14 @@ QZCaption* QZCreateCaptionFromConfigure(const char* szPath, int32_t nKind) {
     });
 }
 
-int32_t QZAddCaption(QZProject* hProject, QZCaption* hCaption) {
+int32_t QZAddCaption(QZProject* hVirtualVideo, QZCaption* hCaption) {
     const auto add = [&](VirtualVideoObj& project) {
         const std::shared_ptr<Caption> caption = findRecord(hCaption);
         const int32_t result = caption ? addCaption(project, caption) : invalidAt(2447);
         if (result > 0) refreshPreview(project);
         return result;
     };
-    return withProject(hProject, add, invalidAt(2445));
+    return withProject(hVirtualVideo, add, invalidAt(2445));
 }
 
 int32_t QZDeleteCaption(QZCaption* hCaption) {
@@ -120,16 +120,16 @@ int32_t QZDeleteCaption(QZCaption* hCaption) {
     });
 }
 
-int32_t QZClearCaptions(QZProject* hProject) {
+int32_t QZClearCaptions(QZProject* hVirtualVideo) {
     const auto clear = [](VirtualVideoObj& project) {
         releaseCaptions(project);
         updateCaptionTimeline(project);
         refreshPreview(project);
     };
-    return withProject(hProject, clear, invalidAt(4402));
+    return withProject(hVirtualVideo, clear, invalidAt(4402));
 }
 
-int32_t QZCaptionBindScence(QZProject* hProject, QZCaption* hCaption, QZScene* hScene) {
+int32_t QZCaptionBindScence(QZProject* hVirtualVideo, QZCaption* hCaption, QZScene* hScene) {
     const auto bind = [&](VirtualVideoObj& project) {
         const std::shared_ptr<Scene> scene = findScene(hScene);
         const bool usable = scene ? !scene->project || scene->project == &project : !hScene;
@@ -143,7 +143,7 @@ int32_t QZCaptionBindScence(QZProject* hProject, QZCaption* hCaption, QZScene* h
         scene->captionsBound = true;
         return scene->media.empty() ? kOk : updateFilters(*scene->media.back());
     };
-    return withProject(hProject, bind, invalidAt(2722));
+    return withProject(hVirtualVideo, bind, invalidAt(2722));
 }
 
 int32_t QZUpdateCaptionLevel(QZCaption* hCaption, int32_t nLevel) {

@@ -35,35 +35,36 @@ int32_t republish(VirtualVideoObj& project, const char* failedStep) {
 
 }  // namespace
 
-int32_t QZAddDoodle(QZProject* hProject, DoodleParam* pParam) {
+int32_t QZAddDoodle(QZProject* hVirtualVideo, DoodleParam* pParam) {
     const auto body = [&](VirtualVideoObj& project) {
         if (!pParam) return kBadAdd;
         doodlesOf(project).add(pParam);
         return republish(project, "QZAddDoodle QZBuild");
     };
-    return withProject(hProject, body, kBadAdd);
+    return withProject(hVirtualVideo, body, kBadAdd);
 }
 
-int32_t QZSetDoodleCallback(QZProject* hProject, DoodleParam* pParam, DoodleCallback pfnCallback, void* pUserData) {
+int32_t QZSetDoodleCallback(QZProject* hVirtualVideo, DoodleParam* pParam, DoodleCallback pfnCallback,
+                            void* pUserData) {
     const auto body = [&](VirtualVideoObj& project) {
         if (!pParam) return kBadCallback;
         return doodlesOf(project).setCallback(pParam, pfnCallback, pUserData) ? kOk : kCallbackWithoutItem;
     };
-    return withProject(hProject, body, kBadCallback);
+    return withProject(hVirtualVideo, body, kBadCallback);
 }
 
-int32_t QZUpdateDoodleParam(QZProject* hProject, DoodleParam* pParam) {
+int32_t QZUpdateDoodleParam(QZProject* hVirtualVideo, DoodleParam* pParam) {
     const auto body = [&](VirtualVideoObj& project) {
         return doodlesOf(project).contains(pParam) ? republish(project, "QZUpdateDoodleParam QZBuild")
                                                    : kUpdateWithoutItem;
     };
-    return withProject(hProject, body, kBadUpdate);
+    return withProject(hVirtualVideo, body, kBadUpdate);
 }
 
-int32_t QZClearDoodle(QZProject* hProject, DoodleParam* pParam) {
+int32_t QZClearDoodle(QZProject* hVirtualVideo, DoodleParam* pParam) {
     const auto body = [&](VirtualVideoObj& project) {
         doodlesOf(project).remove(pParam);
         return republish(project, "QZClearDoodle");
     };
-    return withProject(hProject, body, kBadClear);
+    return withProject(hVirtualVideo, body, kBadClear);
 }

@@ -68,21 +68,23 @@ bool setFirstTimes(std::list<Item>& items, int64_t start, int64_t end) {
 
 }  // namespace
 
-QZScene* QZAddLUT(QZProject* hProject, const char* szPath, float fIntensity, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, fits(szPath, kPathSize) && std::isfinite(fIntensity), nStart, nEnd, [&](Media& media) {
-        media.effects.lut = {orEmpty(szPath), fIntensity};
-    });
+QZScene* QZAddLUT(QZProject* hVirtualVideo, const char* szPath, float fIntensity, int64_t nStart, int64_t nEnd) {
+    return addLayer(hVirtualVideo, fits(szPath, kPathSize) && std::isfinite(fIntensity), nStart, nEnd,
+                    [&](Media& media) {
+                        media.effects.lut = {orEmpty(szPath), fIntensity};
+                    });
 }
 
-int32_t QZUpdateLUTIntensity(QZProject* hProject, QZScene* hEffect, float fIntensity) {
-    return updateLayer(hProject, hEffect, std::isfinite(fIntensity), {10215, 10218, 10243}, [&](Media& media) {
+int32_t QZUpdateLUTIntensity(QZProject* hVirtualVideo, QZScene* hEffect, float fIntensity) {
+    return updateLayer(hVirtualVideo, hEffect, std::isfinite(fIntensity), {10215, 10218, 10243}, [&](Media& media) {
         media.effects.lut.intensity = fIntensity;
         return true;
     });
 }
 
-QZScene* QZAddFilterAdjustment(QZProject* hProject, const QZFilterAdjustment* pParam, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, pParam != nullptr, nStart, nEnd, [&](Media& media) {
+QZScene* QZAddFilterAdjustment(QZProject* hVirtualVideo, const QZFilterAdjustment* pParam, int64_t nStart,
+                               int64_t nEnd) {
+    return addLayer(hVirtualVideo, pParam != nullptr, nStart, nEnd, [&](Media& media) {
         media.adjustments = adjustmentsFrom(*pParam);
         media.hsl.refer(pParam->hsl);
         media.curves.refer(pParam->curve);
@@ -90,75 +92,75 @@ QZScene* QZAddFilterAdjustment(QZProject* hProject, const QZFilterAdjustment* pP
     });
 }
 
-int32_t QZUpdateFilterAdjustmentParams(QZProject* hProject, QZScene* hEffect, const QZFilterAdjustment* pParam) {
-    return updateLayer(hProject, hEffect, pParam != nullptr, {10325, 10328, 10365}, [&](Media& media) {
+int32_t QZUpdateFilterAdjustmentParams(QZProject* hVirtualVideo, QZScene* hEffect, const QZFilterAdjustment* pParam) {
+    return updateLayer(hVirtualVideo, hEffect, pParam != nullptr, {10325, 10328, 10365}, [&](Media& media) {
         media.adjustments = adjustmentsFrom(*pParam);
         return true;
     });
 }
 
-QZScene* QZAddSpecialEffect(QZProject* hProject, const char* szPath, int64_t, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, szPath && fits(szPath, kTextSize), nStart, nEnd,
+QZScene* QZAddSpecialEffect(QZProject* hVirtualVideo, const char* szPath, int64_t, int64_t nStart, int64_t nEnd) {
+    return addLayer(hVirtualVideo, szPath && fits(szPath, kTextSize), nStart, nEnd,
                     [&](Media& media) { media.specialEffect = {.config = szPath}; });
 }
 
 // The region of a new layer has no times of its own, so it lasts as long as the layer, wherever that is moved.
 
-QZScene* QZAddMosaic(QZProject* hProject, const QZRect* pRect, float fPixelSize, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, isRect(pRect) && std::isfinite(fPixelSize), nStart, nEnd, [&](Media& media) {
+QZScene* QZAddMosaic(QZProject* hVirtualVideo, const QZRect* pRect, float fPixelSize, int64_t nStart, int64_t nEnd) {
+    return addLayer(hVirtualVideo, isRect(pRect) && std::isfinite(fPixelSize), nStart, nEnd, [&](Media& media) {
         media.showRect = *pRect;
         media.regions.mosaics.push_back({.strength = fPixelSize, .rect = *pRect});
     });
 }
 
-int32_t QZUpdateMosaicRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect) {
-    return updateLayer(hProject, hEffect, isRect(pRect), {10510, 10513, 10538},
+int32_t QZUpdateMosaicRect(QZProject* hVirtualVideo, QZScene* hEffect, const QZRect* pRect) {
+    return updateLayer(hVirtualVideo, hEffect, isRect(pRect), {10510, 10513, 10538},
                        [&](Media& media) { return setFirstRect(media.regions.mosaics, *pRect); });
 }
 
-int32_t QZUpdateMosaicPixelSize(QZProject* hProject, QZScene* hEffect, float fPixelSize) {
-    return updateLayer(hProject, hEffect, std::isfinite(fPixelSize), {10548, 10551, 10576}, [&](Media& media) {
+int32_t QZUpdateMosaicPixelSize(QZProject* hVirtualVideo, QZScene* hEffect, float fPixelSize) {
+    return updateLayer(hVirtualVideo, hEffect, std::isfinite(fPixelSize), {10548, 10551, 10576}, [&](Media& media) {
         return changeFirst(media.regions.mosaics, [&](MosaicRegion& mosaic) { mosaic.strength = fPixelSize; });
     });
 }
 
-QZScene* QZAddGaussBlur(QZProject* hProject, const QZRect* pRect, float fIntensity, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, isRect(pRect) && std::isfinite(fIntensity), nStart, nEnd, [&](Media& media) {
+QZScene* QZAddGaussBlur(QZProject* hVirtualVideo, const QZRect* pRect, float fIntensity, int64_t nStart, int64_t nEnd) {
+    return addLayer(hVirtualVideo, isRect(pRect) && std::isfinite(fIntensity), nStart, nEnd, [&](Media& media) {
         media.showRect = *pRect;
         media.effects.blurs.push_back({.rect = *pRect, .intensity = fIntensity});
     });
 }
 
-int32_t QZUpdateGaussBlurRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect) {
-    return updateLayer(hProject, hEffect, isRect(pRect), {10667, 10670, 10695},
+int32_t QZUpdateGaussBlurRect(QZProject* hVirtualVideo, QZScene* hEffect, const QZRect* pRect) {
+    return updateLayer(hVirtualVideo, hEffect, isRect(pRect), {10667, 10670, 10695},
                        [&](Media& media) { return setFirstRect(media.effects.blurs, *pRect); });
 }
 
-int32_t QZUpdateGaussBlurIntensity(QZProject* hProject, QZScene* hEffect, float fIntensity) {
-    return updateLayer(hProject, hEffect, std::isfinite(fIntensity), {10707, 10710, 10735}, [&](Media& media) {
+int32_t QZUpdateGaussBlurIntensity(QZProject* hVirtualVideo, QZScene* hEffect, float fIntensity) {
+    return updateLayer(hVirtualVideo, hEffect, std::isfinite(fIntensity), {10707, 10710, 10735}, [&](Media& media) {
         return changeFirst(media.effects.blurs, [&](BlurItem& blur) { blur.intensity = fIntensity; });
     });
 }
 
-int32_t QZUpdateGaussBlurTime(QZProject* hProject, QZScene* hEffect, int64_t nStart, int64_t nEnd) {
-    return updateLayer(hProject, hEffect, true, {10747, 10750, 10776},
+int32_t QZUpdateGaussBlurTime(QZProject* hVirtualVideo, QZScene* hEffect, int64_t nStart, int64_t nEnd) {
+    return updateLayer(hVirtualVideo, hEffect, true, {10747, 10750, 10776},
                        [&](Media& media) { return setFirstTimes(media.effects.blurs, nStart, nEnd); });
 }
 
-QZScene* QZAddDeLogo(QZProject* hProject, const QZRect* pRect, int64_t nStart, int64_t nEnd) {
-    return addLayer(hProject, isRect(pRect), nStart, nEnd, [&](Media& media) {
+QZScene* QZAddDeLogo(QZProject* hVirtualVideo, const QZRect* pRect, int64_t nStart, int64_t nEnd) {
+    return addLayer(hVirtualVideo, isRect(pRect), nStart, nEnd, [&](Media& media) {
         media.showRect = *pRect;
         media.regions.deLogos.push_back({.rect = *pRect});
     });
 }
 
-int32_t QZUpdateDeLogoRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect) {
-    return updateLayer(hProject, hEffect, isRect(pRect), {10864, 10867, 10892},
+int32_t QZUpdateDeLogoRect(QZProject* hVirtualVideo, QZScene* hEffect, const QZRect* pRect) {
+    return updateLayer(hVirtualVideo, hEffect, isRect(pRect), {10864, 10867, 10892},
                        [&](Media& media) { return setFirstRect(media.regions.deLogos, *pRect); });
 }
 
-int32_t QZUpdateDeLogoTime(QZProject* hProject, QZScene* hEffect, int64_t nStart, int64_t nEnd) {
-    return updateLayer(hProject, hEffect, true, {10905, 10908, 10934},
+int32_t QZUpdateDeLogoTime(QZProject* hVirtualVideo, QZScene* hEffect, int64_t nStart, int64_t nEnd) {
+    return updateLayer(hVirtualVideo, hEffect, true, {10905, 10908, 10934},
                        [&](Media& media) { return setFirstTimes(media.regions.deLogos, nStart, nEnd); });
 }
 

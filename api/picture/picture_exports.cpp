@@ -119,12 +119,16 @@ int32_t PESetDisplayRatio(PEPicture* hPicture, float fRatio) {
 }
 
 int32_t PEGetSnapShot(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer) {
-    return takeSnapshot(hPicture, {nWidth, nHeight}, [&](QZProject* project) { return QZGetSnapShot(project, kSnapshotTime, nWidth, nHeight, pBuffer); });
+    return takeSnapshot(hPicture, {nWidth, nHeight}, [&](QZProject* project) {
+        return QZGetSnapShot(project, kSnapshotTime, nWidth, nHeight, pBuffer);
+    });
 }
 
 int32_t PEGetSnapShot2(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, const char* szPath) {
     if (isEmpty(szPath) || nWidth <= 0 || nHeight <= 0) return invalidError();
-    return takeSnapshot(hPicture, {nWidth, nHeight}, [&](QZProject* project) { return QZGetSnapShot2(project, kSnapshotTime, nWidth, nHeight, szPath); });
+    return takeSnapshot(hPicture, {nWidth, nHeight}, [&](QZProject* project) {
+        return QZGetSnapShot2(project, kSnapshotTime, nWidth, nHeight, szPath);
+    });
 }
 
 int32_t PEPreview(PEPicture* hPicture) {

@@ -10,8 +10,6 @@
 namespace tervyn::engine {
 namespace {
 
-constexpr int32_t kAlphaModeTransparent = 2;
-
 double shareOf(int32_t percent) {
     return std::clamp(percent, 0, 100) / 100.0;
 }

@@ -21,13 +21,13 @@ QZCaption* QZCreateCaption(const CaptionParam* pParam);
 QZCaption* QZCreateCaptionFromConfigure(const char* szPath, int32_t nKind);
 /* Puts the caption above what was added before it to its level. A failed call leaves it free-standing.
  * A plain caption that was not read from a template must get its pictures afterwards: with a folder it is refused. */
-int32_t QZAddCaption(QZProject* hProject, QZCaption* hCaption);
+int32_t QZAddCaption(QZProject* hVirtualVideo, QZCaption* hCaption);
 /* Destroys a caption, whether added or not, with its items, key frames and animations. */
 int32_t QZDeleteCaption(QZCaption* hCaption);
-int32_t QZClearCaptions(QZProject* hProject);
+int32_t QZClearCaptions(QZProject* hVirtualVideo);
 
 /* Draws the caption into a scene's picture, so that it takes part in its transitions. NULL ends that. */
-int32_t QZCaptionBindScence(QZProject* hProject, QZCaption* hCaption, QZScene* hScene);
+int32_t QZCaptionBindScence(QZProject* hVirtualVideo, QZCaption* hCaption, QZScene* hScene);
 /* Every caption and scene starts at level 0; higher levels are drawn later. */
 int32_t QZUpdateCaptionLevel(QZCaption* hCaption, int32_t nLevel);
 /* The same function. */

@@ -120,16 +120,16 @@ typedef int32_t (*DoodleCallback)(DoodleParam* pParam, DoodleOperation* pOperati
                                   DoodleFillReport* pReport);
 
 /* Shows the block over every frame, above the doodles added before it. */
-int32_t QZAddDoodle(QZProject* hProject, DoodleParam* pParam);
+int32_t QZAddDoodle(QZProject* hVirtualVideo, DoodleParam* pParam);
 
 /* Sets the function that hears of the block's live flood fills. The block must have been added. */
-int32_t QZSetDoodleCallback(QZProject* hProject, DoodleParam* pParam, DoodleCallback pfnCallback, void* pUserData);
+int32_t QZSetDoodleCallback(QZProject* hVirtualVideo, DoodleParam* pParam, DoodleCallback pfnCallback, void* pUserData);
 
 /* Announces that the block has changed. The block must have been added. */
-int32_t QZUpdateDoodleParam(QZProject* hProject, DoodleParam* pParam);
+int32_t QZUpdateDoodleParam(QZProject* hVirtualVideo, DoodleParam* pParam);
 
 /* Undoes one QZAddDoodle of the block. Succeeds also when the block was never added. */
-int32_t QZClearDoodle(QZProject* hProject, DoodleParam* pParam);
+int32_t QZClearDoodle(QZProject* hVirtualVideo, DoodleParam* pParam);
 
 QZ_END_DECLS
 

@@ -10,36 +10,38 @@ QZ_BEGIN_DECLS
 
 /* Grades with a ".cube" file or a 512 x 512 lookup image, at an intensity from 0 to 1. A ".cube" file that cannot be
  * read grades nothing; an unusable image fails. */
-QZScene* QZAddLUT(QZProject* hProject, const char* szPath, float fIntensity, int64_t nStart, int64_t nEnd);
-int32_t QZUpdateLUTIntensity(QZProject* hProject, QZScene* hEffect, float fIntensity);
+QZScene* QZAddLUT(QZProject* hVirtualVideo, const char* szPath, float fIntensity, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateLUTIntensity(QZProject* hVirtualVideo, QZScene* hEffect, float fIntensity);
 
 /* A layer applies white balance, tint, brightness, contrast, highlight, light sensation, sharpness and HSL, in that
  * order; the other values are stored and have no effect. The HSL and curve blocks must outlive the layer. */
-QZScene* QZAddFilterAdjustment(QZProject* hProject, const QZFilterAdjustment* pParam, int64_t nStart, int64_t nEnd);
+QZScene* QZAddFilterAdjustment(QZProject* hVirtualVideo, const QZFilterAdjustment* pParam, int64_t nStart,
+                               int64_t nEnd);
 /* Changes the thirteen numbers; HSL, curves and toning stay as they are. */
-int32_t QZUpdateFilterAdjustmentParams(QZProject* hProject, QZScene* hEffect, const QZFilterAdjustment* pParam);
+int32_t QZUpdateFilterAdjustmentParams(QZProject* hVirtualVideo, QZScene* hEffect, const QZFilterAdjustment* pParam);
 
 /* Runs an effect package, named by its "config.json" or its shader file. nReserved is ignored. */
-QZScene* QZAddSpecialEffect(QZProject* hProject, const char* szPath, int64_t nReserved, int64_t nStart, int64_t nEnd);
+QZScene* QZAddSpecialEffect(QZProject* hVirtualVideo, const char* szPath, int64_t nReserved, int64_t nStart,
+                            int64_t nEnd);
 
 /* Pixelates a rectangle. Blocks are 10 + 90 * fPixelSize pixels wide, or 40 for a size of 0. */
-QZScene* QZAddMosaic(QZProject* hProject, const QZRect* pRect, float fPixelSize, int64_t nStart, int64_t nEnd);
-int32_t QZUpdateMosaicRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect);
-int32_t QZUpdateMosaicPixelSize(QZProject* hProject, QZScene* hEffect, float fPixelSize);
+QZScene* QZAddMosaic(QZProject* hVirtualVideo, const QZRect* pRect, float fPixelSize, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateMosaicRect(QZProject* hVirtualVideo, QZScene* hEffect, const QZRect* pRect);
+int32_t QZUpdateMosaicPixelSize(QZProject* hVirtualVideo, QZScene* hEffect, float fPixelSize);
 
 /* Blurs a rectangle; an intensity of 1 is a strong blur. */
-QZScene* QZAddGaussBlur(QZProject* hProject, const QZRect* pRect, float fIntensity, int64_t nStart, int64_t nEnd);
-int32_t QZUpdateGaussBlurRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect);
-int32_t QZUpdateGaussBlurIntensity(QZProject* hProject, QZScene* hEffect, float fIntensity);
+QZScene* QZAddGaussBlur(QZProject* hVirtualVideo, const QZRect* pRect, float fIntensity, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateGaussBlurRect(QZProject* hVirtualVideo, QZScene* hEffect, const QZRect* pRect);
+int32_t QZUpdateGaussBlurIntensity(QZProject* hVirtualVideo, QZScene* hEffect, float fIntensity);
 /* Limits the blur to a part of the layer's range, until that range changes. The times are on the timeline, as the
  * layer's own are; an end of 0 is the layer's end. */
-int32_t QZUpdateGaussBlurTime(QZProject* hProject, QZScene* hEffect, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateGaussBlurTime(QZProject* hVirtualVideo, QZScene* hEffect, int64_t nStart, int64_t nEnd);
 
 /* Fills a rectangle from the pixels on its border. */
-QZScene* QZAddDeLogo(QZProject* hProject, const QZRect* pRect, int64_t nStart, int64_t nEnd);
-int32_t QZUpdateDeLogoRect(QZProject* hProject, QZScene* hEffect, const QZRect* pRect);
+QZScene* QZAddDeLogo(QZProject* hVirtualVideo, const QZRect* pRect, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateDeLogoRect(QZProject* hVirtualVideo, QZScene* hEffect, const QZRect* pRect);
 /* As QZUpdateGaussBlurTime. */
-int32_t QZUpdateDeLogoTime(QZProject* hProject, QZScene* hEffect, int64_t nStart, int64_t nEnd);
+int32_t QZUpdateDeLogoTime(QZProject* hVirtualVideo, QZScene* hEffect, int64_t nStart, int64_t nEnd);
 
 /* Moves a layer on the timeline. */
 int32_t QZUpdateEffectTimeline(QZScene* hEffect, int64_t nStart, int64_t nEnd);

@@ -58,6 +58,10 @@ struct GrayImageParam {
 };
 static_assert(sizeof(GrayImageParam) == 2080);
 
+// The alpha modes of a placement block.
+inline constexpr int32_t kAlphaModeOpaque = 1;
+inline constexpr int32_t kAlphaModeTransparent = 2;
+
 // Everything the pointers name is copied during the call and stays the caller's.
 // Clips are in pixels of the upright source at its own size: after the file's rotation metadata
 // or EXIF angle and after apiSetMediaRotateAngle. A right or bottom of 0 is the picture's edge.
@@ -81,7 +85,7 @@ struct ElementMoveParam {
     int64_t fadeOut;
     int32_t fadeInAmount;  // percent of the opacity that the fade takes away
     int32_t fadeOutAmount;
-    int32_t alphaMode;  // 2 marks a picture with transparency
+    int32_t alphaMode;
     uint8_t reserved3[28];
     const WipeParam* wipe;
     uint8_t reserved4[24];

@@ -191,9 +191,11 @@ struct Twins {
     std::function<int32_t(QZMedia*)> ofImage;
     std::function<int32_t(QZMedia*)> ofMedia;
 };
-#define TWINS(suffix, ...)                                                          \
-    Twins{#suffix, [&](QZMedia* image) { return PESetImage##suffix(image, __VA_ARGS__); }, \
-          [&](QZMedia* media) { return QZSetMedia##suffix(media, __VA_ARGS__); }}
+#define TWINS(suffix, ...)                                                         \
+    Twins {                                                                        \
+#suffix, [&](QZMedia* image) { return PESetImage##suffix(image, __VA_ARGS__); }, \
+          [&](QZMedia* media) { return QZSetMedia##suffix(media, __VA_ARGS__); } \
+    }
 
 TEST_F(PictureEditing, EachSetterChangesThePictureAsItsTwinDoes) {
     const QZHsl hsl{.green = {.hue = 0.5f}};
@@ -202,12 +204,29 @@ TEST_F(PictureEditing, EachSetterChangesThePictureAsItsTwinDoes) {
     const QZHighLightShadow toning{1, 1, 4, 1};
     const QZBlur blur{.type = QZ_BLUR_GAUSSIAN, .strength = 1};
     const Twins table[] = {
-        TWINS(Bright, 60), TWINS(Contrast, 60), TWINS(Saturation, 60), TWINS(WhiteBalance, 60), TWINS(Sharp, 60),
-        TWINS(Tint, 60), TWINS(Shadow, 60), TWINS(Graininess, 60), TWINS(Highlight, 60), TWINS(LightSensation, 60),
-        TWINS(Fade, 60), TWINS(HSL, &hsl), TWINS(RGBCurve, &curve), TWINS(HighLightShadow, &toning),
-        TWINS(Blur, &blur), TWINS(Transparency, 0.25), TWINS(Status, 0), TWINS(Dehaze, 1),
-        TWINS(ChromaKey, 1, 20, 220, 60, 10, 30, 60, 3), TWINS(AIMatting, 1, 0, "default"),
-        TWINS(BeautyBlurIntensity, 100), TWINS(BeautyBrightIntensity, 100), TWINS(BeautyToneIntensity, 100),
+        TWINS(Bright, 60),
+        TWINS(Contrast, 60),
+        TWINS(Saturation, 60),
+        TWINS(WhiteBalance, 60),
+        TWINS(Sharp, 60),
+        TWINS(Tint, 60),
+        TWINS(Shadow, 60),
+        TWINS(Graininess, 60),
+        TWINS(Highlight, 60),
+        TWINS(LightSensation, 60),
+        TWINS(Fade, 60),
+        TWINS(HSL, &hsl),
+        TWINS(RGBCurve, &curve),
+        TWINS(HighLightShadow, &toning),
+        TWINS(Blur, &blur),
+        TWINS(Transparency, 0.25),
+        TWINS(Status, 0),
+        TWINS(Dehaze, 1),
+        TWINS(ChromaKey, 1, 20, 220, 60, 10, 30, 60, 3),
+        TWINS(AIMatting, 1, 0, "default"),
+        TWINS(BeautyBlurIntensity, 100),
+        TWINS(BeautyBrightIntensity, 100),
+        TWINS(BeautyToneIntensity, 100),
     };
     Picture source = colorSweep(128, 72).fill({40, 20, 88, 52}, kSkin);
     source.fill({60, 30, 62, 40}, {204, 152, 120});

@@ -75,7 +75,8 @@ TEST(MediaSnapshot, TakesFramesOfAFileAndOfItsReversedCopy) {
 }
 
 TEST(MediaReverse, TakesItsCutSizeAndRate) {
-    const std::string clip = makeClip("clip.mp4", {Picture(128, 72, kRed), Picture(128, 72, kGreen), Picture(128, 72, kBlue)});
+    const std::string clip =
+        makeClip("clip.mp4", {Picture(128, 72, kRed), Picture(128, 72, kGreen), Picture(128, 72, kBlue)});
     const std::string reversed = scratchPath("reversed.mp4");
     QZMediaReverse* job = QZMediaReverseCreate();
     ASSERT_OK(QZMediaReverseSetInputFile(job, clip.c_str()));

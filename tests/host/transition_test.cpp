@@ -42,7 +42,8 @@ TEST_F(TransitionTest, TheSettersOfOneKindSetThatKind) {
     ASSERT_OK(QZSetSceneTransitionWithShader(project, outgoing, builtIn("overlap").c_str(), seconds(1)));
     EXPECT_THAT(centreAt(1.75), IsColor(kQuarterWay, kTolerance));
 
-    EXPECT_ERROR(QZSetSceneTransitionWithGrayImage(project, outgoing, builtIn("overlap").c_str(), seconds(1)), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSetSceneTransitionWithGrayImage(project, outgoing, builtIn("overlap").c_str(), seconds(1)),
+                 QZ_ERROR_INVALID);
     ASSERT_OK(QZSetSceneTransitionWithGrayImage(project, outgoing, grayRamp("ramp.png").c_str(), seconds(1)));
     const Picture wiped = project.snapshot(2);
     EXPECT_THAT(wiped.at(4, 36), IsColor(kBlue));
