@@ -22,8 +22,13 @@ constexpr size_t kMostTables = 3;
 
 }  // namespace
 
-ColorTable::ColorTable(const GeneralSource& video, const ColorChain& colors)
-    : matrix_(video.matrix), range_(video.range), colors_(colors) {}
+ColorBatch::ColorBatch() : target(apiOpenGLCreateFrameBuffer(0, kBatchSize.width, kBatchSize.height)) {
+    luma.upload(TexelFormat::Red, kBatchSize, nullptr);
+    chroma.upload(TexelFormat::RedGreen, kBatchSize, nullptr);
+}
+
+ColorTable::ColorTable(const GeneralSource& video, const ColorChain& colors, ColorBatch& batch)
+    : matrix_(video.matrix), range_(video.range), colors_(colors), batch_(batch) {}
 
 bool ColorTable::isFor(const GeneralSource& video, const ColorChain& colors) const {
     return video.matrix == matrix_ && video.range == range_ && colors == colors_;
@@ -68,18 +73,17 @@ int32_t ColorTable::drawBatch(OpenglCtx& ctx, std::span<const uint32_t> samples)
         chroma[2 * i] = static_cast<uint8_t>(samples[i] >> 8);
         chroma[2 * i + 1] = static_cast<uint8_t>(samples[i] >> 16);
     }
-    if (!target_) target_ = apiOpenGLCreateFrameBuffer(0, kBatchSize.width, kBatchSize.height);
-    if (!target_ || !luma_.upload(TexelFormat::Red, kBatchSize, luma.data()) ||
-        !chroma_.upload(TexelFormat::RedGreen, kBatchSize, chroma.data())) {
+    if (!batch_.target || !batch_.luma.upload(TexelFormat::Red, kBatchSize, luma.data()) ||
+        !batch_.chroma.upload(TexelFormat::RedGreen, kBatchSize, chroma.data())) {
         return invalidError();
     }
-    const GeneralSource source{luma_.id(), kBatchSize, true, chroma_.id(), matrix_, range_};
+    const GeneralSource source{batch_.luma.id(), kBatchSize, true, batch_.chroma.id(), matrix_, range_};
     if (const int32_t result = useGeneralProgram(ctx, {.source = source, .colors = &colors_}); result < 0)
         return result;
 
     const PixelBox rows{0, 0, kBatchSize.width, (static_cast<int>(samples.size()) - 1) / kBatchSize.width + 1};
     const Scissor scissor(rows);
-    target_->bind();
+    batch_.target->bind();
     blendOff();
     ctx.quad.draw();
     std::vector<uint32_t> pixels(rows.size().area());
@@ -94,7 +98,8 @@ ColorTable* ColorTables::find(const GeneralSource& video, const ColorChain& colo
         entry.used = true;
         return entry.lasted ? entry.table.get() : nullptr;
     }
-    if (entries_.size() < kMostTables) entries_.push_back({std::make_unique<ColorTable>(video, colors)});
+    if (!batch_) batch_.emplace();
+    if (entries_.size() < kMostTables) entries_.push_back({std::make_unique<ColorTable>(video, colors, *batch_)});
     return nullptr;
 }
 

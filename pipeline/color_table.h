@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,14 @@
 
 namespace tervyn {
 
+// Where new colours are drawn. All tables share one, so that a changed chain makes no GL object.
+struct ColorBatch {
+    ColorBatch();
+
+    Texture luma, chroma;
+    std::unique_ptr<FrameBufferNode> target;
+};
+
 // Remembers what the general program makes of each YUV sample under one colour chain. A movie shows the same colours
 // over and over, so each is drawn once, when it is first met, and looked up from then on: the pixels are those of a
 // draw, whatever the chain, at the cost of a copy. GL thread only.
@@ -20,7 +29,7 @@ public:
     static constexpr uint32_t sample(uint8_t y, uint8_t u, uint8_t v) { return y | u << 8 | v << 16; }
 
     // Only the matrix and the range of `video` count. No step of `colors` may depend on where a pixel lies.
-    ColorTable(const GeneralSource& video, const ColorChain& colors);
+    ColorTable(const GeneralSource& video, const ColorChain& colors, ColorBatch& batch);
 
     bool isFor(const GeneralSource& video, const ColorChain& colors) const;
 
@@ -44,8 +53,7 @@ private:
     std::unique_ptr<uint32_t[], Free> entries_;
     std::vector<uint32_t> newSamples_;
     std::vector<uint32_t*> waitingPixels_;
-    Texture luma_, chroma_;
-    std::unique_ptr<FrameBufferNode> target_;
+    ColorBatch& batch_;
 };
 
 // The tables of the chains in use. A chain gets one when it has lasted from one frame to the next, so a snapshot, a
@@ -63,6 +71,7 @@ private:
         bool used = true;
         bool lasted = false;
     };
+    std::optional<ColorBatch> batch_;  // made with the first table
     std::vector<Entry> entries_;
 };
 
