@@ -25,10 +25,16 @@ unsigned firstSeed() {
     return seed ? std::stoul(seed) : 1;
 }
 
-void startPlaying(TestProject& project) {
+int32_t editFromCallback(void* project) {
+    return QZClearSticker(static_cast<QZProject*>(project));
+}
+
+void startPlaying(TestProject& project, bool editsFromRenderThread) {
+    const auto onMessage = [](int32_t, int32_t, void* handle) { editFromCallback(handle); };
+    const auto onFrame = [](int32_t, int32_t, int32_t, uint8_t*, void* handle) { return editFromCallback(handle); };
     QZSetDrawVideoFrameCallback(project, [] {});
-    QZSetMessageNotifyCB(
-        project, [](int32_t, int32_t, void*) {}, nullptr);
+    QZSetMessageNotifyCB(project, onMessage, project);
+    if (editsFromRenderThread) QZSetDrawVideoFrameCallback2(project, onFrame, project);
     project.startPreview();
     EXPECT_OK(QZPreview(project));
 }
@@ -46,6 +52,9 @@ void watch(QZProject* project, const std::stop_token& stop, unsigned seed) {
         [&] { QZPreviewPause(project), QZPreviewRefresh(project), QZPreviewConintue(project); },
         [&] { QZPreviewStop(project), QZPreview(project); },
         [&] { QZEditMediaPause(project), QZEditMediaContinue(project); },
+        [&] { QZSetFrameSize(project, random() % 2 ? kWidth : kHeight, kHeight); },
+        [&] { QZPreviewLock(project, 1), QZClearOverlay(project), QZPreviewLock(project, 0); },
+        [&] { QZStopSnapShot(project); },
         [&] { QZGetSnapShot(project, anyTime(), kWidth, kHeight, pixels.data()); },
         [&] { QZGetSnapShotLite(project, anyTime(), kWidth / 2, kHeight / 2, pixels.data()); },
         [&] { QZGetPreviewingImageData(project, QZ_FRAME_RGBA, &width, &height, pixels.data(), kWidth * kHeight * 4); },
@@ -62,6 +71,7 @@ void expectStillDraws(TestProject& project, EditingStock& stock) {
     EXPECT_OK(QZClearCaptions(project));
     QZClearImageCaptions(project);
     while (QZUpdateDoodleParam(project, &stock.strokes.block) > 0) QZClearDoodle(project, &stock.strokes.block);
+    EXPECT_OK(QZSetFrameSize(project, kWidth, kHeight));
     project.add(stock.still);
     std::vector<uint8_t> pixels(sizeof(Rgba) * kWidth * kHeight);
     ASSERT_OK(QZGetSnapShotLite(project, 0, kWidth, kHeight, pixels.data()));
@@ -79,7 +89,7 @@ void liveOneLife(EditingStock& stock, unsigned seed, RandomEditor::Tally& tally)
     TestProject project(kWidth, kHeight, 25);
     RandomEditor editor(project, stock, seed);
     EXPECT_OK(QZSetOutPath(project, scratchPath("out/" + std::to_string(seed) + ".mp4").c_str()));
-    if (plays) startPlaying(project);
+    if (plays) startPlaying(project, seed % 3 == 0);
     viewer = std::jthread(
         [handle = static_cast<QZProject*>(project), seed](const std::stop_token& stop) { watch(handle, stop, seed); });
     bool exporting = false;
