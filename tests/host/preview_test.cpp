@@ -253,6 +253,7 @@ void blockUntilReleased() {
 }
 
 TEST_F(Preview, ABlockedCallbackIsReplacedAndDefersTheDestroy) {
+    released = false;
     const Placed still = project.add(kRed, 0, 200);
     ASSERT_OK(QZSetDrawVideoFrameCallback(project, blockUntilReleased));
     project.startPreview();
