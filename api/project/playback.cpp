@@ -87,13 +87,17 @@ bool QZCheckEventTimeOut(VirtualVideoObj& project) {
     return !finishCallbackThreads(project, kCallbackGrace, __func__);
 }
 
-void stopRendering(VirtualVideoObj& project) {
-    PlaybackState& state = playbackOf(project);
-    state.preview.windowWatcher.stop();
+void stopFrames(VirtualVideoObj& project) {
+    previewOf(project).windowWatcher.stop();
     apiStopView(project.slide);
     apiStopEdit(project.slide);
     apiStopSnapshot(project.slide);
     apiSetPreviewCallback(project.slide, nullptr, nullptr, nullptr);
+}
+
+void stopRendering(VirtualVideoObj& project) {
+    PlaybackState& state = playbackOf(project);
+    stopFrames(project);
     stopPreviewRenderThread(project);
     state.exporting.renderThread.stop();
     // Waits for the snapshots of other threads, which fail now that nothing draws.

@@ -29,6 +29,8 @@ bool QZCheckEventTimeOut(VirtualVideoObj& project);
 
 // Stops the preview and any export, and ends their render objects and threads.
 void stopRendering(VirtualVideoObj& project);
+// The first half of that: the engine sends no more frames, but the render threads stay.
+void stopFrames(VirtualVideoObj& project);
 
 // Closes the audio device and ends the callback threads, waiting at most `timeout` for each.
 // False when one is still running; it then keeps the project's record alive by itself.

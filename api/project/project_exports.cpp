@@ -14,16 +14,6 @@ using namespace tervyn;
 
 static_assert(offsetof(QZTestBlock, t1) == 4 && offsetof(QZTestBlock, t2) == 20);
 
-namespace {
-
-// Waits for the export that is running, if any; none starts afterwards.
-void closeToEdits(VirtualVideoObj& project) {
-    project.exiting = true;
-    const std::scoped_lock lock(project.editLock);
-}
-
-}  // namespace
-
 void QZInit() {}
 
 int32_t QZEditInit() {
@@ -45,7 +35,7 @@ QZProject* QZVirtualVideoCreate() {
         apiSetLoadImageCallback(project->slide, QZLoadImageCallback, project.get());
         apiSetLoadVideoCallback(project->slide, QZLoadVideoCallback, project.get());
         registerProject(project);
-        closeProjectsAtExit();
+        haltProjectsAtExit();
         QZLogPrint(SdkLogLevel::Debug, "QZVirtualVideoCreate(version:2024-09-23) obj:%p\n", address(*project));
         return handleOf(*project);
     });

@@ -91,6 +91,11 @@ private:
 
 }  // namespace
 
+void closeToEdits(VirtualVideoObj& project) {
+    project.exiting = true;
+    const std::scoped_lock lock(project.editLock);
+}
+
 int32_t QZVirtualVideoDestoryInner(VirtualVideoObj& project, std::optional<std::chrono::milliseconds> timeout) {
     logDestroyStart(kTeardown, project);
     stopRendering(project);

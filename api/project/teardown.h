@@ -8,6 +8,9 @@
 
 namespace tervyn {
 
+// Waits for the edit that is running, if any; none starts afterwards.
+void closeToEdits(VirtualVideoObj& project);
+
 // Stops and releases everything of a project that is no longer registered. Each of its callback
 // threads is given `timeout` to end, or as long as it takes. The result is that of closing its slide.
 int32_t QZVirtualVideoDestoryInner(VirtualVideoObj& project, std::optional<std::chrono::milliseconds> timeout);
