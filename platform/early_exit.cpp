@@ -16,12 +16,8 @@ constexpr uint64_t kEagerCalls = 256;
 std::atomic<void (*)()> earlyHandler = nullptr;
 std::atomic<pid_t> owningProcess = 0;
 
-void runHandler() {
-    if (owningProcess.exchange(0) == getpid()) earlyHandler.load()();
-}
-
 struct MainThreadExit {
-    ~MainThreadExit() { runHandler(); }
+    ~MainThreadExit() { runEarlyExitHandler(); }
 };
 
 }  // namespace
@@ -34,11 +30,15 @@ void setEarlyExitHandler(void (*handler)()) {
     thread_local const MainThreadExit watch;
 }
 
+void runEarlyExitHandler() {
+    if (owningProcess.exchange(0) == getpid()) earlyHandler.load()();
+}
+
 // A registration cannot be taken back, so after the first few they come at ever longer intervals.
 void keepExitHandlerEarly() {
     static std::atomic<uint64_t> calls = 0;
     const uint64_t call = ++calls;
-    if (call < kEagerCalls || std::has_single_bit(call)) std::atexit(runHandler);
+    if (call < kEagerCalls || std::has_single_bit(call)) std::atexit(runEarlyExitHandler);
 }
 
 }  // namespace tervyn

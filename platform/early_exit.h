@@ -7,6 +7,9 @@ namespace tervyn {
 // A call from the main thread makes it the very first to run when that thread exits.
 void setEarlyExitHandler(void (*handler)());
 
+// For our other exit handlers, which must not come before it.
+void runEarlyExitHandler();
+
 // When another thread exits, handlers run from the last registered to the first. Call this after whatever may have
 // registered some, as often as you like: the GL driver does so whenever a part of its shader compiler is first used.
 void keepExitHandlerEarly();

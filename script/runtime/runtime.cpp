@@ -1,5 +1,6 @@
 #include "script/runtime/runtime.h"
 
+#include "platform/early_exit.h"
 #include "script/runtime/spidermonkey.h"
 #include "script/runtime/watchdog.h"
 
@@ -37,6 +38,7 @@ private:
 // The engine's own static destructors crash unless it was shut down, and a host need not tell us
 // that it is leaving. Handlers registered after the engine was loaded run before those destructors.
 void shutDownEngine() {
+    runEarlyExitHandler();
     WatchedSection::closeEngine();
     JS_ShutDown();
 }
