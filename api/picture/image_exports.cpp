@@ -37,10 +37,6 @@ int32_t PEGetOpenGLVersion(char* szVersion) {
     return QZGetOpenGLVersion(szVersion);
 }
 
-int32_t PECheckOpenGLEnv() {
-    return QZCheckOpenGLEnv();
-}
-
 int32_t PEDeleteScene(QZScene* hScene) {
     return QZDeleteScene(hScene);
 }

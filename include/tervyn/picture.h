@@ -36,7 +36,8 @@ int32_t PEGetSnapShot2(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, con
 int32_t PESetErrorNotifyCB(PEPicture* hPicture, QZErrorCallback cbError);
 void PEGetLastErrorCode(int32_t* pLow, int32_t* pHigh);
 int32_t PEGetOpenGLVersion(char* szVersion);
-int32_t PECheckOpenGLEnv(void);
+/* A second name in this header only; a binding that looks functions up asks for QZCheckOpenGLEnv. */
+#define PECheckOpenGLEnv QZCheckOpenGLEnv
 
 /* ---- Showing it in a window; snapshots need none of this ---- */
 
