@@ -9,6 +9,7 @@
 #include "platform/image/codec.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/truncation.h"
 
 namespace tervyn {
 namespace {
@@ -46,7 +47,7 @@ std::string readPictureBytes(const std::string& path) {
     std::string start(kFormOffset + 4, '\0');
     const File file = fileExists(path) ? FileOpenUtf8(path, "rb") : nullptr;
     if (!file || std::fread(start.data(), start.size(), 1, file.get()) != 1 || !formatOf(asBytes(start))) return {};
-    if (start.starts_with("RIFF") && !start.ends_with("WEBP")) return {};
+    if ((start.starts_with("RIFF") && !start.ends_with("WEBP")) || isTruncatedFile(path)) return {};
     return readFile(path, kLargestFile).value_or("");
 }
 

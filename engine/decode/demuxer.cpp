@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/files.h"
+#include "platform/truncation.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -48,6 +49,7 @@ int64_t toMicroseconds(const AVStream& stream, int64_t timestamp) {
 
 Demuxer::Demuxer(const std::string& path, std::stop_token stop) : stop_(std::move(stop)), live_(isRtmpAddress(path)) {
     if (!live_ && !fileExists(path)) fail(ErrorKind::CannotOpen, "no such file: " + path);
+    if (!live_ && isTruncatedFile(path)) fail(ErrorKind::CannotOpen, path + " is cut short");
     open(path);
     chooseStreams();
     if (!video_ && !audio_) fail(ErrorKind::CannotOpen, "neither picture nor sound in " + loggedName(path));

@@ -275,6 +275,29 @@ TEST(Decoding, FailsWhereASoundWasCutShortButNotWhereItEnds) {
     EXPECT_EQ(slide.exportTo(scratchPath("out.wav")), kProgressComplete);
 }
 
+TEST(Decoding, RefusesAFileThatEndsBeforeItsOwnStructure) {
+    const std::string moving = "-f lavfi -i testsrc=s=64x64:d=2";
+    for (const std::string& path :
+         {makeTone("a.wav", 2), makeTone("a.ogg", 2), makeWithFfmpeg("a.avi", moving), makeWithFfmpeg("a.wmv", moving),
+          makeWithFfmpeg("a.gif", moving), makeWithFfmpeg("a.apng", moving),
+          makeWithFfmpeg("a.bmp", moving + " -frames:v 1")}) {
+        SCOPED_TRACE(path);
+        const std::string bytes = *readFile(path);
+        const auto probe = [&](const std::string& content) {
+            return apiGetMediaInfo(scratchFile("probed" + fileExtension(path), content).c_str(), nullptr, nullptr,
+                                   nullptr);
+        };
+        EXPECT_EQ(probe(bytes), kOk);
+        EXPECT_EQ(probe(bytes + "a tag at the end"), kOk);
+        EXPECT_THAT(probe(bytes.substr(0, bytes.size() * 3 / 4)), IsError(ErrorKind::CannotOpen));
+    }
+    for (const std::string format : {"wav", "avi", "asf"}) {
+        const std::string piped = runCommand("ffmpeg -nostdin -v error -f lavfi -i sine=d=1 -f " + format + " -");
+        EXPECT_EQ(apiGetMediaInfo(scratchFile("piped." + format, piped).c_str(), nullptr, nullptr, nullptr), kOk)
+            << format;
+    }
+}
+
 TEST(Decoding, SurvivesDamagedData) {
     std::mt19937 random(7);
     for (const char* name : {"a.mp4", "a.mkv", "a.ts", "a.gif", "a.avi"}) {
