@@ -12,6 +12,14 @@ const char* __lsan_default_suppressions(void) {
     return "leak:libx265.so\n";
 }
 
+const char* __asan_default_options(void) {
+    /* The leak checker guesses the extent of a block of thread-local storage from the 16 bytes before it, as an old C
+     * library laid it out. This C library allocates such blocks with malloc, so one that starts 16 bytes into a page
+     * now and then is taken for a range made of an allocation's header, and the check dies reading it. Unguessed,
+     * these blocks stay reachable through the thread's own table, which the checker scans. */
+    return "intercept_tls_get_addr=0";
+}
+
 const char* __lsan_default_options(void) {
     return "print_suppressions=0";
 }
