@@ -1,5 +1,6 @@
 #include <random>
 
+#include "effects/color/lut_table.h"
 #include "effects/filter_data.h"
 #include "tests/pipeline/test_frame.h"
 
@@ -142,10 +143,13 @@ TEST_F(ElementTest, BlendModesChangeOnlyTheirRectangleAndSurviveLaterElements) {
 }
 
 TEST_F(ElementTest, FusedAndSeparatePassesGiveTheSamePixels) {
+    const auto cube = std::make_shared<const LutTable>(
+        *parseCubeLut("LUT_3D_SIZE 2\n.2 .1 .2\n.7 .2 .2\n.2 .7 .3\n.7 .7 .2\n.2 .2 .7\n.7 .1 .7\n.2 .7 .7\n.8 .7 .7"));
+    // The value of a LUT is its intensity in percent.
     const std::vector<std::pair<VideoFilterType, int>> chains[] = {
-        {{VFT_ID_BRIGHT, 20}, {VFT_ID_CONTRAST, -30}, {VFT_ID_SATURATION, 20}},
+        {{VFT_ID_BRIGHT, 20}, {VFT_ID_CONTRAST, -30}, {VFT_ID_SATURATION, 20}, {VFT_ID_LUT_CUBE, 60}},
         {{VFT_ID_CONTRAST, 20}, {VFT_ID_SHARP, 10}, {VFT_ID_WHITE_BALANCE, 50}, {VFT_ID_TINT, -40}},
-        {{VFT_ID_SHADOW, 40}, {VFT_ID_GRAININESS, 30}, {VFT_ID_FADE, 60}},
+        {{VFT_ID_SHADOW, 40}, {VFT_ID_GRAININESS, 30}, {VFT_ID_FADE, 60}, {VFT_ID_LUT_CUBE, 100}},
     };
     for (const auto& chain : chains) {
         TestFrame drawn;
@@ -154,7 +158,13 @@ TEST_F(ElementTest, FusedAndSeparatePassesGiveTheSamePixels) {
         element.clip = {8, 8, 48, 40};
         element.show = {4, 6, 44, 38};
         const Picture plain = render(drawn);
-        for (const auto& [kind, value] : chain) drawn.addNumberFilter(element, kind, value);
+        for (const auto& [kind, value] : chain) {
+            if (kind == VFT_ID_LUT_CUBE) {
+                drawn.addFilter(element, kind, LutData{SharedRef<LutTable>::to(cube), value / 100.0f});
+            } else {
+                drawn.addNumberFilter(element, kind, value);
+            }
+        }
 
         ctx.fusesPasses = false;
         const Picture separate = render(drawn);
