@@ -29,8 +29,10 @@ struct OpenglCtx {
     // The timeline time of the frame being drawn, in microseconds. Changes between frames, under
     // `captionLock`.
     int64_t frameTime = 0;
-    // Per-pixel colour filters join the draw that converts or places a picture. Switched off, every step is a draw
-    // of its own and edge keying takes no shortcuts, which gives the same pixels.
+    // Per-pixel colour filters join the draw that converts or places a picture, and a picture that reaches its place
+    // texel for texel is copied there. Switched off, every step but a lookup image (which still joins the placing draw)
+    // is a draw of its own, nothing is copied in place of a draw and edge keying takes no shortcuts. Both give the same
+    // pixels.
     bool fusesPasses = true;
 
     // A preview, which would rather draw a frame without an effect than wait for it.
