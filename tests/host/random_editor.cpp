@@ -6,8 +6,6 @@
 namespace tervyn::test {
 namespace {
 
-constexpr int kWidth = 96;
-constexpr int kHeight = 54;
 constexpr const char* kTexts[] = {"Harbour", "two\nlines", "שלום and hello", "A rather longer line of text"};
 
 }  // namespace

@@ -13,6 +13,10 @@ namespace tervyn::test {
 
 // What the editors of all threads draw on. It is only read, and outlives their projects.
 struct EditingStock {
+    // Of its pictures, and of the projects that use them.
+    static constexpr int kWidth = 96;
+    static constexpr int kHeight = 54;
+
     EditingStock();
 
     std::vector<std::string> media;

@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 96;
-constexpr int kHeight = 54;
+constexpr int kWidth = EditingStock::kWidth;
+constexpr int kHeight = EditingStock::kHeight;
 
 unsigned firstSeed() {
     const char* seed = std::getenv("TERVYN_STRESS_SEED");
