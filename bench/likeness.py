@@ -64,5 +64,6 @@ def differences(movie, model, probes, slack=0):
 
 
 def encoder_settings(movie):
-    """As x264 writes them into its stream."""
-    return re.search(rb"x264 - core[^\0]*", movie.read_bytes())[0]
+    """As x264 writes them into its stream; None when it holds none."""
+    found = re.search(rb"x264 - core[^\0]*", movie.read_bytes())
+    return found[0] if found else None

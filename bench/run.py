@@ -76,7 +76,8 @@ def compare(what, ours, theirs, figure, most=None):
 def require_same(movie, model, probes, slack=0):
     movie, model = FILES / f"{movie}.mp4", FILES / f"{model}.mp4"
     found = likeness.differences(movie, model, probes, slack)
-    if likeness.encoder_settings(movie) != likeness.encoder_settings(model):
+    settings = likeness.encoder_settings(movie)
+    if settings is None or settings != likeness.encoder_settings(model):
         found.append("encoder settings")
     if found:
         raise SystemExit(f"{movie.name} differs from {model.name} in: {', '.join(found)}")
