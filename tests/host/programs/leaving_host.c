@@ -1,19 +1,29 @@
 /* leaving_host WAY FRAMES CLIP PACKAGE OUTPUT: plays and exports a long project, and leaves without cleaning up once
  * the preview has drawn so many frames. It ends with code 42, by the WAY "main", "thread" or "finish" (from the
- * play-finish callback); "kill" ends it with SIGKILL. */
+ * play-finish callback); "kill" ends it with SIGKILL once the export is also writing frames, or fails when it never
+ * does. */
 #define _POSIX_C_SOURCE 200809L
 
+#include <dirent.h>
+#include <libgen.h>
+#include <poll.h>
 #include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tervyn.h"
 
 enum { OWN_EXIT_CODE = 42 };
 static const int64_t kLength = 3600 * QZ_SECOND;
+
+/* More than the headers of a movie: some frames are in the file. */
+enum { WRITTEN_BYTES = 32 * 1024 };
+enum { POLL_MILLISECONDS = 10, MOST_POLLS = 12000 };
 
 static sem_t drawn;
 
@@ -56,6 +66,32 @@ static int startPreviewAndExport(QZProject* project, const char* output) {
     return QZPreviewInit(project) > 0 && QZPreview(project) > 0 && QZEditMedia(project) > 0;
 }
 
+/* Whether a file that is not OUTPUT, in OUTPUT's folder, has grown beyond WRITTEN_BYTES: the export's own. */
+static int exportIsWriting(const char* output) {
+    char folder[4096];
+    snprintf(folder, sizeof folder, "%s", output);
+    const char* name = strrchr(output, '/') ? strrchr(output, '/') + 1 : output;
+    DIR* entries = opendir(dirname(folder));
+    int writing = 0;
+    for (struct dirent* entry; entries && !writing && (entry = readdir(entries));) {
+        char path[8192];
+        struct stat file;
+        snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
+        writing = strcmp(entry->d_name, name) != 0 && stat(path, &file) == 0 && S_ISREG(file.st_mode) &&
+                  file.st_size > WRITTEN_BYTES;
+    }
+    if (entries) closedir(entries);
+    return writing;
+}
+
+static int waitUntilTheExportWrites(const char* output) {
+    for (int polls = 0; polls < MOST_POLLS; ++polls) {
+        if (exportIsWriting(output)) return 1;
+        poll(NULL, 0, POLL_MILLISECONDS);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc != 6 || sem_init(&drawn, 0, 0) != 0) return EXIT_FAILURE;
     const char* way = argv[1];
@@ -65,7 +101,10 @@ int main(int argc, char** argv) {
 
     pthread_t thread;
     if (strcmp(way, "main") == 0) return OWN_EXIT_CODE;
-    if (strcmp(way, "kill") == 0) raise(SIGKILL);
+    if (strcmp(way, "kill") == 0) {
+        if (!waitUntilTheExportWrites(argv[5])) return EXIT_FAILURE;
+        raise(SIGKILL);
+    }
     if (strcmp(way, "thread") == 0) pthread_create(&thread, NULL, leave, NULL);
     if (strcmp(way, "finish") == 0) QZPreviewSeek(project, kLength - QZ_SECOND / 10);
     for (;;) pause();
