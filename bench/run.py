@@ -66,10 +66,10 @@ def report(what, figures, value, goal="", met=True):
     print(f"{what:<52}{figures:>22}{value:>9}   {goal:<11}{verdict}".rstrip(), flush=True)
 
 
-def compare(what, ours, theirs, figure, most=None):
+def compare(what, ours, theirs, figure, most=None, below=None):
     unit = "GB" if figure == "memory" else "s"
     ratio = ours[figure] / theirs[figure]
-    goal = (f"<= {most} x", ratio <= most) if most else ()
+    goal = (f"<= {most} x", ratio <= most) if most else (f"< {below} x", ratio < below) if below else ()
     report(what, f"{ours[figure]:.3g} / {theirs[figure]:.3g} {unit}", f"{ratio:.2f} x", *goal)
 
 
@@ -96,7 +96,7 @@ def against_peers(runs, workload, probes, most_of_ffmpeg=None, most_of_melt=None
     compare(f"{workload}: time against melt", ours, by_melt, "time", most_of_melt)
     compare(f"{workload}: CPU time against ffmpeg", ours, by_ffmpeg, "cpu")
     compare(f"{workload}: memory against ffmpeg", ours, by_ffmpeg, "memory")
-    compare(f"{workload}: memory against melt", ours, by_melt, "memory", 1)
+    compare(f"{workload}: memory against melt", ours, by_melt, "memory", below=1)
 
 
 def plain(runs):
