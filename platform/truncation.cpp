@@ -88,7 +88,8 @@ bool isTruncatedPng(Bytes& file) {
     constexpr uint64_t kChunkFrame = 12;  // length, name and checksum
     uint64_t chunk = kSignatureSize;
     while (chunk < file.size() && file.at(chunk + 4, 4) != "IEND") chunk += kChunkFrame + file.bigEndian(chunk, 4);
-    return chunk > file.size();
+    // Also one that stops between two chunks, before its end chunk.
+    return chunk >= file.size();
 }
 
 uint64_t gifPaletteSize(uint64_t flags) {
@@ -97,19 +98,23 @@ uint64_t gifPaletteSize(uint64_t flags) {
     return flags & kHasPalette ? uint64_t{3} << ((flags & kDepthBits) + 1) : 0;
 }
 
-// Files without the trailer are common, so only one that ends inside a block counts.
+// Files without the trailer are common, so only one that ends inside a block, or before its first picture, counts.
 bool isTruncatedGif(Bytes& file) {
     constexpr uint64_t kHeaderSize = 13;
     constexpr uint64_t kHeaderFlags = 10;
     constexpr uint64_t kImageFlags = 9;
     if (file.at(file.size() - 2, 2) == "\0;"sv) return false;
     uint64_t offset = kHeaderSize + gifPaletteSize(file.littleEndian(kHeaderFlags, 1));
+    bool hasPicture = false;
     for (std::string kind; (kind = file.at(offset, 1)) == "!" || kind == ",";) {
-        if (kind == ",") offset += kImageFlags + gifPaletteSize(file.littleEndian(offset + kImageFlags, 1));
+        if (kind == ",") {
+            hasPicture = true;
+            offset += kImageFlags + gifPaletteSize(file.littleEndian(offset + kImageFlags, 1));
+        }
         offset += 2;
         while (const uint64_t length = file.littleEndian(offset++, 1)) offset += length;
     }
-    return offset > file.size();
+    return offset > file.size() || (offset == file.size() && !hasPicture);
 }
 
 struct Format {

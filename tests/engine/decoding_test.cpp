@@ -291,6 +291,19 @@ TEST(Decoding, RefusesAFileThatEndsBeforeItsOwnStructure) {
         EXPECT_EQ(probe(bytes + "a tag at the end"), kOk);
         EXPECT_THAT(probe(bytes.substr(0, bytes.size() * 3 / 4)), IsError(ErrorKind::CannotOpen));
     }
+    // Ends between two parts: a PNG before one of its chunks, a GIF before its first picture.
+    const std::string apng = *readFile(makeWithFfmpeg("b.apng", moving));
+    const std::string gif = *readFile(makeWithFfmpeg("b.gif", moving));
+    const size_t gifPalette = gif[10] & 0x80 ? size_t{3} << ((gif[10] & 7) + 1) : 0;
+    const std::pair<const char*, std::string> betweenParts[] = {
+        {"between.apng", apng.substr(0, apng.find("fdAT", apng.size() / 2) - 4)},
+        {"between.gif", gif.substr(0, 13 + gifPalette)},
+    };
+    for (const auto& [name, content] : betweenParts) {
+        EXPECT_THAT(apiGetMediaInfo(scratchFile(name, content).c_str(), nullptr, nullptr, nullptr),
+                    IsError(ErrorKind::CannotOpen))
+            << name;
+    }
     for (const std::string format : {"wav", "avi", "asf"}) {
         const std::string piped = runCommand("ffmpeg -nostdin -v error -f lavfi -i sine=d=1 -f " + format + " -");
         EXPECT_EQ(apiGetMediaInfo(scratchFile("piped." + format, piped).c_str(), nullptr, nullptr, nullptr), kOk)
