@@ -5,24 +5,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/image_file.h"
+#include "render/base/log_print.h"
 
 namespace tervyn {
 namespace {
 
-constexpr int kNoticeRepeats = 50;
 // The numbers that tell the printed lines apart.
-constexpr int kDataSite = 85;
-constexpr int kBitmapSite = 93;
 constexpr int kTextureSite = 297;
 constexpr int kImageSite = 385;
 
 void printLoadFailure(const char* operation, int site) {
     std::printf("error : %s 加载位图失败，无效参数 %d ------ \n", operation, site);
-}
-
-void printUnsupported(const char* operation, int site) {
-    for (int i = 0; i < kNoticeRepeats; ++i) std::printf("error : %s need todo %d \n", operation, site);
 }
 
 std::optional<Bitmap> shrunk(Bitmap bitmap, int maxSize) {
@@ -74,13 +69,17 @@ AutoPtr<Texture2D> CoreResourceInterfaceImpl::loadResourceTexture(const std::str
     return textures_[path] = texture;
 }
 
-std::optional<std::vector<uint8_t>> CoreResourceInterfaceImpl::loadResourceData(const std::string&) {
-    printUnsupported("CoreResourceInterfaceImpl::loadResourceData", kDataSite);
-    return std::nullopt;
+std::optional<std::vector<uint8_t>> CoreResourceInterfaceImpl::loadResourceData(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::optional<std::string> file = readFile(path);
+    if (!file) {
+        LogPrint(Severity::Warning, kLogTag, "cannot read the brush file %s", path.c_str());
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(file->begin(), file->end());
 }
 
 AutoPtr<CoreImage> CoreResourceInterfaceImpl::bitmapToCoreImage(Bitmap bitmap) {
-    printUnsupported("CoreResourceInterfaceImpl::bitmapToCoreImage", kBitmapSite);
     if (!bitmap.isValid()) return nullptr;
     return makeRef<CoreImageImpl>(std::move(bitmap));
 }

@@ -23,7 +23,7 @@ class CoreResourceInterfaceImpl : public CoreResourceInterface {
 public:
     AutoPtr<CoreImage> loadOrPutResource(const std::string& path, int maxSize = 0) override;
     AutoPtr<Texture2D> loadResourceTexture(const std::string& path, int maxSize = 0) override;
-    // Always fails, so of the brush tips only pictures load.
+    // The bytes of a brush file, which is read again at every call.
     std::optional<std::vector<uint8_t>> loadResourceData(const std::string& path) override;
     AutoPtr<CoreImage> bitmapToCoreImage(Bitmap bitmap) override;
 

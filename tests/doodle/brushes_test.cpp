@@ -4,6 +4,7 @@
 #include "doodle/brush/brush_registry.h"
 #include "doodle/brush/image_pipe_brush.h"
 #include "doodle/brush_preset.h"
+#include "platform/files.h"
 #include "tests/doodle/settings_support.h"
 #include "tests/support/files.h"
 #include "tests/support/picture.h"
@@ -13,13 +14,6 @@ namespace {
 
 using testing::ElementsAre;
 using Bytes = std::vector<uint8_t>;
-
-// Serves `file` under every name, which the library's own resources never do.
-struct DataResources : CoreResourceInterfaceImpl {
-    std::optional<Bytes> loadResourceData(const std::string&) override { return file; }
-    AutoPtr<CoreImage> bitmapToCoreImage(Bitmap bitmap) override { return makeRef<CoreImageImpl>(std::move(bitmap)); }
-    Bytes file;
-};
 
 struct GbrHeader {
     uint32_t size = 32, version = 2, width = 2, height = 1, depth = 1, magic = 0, spacing = 40, name = 0;
@@ -50,8 +44,11 @@ protected:
         return createBrushFromDefinition(definition, &resources_);
     }
     std::string tipFile(const Picture& picture) { return picture.save(scratchPath(std::to_string(++tips_) + ".png")); }
+    std::string brushFile(const Bytes& bytes) {
+        return scratchFile(std::to_string(++tips_) + ".brush", std::string(bytes.begin(), bytes.end()));
+    }
 
-    DataResources resources_;
+    CoreResourceInterfaceImpl resources_;
     int tips_ = 0;
 };
 
@@ -148,12 +145,12 @@ TEST(BrushPipe, SelectsByTheSample) {
 }
 
 TEST_F(Brushes, GbrFilesGiveGreyOrColourTips) {
-    resources_.file = gbr({}, {0, 200});
-    const BrushPtr grey = make("gbr_brush");
+    const BrushPtr grey = make("gbr_brush", {{"filename", brushFile(gbr({}, {0, 200}))}});
     EXPECT_EQ(grey->brushKind(), BrushKind::Mask);
     EXPECT_THAT(grey->tipImage()->pixels(), ElementsAre(255, 55));
-    resources_.file = gbr({.width = 1, .depth = 4}, {10, 20, 30, 255});
-    EXPECT_EQ(make("gbr_brush")->tipImage()->getPixel(0, 0), (Color4B{10, 20, 30, 255}));
+    const std::string colour = brushFile(gbr({.width = 1, .depth = 4}, {10, 20, 30, 255}));
+    EXPECT_EQ(make("gbr_brush", {{"filename", colour}})->tipImage()->getPixel(0, 0), (Color4B{10, 20, 30, 255}));
+    EXPECT_FALSE(KisGbrBrush(scratchPath("missing.gbr")).loadFile(resources_));
     EXPECT_FLOAT_EQ(parseGbrBitmap(gbr({}, {0, 0}))->spacing, 0.4f);
     EXPECT_FLOAT_EQ(parseGbrBitmap(gbr({.version = 1, .spacing = 1500}, {0, 0}))->spacing, 0.25f);
 
@@ -170,16 +167,15 @@ TEST_F(Brushes, GbrFilesGiveGreyOrColourTips) {
 }
 
 TEST_F(Brushes, GihFilesPutTheirCellsOnOneSheet) {
-    resources_.file = gih("5 ncells:5 dim:1 rank0:5 sel0:pressure", 5);
-    const BrushPtr brush = make("gih_brush");
+    const BrushPtr brush =
+        make("gih_brush", {{"filename", brushFile(gih("5 ncells:5 dim:1 rank0:5 sel0:pressure", 5))}});
     EXPECT_EQ(brush->brushKind(), BrushKind::MaskSheet);
     EXPECT_THAT(brush->tipImage()->pixels(), ElementsAre(255, 0, 254, 0, 253, 0, 252, 0, 251, 0, 0, 0));
     brush->afterDab({}, 1);
     EXPECT_EQ(brush->sourceRect(), (Rect{0, 2, 2, 1}));
 
     for (const char* line : {"6 ncells:6", "2000000000 ncells:2", "2 cellwidth:2000000000 cellheight:2000000000"}) {
-        resources_.file = gih(line, 5);
-        EXPECT_FALSE(KisImagePipeBrush("any").loadFile(resources_)) << line;
+        EXPECT_FALSE(KisImagePipeBrush(brushFile(gih(line, 5))).loadFile(resources_)) << line;
     }
 }
 
@@ -197,12 +193,14 @@ TEST(Resources, LoadPicturesOncePremultipliedAndWithinTheirLimit) {
     EXPECT_TRUE(image->hasAlpha());
     EXPECT_EQ(QZLoadResourceImage(Picture(300, 1, kRed).save(scratchPath("thin.png")), 100)->height, 1);
 
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(resources.loadResourceData(path));
+    const std::optional<Bytes> data = resources.loadResourceData(path);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), *readFile(path));
+    EXPECT_FALSE(resources.loadResourceData(""));
+    EXPECT_FALSE(resources.loadResourceData(scratchPath()));  // a folder
     EXPECT_FALSE(resources.bitmapToCoreImage({2, 2, ColorType::PremultipliedRgba, Bytes(4)}));
     EXPECT_EQ(resources.bitmapToCoreImage({2, 2, ColorType::Gray, Bytes(4, 10)})->getPixel(1, 1),
               (Color4B{10, 10, 10, 255}));
-    testing::internal::GetCapturedStdout();
 }
 
 KisValueMap definitionFrom(const std::string& config) {
