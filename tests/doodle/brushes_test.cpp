@@ -146,7 +146,7 @@ TEST(BrushPipe, SelectsByTheSample) {
 
 TEST_F(Brushes, GbrFilesGiveGreyOrColourTips) {
     const BrushPtr grey = make("gbr_brush", {{"filename", brushFile(gbr({}, {0, 200}))}});
-    EXPECT_EQ(grey->brushKind(), BrushKind::Mask);
+    ASSERT_EQ(grey->brushKind(), BrushKind::Mask);
     EXPECT_THAT(grey->tipImage()->pixels(), ElementsAre(255, 55));
     const std::string colour = brushFile(gbr({.width = 1, .depth = 4}, {10, 20, 30, 255}));
     EXPECT_EQ(make("gbr_brush", {{"filename", colour}})->tipImage()->getPixel(0, 0), (Color4B{10, 20, 30, 255}));
@@ -169,7 +169,7 @@ TEST_F(Brushes, GbrFilesGiveGreyOrColourTips) {
 TEST_F(Brushes, GihFilesPutTheirCellsOnOneSheet) {
     const BrushPtr brush =
         make("gih_brush", {{"filename", brushFile(gih("5 ncells:5 dim:1 rank0:5 sel0:pressure", 5))}});
-    EXPECT_EQ(brush->brushKind(), BrushKind::MaskSheet);
+    ASSERT_EQ(brush->brushKind(), BrushKind::MaskSheet);
     EXPECT_THAT(brush->tipImage()->pixels(), ElementsAre(255, 0, 254, 0, 253, 0, 252, 0, 251, 0, 0, 0));
     brush->afterDab({}, 1);
     EXPECT_EQ(brush->sourceRect(), (Rect{0, 2, 2, 1}));

@@ -1,10 +1,14 @@
 // The renderer and the canvas node on a real context, where no export reaches them.
+#include <filesystem>
+
+#include "doodle/brush_preset.h"
 #include "doodle/doodle_node.h"
 #include "doodle/doodle_renderer.h"
 #include "doodle/painting_ops.h"
 #include "render/context/opengl_ctx.h"
 #include "tests/doodle/settings_support.h"
 #include "tests/support/doodle_builder.h"
+#include "tests/support/files.h"
 #include "tests/support/gl_context.h"
 
 namespace tervyn::test {
@@ -123,6 +127,55 @@ TEST_F(DoodleCanvas, AnUnchangedBatchIsNotPaintedAgain) {
     doodle.block.pBatchOps->pNext->fGreen = 1;
     EXPECT_TRUE(drawsSomething());
     EXPECT_FALSE(drawsSomething());
+}
+
+// The header of a grey brush file, and its levels: 0 where `inked`, else 255.
+std::string gbrBlock(int side, const std::function<bool(int x, int y)>& inked) {
+    constexpr uint32_t kHeaderSize = 28;
+    constexpr uint32_t kMagic = 0x47494D50;
+    std::string bytes;
+    for (const uint32_t field : {kHeaderSize, 2u, uint32_t(side), uint32_t(side), 1u, kMagic, 100u}) {
+        for (const int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<char>(field >> shift));
+    }
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) bytes.push_back(static_cast<char>(inked(x, y) ? 0 : UINT8_MAX));
+    }
+    return bytes;
+}
+
+// One dab of the brush of this type and file, as a preset's picture tip would be painted.
+DoodleBatchOp dabOf(const std::string& type, const std::string& file) {
+    const std::string name = std::filesystem::path(file).filename();
+    BrushPreset preset = BrushPresetCache().loadBrushPreset(
+        scratchFile("preset.json", R"({"config": {"pngBrush": {"scale": 0.4, "filename": ")" + name + "\"}}})"));
+    preset.brushDefinition->insert_or_assign("type", Value(type));
+    DoodleBatchOp stroke = strokeOf(0xFFFF0000, {{50, 30}});
+    stroke.brushSize = 50;
+    stroke.spacing = 1;
+    stroke.settings = buildBrushSettings({}, preset);
+    return stroke;
+}
+
+TEST_F(DoodleCanvas, GbrAndGihFilesPaintTheirTipsAsAPictureDoes) {
+    constexpr int kSide = 20;
+    const auto inked = [](int x, int y) { return x < 5 || y >= kSide - 5; };  // an L
+    Picture tip(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) tip.at(x, y) = inked(x, y) ? kWhite : kClear;
+    }
+    node_->setBatch(std::array{dabOf("png_brush", tip.save(scratchPath("tip.png")))});
+    const Picture fromPicture = draw();
+    EXPECT_THAT(fromPicture.at(30, 20), IsColor(kRed));  // the upright stroke of the L, 50 pixels high
+    EXPECT_THAT(fromPicture.at(60, 50), IsColor(kRed));
+    EXPECT_THAT(fromPicture.at(60, 20), IsColor(kClear));
+
+    const std::string gbr = gbrBlock(kSide, inked);
+    const std::string files[][2] = {{"gbr_brush", scratchFile("tip.gbr", gbr)},
+                                    {"gih_brush", scratchFile("tip.gih", "L\n1 ncells:1 dim:1\n" + gbr)}};
+    for (const auto& [type, file] : files) {
+        node_->setBatch(std::array{dabOf(type, file)});
+        EXPECT_EQ(distance(draw(), fromPicture), 0) << type;
+    }
 }
 
 }  // namespace
