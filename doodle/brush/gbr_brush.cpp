@@ -39,10 +39,13 @@ std::optional<GbrBlock> parseGbrBitmap(std::span<const uint8_t> bytes) {
     }
 
     const std::span<const uint8_t> stored = bytes.subspan(headerSize, depth * width * height);
-    Bitmap bitmap{static_cast<int>(width), static_cast<int>(height), type, {stored.begin(), stored.end()}};
+    Image image{static_cast<int>(width), static_cast<int>(height), {stored.begin(), stored.end()}};
     if (type == ColorType::Gray) {
-        for (uint8_t& level : bitmap.pixels) level = UINT8_MAX - level;
+        for (uint8_t& level : image.pixels) level = UINT8_MAX - level;
+    } else {
+        premultiplyAlpha(image);  // stored with straight alpha
     }
+    Bitmap bitmap{image.width, image.height, type, std::move(image.pixels)};
     LogPrint(Severity::Debug, kLogTag, "parseGbrBitmap called");
     return GbrBlock{std::move(bitmap), static_cast<float>(spacing) / 100, headerSize + stored.size()};
 }

@@ -6,6 +6,8 @@ namespace tervyn {
 namespace {
 
 constexpr int64_t kMaxSheetSide = 16384;
+// A sheet's cells may be stretched, so the file's size does not bound the sheet's.
+constexpr int64_t kMostSheetPixels = int64_t{4096} * 4096;
 
 std::string takeLine(std::span<const uint8_t>& bytes) {
     std::string line(bytes.begin(), std::ranges::find(bytes, '\n'));
@@ -72,7 +74,10 @@ bool KisImagePipeBrush::loadCells(const std::vector<GbrBlock>& blocks, CoreResou
     const bool hasCellSize = given.cellWidth > 0 && given.cellHeight > 0;
     const int64_t width = hasCellSize ? given.cellWidth : blocks.front().bitmap.width;
     const int64_t height = hasCellSize ? given.cellHeight : blocks.front().bitmap.height;
-    if (std::max(width * columns, height * rows) > kMaxSheetSide) return false;
+    if (std::max(width * columns, height * rows) > kMaxSheetSide ||
+        width * columns * height * rows > kMostSheetPixels) {
+        return false;
+    }
 
     Bitmap sheet{static_cast<int>(width * columns), static_cast<int>(height * rows), blocks.back().bitmap.type, {}};
     sheet.pixels.resize(bytesPerPixel(sheet.type) * sheet.width * sheet.height);

@@ -150,6 +150,8 @@ TEST_F(Brushes, GbrFilesGiveGreyOrColourTips) {
     EXPECT_THAT(grey->tipImage()->pixels(), ElementsAre(255, 55));
     const std::string colour = brushFile(gbr({.width = 1, .depth = 4}, {10, 20, 30, 255}));
     EXPECT_EQ(make("gbr_brush", {{"filename", colour}})->tipImage()->getPixel(0, 0), (Color4B{10, 20, 30, 255}));
+    const std::string halfClear = brushFile(gbr({.width = 1, .depth = 4}, {200, 100, 50, 128}));
+    EXPECT_THAT(make("gbr_brush", {{"filename", halfClear}})->tipImage()->pixels(), ElementsAre(100, 50, 25, 128));
     EXPECT_FALSE(KisGbrBrush(scratchPath("missing.gbr")).loadFile(resources_));
     EXPECT_FLOAT_EQ(parseGbrBitmap(gbr({}, {0, 0}))->spacing, 0.4f);
     EXPECT_FLOAT_EQ(parseGbrBitmap(gbr({.version = 1, .spacing = 1500}, {0, 0}))->spacing, 0.25f);
@@ -174,7 +176,8 @@ TEST_F(Brushes, GihFilesPutTheirCellsOnOneSheet) {
     brush->afterDab({}, 1);
     EXPECT_EQ(brush->sourceRect(), (Rect{0, 2, 2, 1}));
 
-    for (const char* line : {"6 ncells:6", "2000000000 ncells:2", "2 cellwidth:2000000000 cellheight:2000000000"}) {
+    for (const char* line : {"6 ncells:6", "2000000000 ncells:2", "2 cellwidth:2000000000 cellheight:2000000000",
+                             "5 ncells:5 cellwidth:5000 cellheight:5000"}) {
         EXPECT_FALSE(KisImagePipeBrush(brushFile(gih(line, 5))).loadFile(resources_)) << line;
     }
 }
