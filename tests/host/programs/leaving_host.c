@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <libgen.h>
+#include <limits.h>
 #include <poll.h>
 #include <pthread.h>
 #include <semaphore.h>
@@ -68,16 +69,17 @@ static int startPreviewAndExport(QZProject* project, const char* output) {
 
 /* Whether a file that is not OUTPUT, in OUTPUT's folder, has grown beyond WRITTEN_BYTES: the export's own. */
 static int exportIsWriting(const char* output) {
-    char folder[4096];
-    snprintf(folder, sizeof folder, "%s", output);
+    char copy[PATH_MAX];
+    if (snprintf(copy, sizeof copy, "%s", output) >= (int)sizeof copy) return 0;
+    const char* folder = dirname(copy);
     const char* name = strrchr(output, '/') ? strrchr(output, '/') + 1 : output;
-    DIR* entries = opendir(dirname(folder));
+    DIR* entries = opendir(folder);
     int writing = 0;
     for (struct dirent* entry; entries && !writing && (entry = readdir(entries));) {
-        char path[8192];
+        char path[PATH_MAX];
         struct stat file;
-        snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
-        writing = strcmp(entry->d_name, name) != 0 && stat(path, &file) == 0 && S_ISREG(file.st_mode) &&
+        writing = snprintf(path, sizeof path, "%s/%s", folder, entry->d_name) < (int)sizeof path &&
+                  strcmp(entry->d_name, name) != 0 && stat(path, &file) == 0 && S_ISREG(file.st_mode) &&
                   file.st_size > WRITTEN_BYTES;
     }
     if (entries) closedir(entries);
