@@ -1,4 +1,5 @@
-/* What the sanitizers overlook, in every program of an instrumented build. Only third-party code belongs here. */
+/* What the sanitizers overlook, and how they run, in every program of an instrumented build. Only third-party code
+ * belongs in the suppressions. */
 
 const char* __tsan_default_suppressions(void) {
     /* Mesa's software driver and its shader compiler are not instrumented, so the atomics that order the driver's
@@ -13,10 +14,11 @@ const char* __lsan_default_suppressions(void) {
 }
 
 const char* __asan_default_options(void) {
-    /* The leak checker guesses the extent of a block of thread-local storage from the 16 bytes before it, as an old C
-     * library laid it out. This C library allocates such blocks with malloc, so one that starts 16 bytes into a page
-     * now and then is taken for a range made of an allocation's header, and the check dies reading it. Unguessed,
-     * these blocks stay reachable through the thread's own table, which the checker scans. */
+    /* The leak checker tracks the thread-local blocks of libraries loaded later, and guesses each one's size from the
+     * 16 bytes before it, as an old C library laid them out. This C library takes such blocks from malloc: one that
+     * starts 16 bytes into a page has the allocator's header there, which is read as a range, and the check dies
+     * scanning it. Any other block gets no size, so it was never scanned; without the tracking nothing that was
+     * scanned is lost, and the check can only report more, never hide a leak. */
     return "intercept_tls_get_addr=0";
 }
 
