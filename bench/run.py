@@ -69,7 +69,13 @@ def report(what, figures, value, goal="", met=True):
 def compare(what, ours, theirs, figure, most=None, below=None):
     unit = "GB" if figure == "memory" else "s"
     ratio = ours[figure] / theirs[figure]
-    goal = (f"<= {most} x", ratio <= most) if most else (f"< {below} x", ratio < below) if below else ()
+    assert most is None or below is None
+    if most is not None:
+        goal = (f"<= {most} x", ratio <= most)
+    elif below is not None:
+        goal = (f"< {below} x", ratio < below)
+    else:
+        goal = ()
     report(what, f"{ours[figure]:.3g} / {theirs[figure]:.3g} {unit}", f"{ratio:.2f} x", *goal)
 
 

@@ -144,7 +144,8 @@ TEST_F(ElementTest, BlendModesChangeOnlyTheirRectangleAndSurviveLaterElements) {
 
 TEST_F(ElementTest, FusedAndSeparatePassesGiveTheSamePixels) {
     const auto cube = std::make_shared<const LutTable>(
-        *parseCubeLut("LUT_3D_SIZE 2\n.2 .1 .2\n.7 .2 .2\n.2 .7 .3\n.7 .7 .2\n.2 .2 .7\n.7 .1 .7\n.2 .7 .7\n.8 .7 .7"));
+        parseCubeLut("LUT_3D_SIZE 2\n.2 .1 .2\n.7 .2 .2\n.2 .7 .3\n.7 .7 .2\n.2 .2 .7\n.7 .1 .7\n.2 .7 .7\n.8 .7 .7")
+            .value());
     // The value of a LUT is its intensity in percent.
     const std::vector<std::pair<VideoFilterType, int>> chains[] = {
         {{VFT_ID_BRIGHT, 20}, {VFT_ID_CONTRAST, -30}, {VFT_ID_SATURATION, 20}, {VFT_ID_LUT_CUBE, 60}},
