@@ -1,5 +1,6 @@
 // The renderer and the canvas node on a real context, where no export reaches them.
 #include <filesystem>
+#include <functional>
 
 #include "doodle/brush_preset.h"
 #include "doodle/doodle_node.h"
@@ -133,8 +134,9 @@ TEST_F(DoodleCanvas, AnUnchangedBatchIsNotPaintedAgain) {
 std::string gbrBlock(int side, const std::function<bool(int x, int y)>& inked) {
     constexpr uint32_t kHeaderSize = 28;
     constexpr uint32_t kMagic = 0x47494D50;
+    constexpr uint32_t kSpacingPercent = 100;
     std::string bytes;
-    for (const uint32_t field : {kHeaderSize, 2u, uint32_t(side), uint32_t(side), 1u, kMagic, 100u}) {
+    for (const uint32_t field : {kHeaderSize, 2u, uint32_t(side), uint32_t(side), 1u, kMagic, kSpacingPercent}) {
         for (const int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<char>(field >> shift));
     }
     for (int y = 0; y < side; ++y) {
