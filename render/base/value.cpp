@@ -22,6 +22,9 @@ template <typename... Cases>
 struct Visitor : Cases... {
     using Cases::operator()...;
 };
+// Clang before 17 does not deduce the cases of an aggregate by itself.
+template <typename... Cases>
+Visitor(Cases...) -> Visitor<Cases...>;
 
 double parseNumber(const std::string& text) {
     const size_t point = std::min(text.find('.'), kMaxNumberLength);
