@@ -128,9 +128,7 @@ TEST_F(LabelDrawing, KerningAndLigaturesSurviveColourButNotSize) {
     } cases[] = {
         {"kerned", "AVAV", [](LabelSkia&) {}, 254},
         {"a coloured letter", "AVAV", [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk); }, 254},
-        {"a bold letter",
-         "AVAV",
-         [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk)->enableBold(); },
+        {"a bold letter", "AVAV", [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk)->enableBold(); },
          referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}})},
         {"lam-alef", "لا", [](LabelSkia&) {}, 57},
         {"a coloured alef", "لا", [](LabelSkia& label) { styleRange(label, 2, 4, kRedInk); }, 57},

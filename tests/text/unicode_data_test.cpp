@@ -68,9 +68,9 @@ bool libraryAgrees(const BidiCase& each) {
     }
     const icu::LocalUBiDiPointer bidi(ubidi_open());
     UErrorCode error = U_ZERO_ERROR;
-    const UBiDiLevel level = each.direction == BaseDirection::FirstStrong ? UBIDI_DEFAULT_LTR
+    const UBiDiLevel level = each.direction == BaseDirection::FirstStrong   ? UBIDI_DEFAULT_LTR
                              : each.direction == BaseDirection::RightToLeft ? UBIDI_RTL
-                                                                           : UBIDI_LTR;
+                                                                            : UBIDI_LTR;
     ubidi_setPara(bidi.getAlias(), units.data(), static_cast<int32_t>(units.size()), level, nullptr, &error);
     const UBiDiLevel* levels = ubidi_getLevels(bidi.getAlias(), &error);
     for (size_t i = 0; U_SUCCESS(error) && i < each.levels.size(); ++i) {
