@@ -129,6 +129,7 @@ TEST_F(LabelDrawing, BoldThickensAndItalicLeans) {
     EXPECT_NEAR(inkOf(picture.fill({0, 46, 400, 200}, kClear)).left - footLeft, 10, 1);
 }
 
+// An underline lies under its range's advance, not under the glyphs' padded bounds, which reach into the neighbours.
 TEST_F(LabelDrawing, UnderlinesSpanBlanksAndTakeTheirStylesColour) {
     for (const float size : {100.0f, 16.0f}) {
         const auto label = makeLabel("L L LL L", size);
@@ -141,9 +142,10 @@ TEST_F(LabelDrawing, UnderlinesSpanBlanksAndTakeTheirStylesColour) {
         const auto at = [&](float ems) { return static_cast<int>(std::lround(20 + ems * size)); };
         const Box white = below.boundsWhere([](Rgba pixel) { return pixel.b > 60; });
         const Box red = below.boundsWhere([](Rgba pixel) { return pixel.r > 60 && pixel.g < 10; });
-        EXPECT_NEAR(white.left, at(-0.1f), 2) << size;
-        EXPECT_NEAR(white.right, at(1.96f), 2) << size;
-        EXPECT_NEAR(red.right, at(3.77f), 2) << size;
+        EXPECT_NEAR(white.left, at(0), 2) << size;
+        EXPECT_NEAR(white.right, at(3 * kMonoAdvance), 2) << size;
+        EXPECT_NEAR(red.left, at(4 * kMonoAdvance), 2) << size;
+        EXPECT_NEAR(red.right, at(6 * kMonoAdvance), 2) << size;
         EXPECT_NEAR(red.top, size * 1.24f, 2) << size;
         EXPECT_GT(below.at(at(0.9f), (white.top + white.bottom) / 2).a, 60) << size;
         EXPECT_EQ(below.count(kGreen, 127), 0);

@@ -13,6 +13,7 @@ namespace tervyn::test {
 
 // Every glyph of this font is 0.602 em wide.
 inline constexpr const char* kMonoFont = "DejaVu Sans Mono";
+inline constexpr float kMonoAdvance = 0.602f;
 inline constexpr const char* kSansFont = "DejaVu Sans";
 
 inline constexpr Color4B kRedInk{255, 0, 0, 255};

@@ -19,6 +19,7 @@ TEST(Graphemes, ClustersFollowTheTailoredRules) {
         {"nothing", u"", {}},
         {"a combining mark", u"e\u0301x", {2, 3}},
         {"a soft hyphen", u"a\u00ADb", {2, 3}},
+        {"directional controls and marks", u"a\u2067b\u2069\u202Bc\u202C\u200F", {1, 2, 3, 4, 5, 6, 7, 8}},
         {"line ends", u"a\r\n\n\u0301", {1, 3, 4, 5}},
         {"two flags and a half", u"\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7\U0001F1E9", {4, 8, 10}},
         {"joined pictographs", u"\U0001F469\U0001F3FD\u200D\U0001F4BB", {7}},

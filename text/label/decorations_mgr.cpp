@@ -11,16 +11,17 @@ constexpr float kDefaultThickness = 2;
 
 }  // namespace
 
-std::vector<DecorationsMgr::Underline> DecorationsMgr::stretchesOf(
-    const ParagraphLine& line, std::span<const std::optional<Rect>> inkBoxes) const {
+std::vector<DecorationsMgr::Underline> DecorationsMgr::stretchesOf(const ParagraphLine& line,
+                                                                   const std::vector<bool>& isLetter) const {
     std::vector<Underline> stretches;
     std::optional<uint32_t> openStyle;
-    for (size_t i = 0; i < inkBoxes.size(); ++i) {
-        const ShapedCluster& cluster = *line.clusters[i].shaped;
+    for (size_t i = 0; i < isLetter.size(); ++i) {
+        const PlacedCluster& placed = line.clusters[i];
+        const ShapedCluster& cluster = *placed.shaped;
         const LabelTextStyleImpl& style = *source_.styleOf(cluster);
         if (!style.fontDesc().underline) {
             openStyle.reset();
-        } else if (inkBoxes[i]) {
+        } else if (isLetter[i]) {
             if (std::exchange(openStyle, style.hash()) != style.hash()) {
                 stretches.push_back({&cluster, {}});
             }
@@ -28,14 +29,15 @@ std::vector<DecorationsMgr::Underline> DecorationsMgr::stretchesOf(
             const float size = source_.fontSizeOf(cluster);
             const float thickness = font.underlineThickness > 0 ? font.underlineThickness * size : kDefaultThickness;
             const float top = line.baseline + font.descent * size + thickness / 2;
-            stretches.back().rect = united(stretches.back().rect, {inkBoxes[i]->x, top, inkBoxes[i]->width, thickness});
+            const Rect advance{placed.origin, top, cluster.advance * size, thickness};
+            stretches.back().rect = united(stretches.back().rect, advance);
         }
     }
     return stretches;
 }
 
-void DecorationsMgr::collectLine(const ParagraphLine& line, std::span<const std::optional<Rect>> inkBoxes) {
-    const std::vector<Underline> stretches = stretchesOf(line, inkBoxes);
+void DecorationsMgr::collectLine(const ParagraphLine& line, const std::vector<bool>& isLetter) {
+    const std::vector<Underline> stretches = stretchesOf(line, isLetter);
     if (stretches.empty()) {
         return;
     }

@@ -16,9 +16,9 @@ class DecorationsMgr {
 public:
     DecorationsMgr(const LabelParagraph& source, float drawScale) : source_(source), drawScale_(drawScale) {}
 
-    // `inkBoxes` has the draw bounds of each of the line's clusters; blanks have none, and are underlined only
-    // between underlined letters.
-    void collectLine(const ParagraphLine& line, std::span<const std::optional<Rect>> inkBoxes);
+    // `isLetter` tells which of the line's clusters are letters; blanks are not, and are underlined only between
+    // underlined letters. An underline spans its letters' advances.
+    void collectLine(const ParagraphLine& line, const std::vector<bool>& isLetter);
     // One entry for each underlined style, with its rectangles in label space.
     std::vector<LabelGlyphEntry> takeEntries(bool vertical);
 
@@ -35,7 +35,7 @@ private:
         std::vector<Rect> rects;
     };
 
-    std::vector<Underline> stretchesOf(const ParagraphLine& line, std::span<const std::optional<Rect>> inkBoxes) const;
+    std::vector<Underline> stretchesOf(const ParagraphLine& line, const std::vector<bool>& isLetter) const;
     std::optional<GlyphSubRun> makeUnderscoreBlob(float fontSize) const;
 
     const LabelParagraph& source_;

@@ -20,6 +20,9 @@ struct LabelGlyphEntry {
     AutoPtr<LabelTextStyleImpl> style;
     GlyphSubRun subRun;
     bool perPosition = false;  // Not a letter: drawn once into each rectangle.
+
+    // A letter that a glyph of the letter before it draws, such as the second of a ligature.
+    bool drawsNothing() const { return subRun.glyphs.empty(); }
 };
 
 // What a layout draws.

@@ -54,6 +54,9 @@ void GlyphFlush::drawGlyphs(LabelGlyphs& glyphs, const LettersByIndex& letters) 
 }
 
 void GlyphFlush::prepareEntry(LabelGlyphEntry& entry, LabelLetter* letter) {
+    if (entry.drawsNothing()) {
+        return;
+    }
     const skgpu::TextAtlas* atlas = resources_.atlasManager.CreateTextAtlas(entry.subRun.maskFormat);
     if (!atlas) {
         std::fputs("Could not allocate backing texture for atlas\n", stderr);

@@ -32,10 +32,29 @@ struct Arc {
 
 }  // namespace
 
+// A letter drawn by a glyph of the one before it keeps its own share of the line for selection, styles and
+// animation, from the font's ascent to its descent.
+std::optional<GlyphSubRun> GlyphPlacer::coveredSubRun(const PlacedCluster& cluster, float baseline) const {
+    const ShapedCluster& shaped = *cluster.shaped;
+    const FontMetrics& font = shaped.typeface->metrics();
+    const float size = source_.fontSizeOf(shaped);
+    const float width = shaped.advance * size;
+    if (!(width > 0)) {
+        return std::nullopt;
+    }
+    GlyphSubRun subRun;
+    subRun.font = ChooseDistanceFieldFont(size, drawScale_);
+    subRun.typeface = shaped.typeface;
+    subRun.drawBounds = {cluster.origin, baseline - font.ascent * size, width, (font.ascent + font.descent) * size};
+    return subRun;
+}
+
 LabelGlyphEntry* GlyphPlacer::addGlyphEntry(const PlacedCluster& cluster, size_t lineIndex) {
     const ShapedCluster& shaped = *cluster.shaped;
     const Vec2 origin{cluster.origin, source_.paragraph().lines[lineIndex].baseline};
-    std::optional<GlyphSubRun> subRun = MakeGlyphSubRun(shaped, source_.fontSizeOf(shaped), origin, drawScale_);
+    std::optional<GlyphSubRun> subRun = shaped.isCovered
+                                            ? coveredSubRun(cluster, origin.y)
+                                            : MakeGlyphSubRun(shaped, source_.fontSizeOf(shaped), origin, drawScale_);
     if (!subRun) {
         return nullptr;
     }
@@ -57,14 +76,14 @@ std::vector<LabelBackground::LineInfo> GlyphPlacer::layoutLines() {
     std::vector<LabelBackground::LineInfo> boxes;
     DecorationsMgr decorations(source_, drawScale_);
     for (size_t index = 0; index < lines.size(); ++index) {
-        std::vector<std::optional<Rect>> inkBoxes;
+        std::vector<bool> isLetter;
         float largestFontSize = 0;
         for (const PlacedCluster& cluster : lines[index].clusters) {
             const LabelGlyphEntry* entry = addGlyphEntry(cluster, index);
-            inkBoxes.push_back(entry ? std::optional(entry->subRun.drawBounds) : std::nullopt);
+            isLetter.push_back(entry != nullptr);
             largestFontSize = std::max(largestFontSize, entry ? source_.fontSizeOf(*cluster.shaped) : 0);
         }
-        decorations.collectLine(lines[index], inkBoxes);
+        decorations.collectLine(lines[index], isLetter);
 
         // Line spacing and the room for an underline are not part of a line's background.
         Rect box = lines[index].box;

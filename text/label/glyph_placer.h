@@ -20,8 +20,9 @@ public:
     Size layoutOnArc(float degrees);
 
 private:
-    // Null for a cluster without ink. The pointer is good until the next call.
+    // Null for a cluster that is not a letter. The pointer is good until the next call.
     LabelGlyphEntry* addGlyphEntry(const PlacedCluster& cluster, size_t lineIndex);
+    std::optional<GlyphSubRun> coveredSubRun(const PlacedCluster& cluster, float baseline) const;
 
     const LabelParagraph& source_;
     bool vertical_;

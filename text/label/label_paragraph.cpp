@@ -76,18 +76,32 @@ void LabelParagraph::shape(std::string text, std::span<const StyleRange> ranges,
     clear();
     const std::shared_ptr<FontCollection> fonts = EnsureFontCollection();
     const auto bounded = [](float spacing) { return std::clamp(spacing, -kLargestSpacing, kLargestSpacing); };
+    // What ends a shaping run besides the font: a change of size, weight or slant.
+    struct RunLook {
+        float size;
+        bool bold;
+        bool italic;
+
+        bool operator==(const RunLook&) const = default;
+    };
+    std::vector<RunLook> looks;
     const auto addStyle = [&](LabelTextStyleImpl& style) {
         const ParagraphTextStyle resolved =
             style.toParagraphStyle(*fonts, bounded(settings.lineSpacing), !settings.arcAngle);
         const float size = std::min(resolved.fontSize, kLargestFontSize);
         styles_.emplace_back(&style);
         metrics_.push_back({size, size * bounded(settings.letterSpacing), resolved.heightMultiplier});
+        looks.push_back({size, style.fontDesc().bold, style.fontDesc().italic});
         return resolved.typeface;
     };
-    ShapingInput input{std::move(text), {}, isRightToLeftDirection(settings.direction)};
+    const BaseDirection direction =
+        isRightToLeftDirection(settings.direction) ? BaseDirection::RightToLeft : BaseDirection::FirstStrong;
+    ShapingInput input{std::move(text), {}, direction};
     const auto addSpan = [&](size_t end, LabelTextStyleImpl& style) {
         if (end > (input.spans.empty() ? 0 : input.spans.back().end)) {
-            input.spans.push_back({end, addStyle(style)});
+            TypefaceRef typeface = addStyle(style);
+            const bool continuesRun = looks.size() > 1 && looks[looks.size() - 2] == looks.back();
+            input.spans.push_back({end, std::move(typeface), continuesRun});
         }
     };
     for (const StyleRange& range : ranges) {

@@ -233,7 +233,8 @@ void LabelSkia::Private::drawWritingStrokes() {
     }
     for (const auto& [index, letter] : letters_) {
         const LabelGlyphEntry& entry = glyphs_.letters[index];
-        if (letter->isWritingEnabled() && entry.subRun.maskFormat == MaskFormat::SignedDistance) {
+        if (letter->isWritingEnabled() && !entry.drawsNothing() &&
+            entry.subRun.maskFormat == MaskFormat::SignedDistance) {
             DrawNode& node = childNode(writingNode_, kWritingZOrder);
             node.setLineWidth(writingLineWidth(owner_.look_.writingWidthFactor));
             drawLetterStrokes(node, entry, letter->writingProgress(), owner_.look_.writingColor, *writingPoints_);

@@ -147,7 +147,7 @@ private:
         const float room = width - line.box.width;
         if (style_.alignment == TextAlignment::Center) {
             line.box.x = room / 2;
-        } else if ((style_.alignment == TextAlignment::End) != text_.input.rightToLeft) {
+        } else if ((style_.alignment == TextAlignment::End) != (text_.input.direction == BaseDirection::RightToLeft)) {
             line.box.x = room;
         }
         for (PlacedCluster& cluster : line.clusters) {

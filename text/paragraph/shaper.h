@@ -15,15 +15,22 @@ namespace tervyn {
 struct FontSpan {
     size_t end = 0;
     TypefaceRef typeface;
+    // Whether the span before has the same size, weight and slant, so that kerning and ligatures reach across.
+    bool continuesRun = false;
 
     bool operator==(const FontSpan&) const = default;
 };
 
-// Everything that shaping depends on. Font sizes are not among it, since nothing is hinted.
+// Where a paragraph's lines start. Without a set direction, each paragraph takes that of its first strong letter,
+// and is left to right when it has none.
+enum class BaseDirection : uint8_t { FirstStrong, LeftToRight, RightToLeft };
+
+// Everything that shaping depends on. Font sizes are not among it, since nothing is hinted; only whether two spans
+// share one is.
 struct ShapingInput {
     std::string text;
     std::vector<FontSpan> spans;  // Ascending, covering the text, each with a typeface.
-    bool rightToLeft = false;
+    BaseDirection direction = BaseDirection::FirstStrong;
 
     bool operator==(const ShapingInput&) const = default;
 };
@@ -33,16 +40,18 @@ struct PositionedGlyph {
     Vec2 position;  // Ems from the cluster's origin, y down.
 };
 
-// The glyphs of one grapheme cluster.
+// The glyphs of one grapheme cluster. A glyph that stands for several clusters (a ligature, or a vowel that moves
+// before its consonant) belongs to the first of them; the others have none and share its advance evenly.
 struct ShapedCluster {
     TextRange range;
     size_t span = 0;  // Index of the span that the cluster starts in.
     char32_t firstCodePoint = 0;
     TypefaceRef typeface;
     std::vector<PositionedGlyph> glyphs;
-    float advance = 0;  // Ems.
+    float advance = 0;  // Ems, kerning included.
     uint8_t bidiLevel = 0;
-    bool isBlank = false;  // White space, which hangs at the end of a line.
+    bool isCovered = false;  // Drawn by a glyph of the cluster before it.
+    bool isBlank = false;    // White space, which hangs at the end of a line.
     bool endsLine = false;
     bool mayBreakAfter = false;
 };
@@ -52,7 +61,8 @@ struct ShapedText {
     std::vector<ShapedCluster> clusters;  // In logical order.
 };
 
-// Shapes each cluster by itself, with the whole text as context so that cursive scripts join. Any thread.
+// Shapes each run of one font, size, weight, slant, script and direction as a whole, with the whole text as context.
+// Any thread.
 ShapedText shapeText(ShapingInput input, FontCollection& fonts);
 
 }  // namespace tervyn

@@ -9,14 +9,11 @@
 namespace tervyn {
 namespace {
 
-constexpr std::array<std::pair<char32_t, char32_t>, 9> kExtendingFormatRanges{{
+// Directional marks and controls are not among them: each is a cluster of its own, with its own embedding level.
+constexpr std::array<std::pair<char32_t, char32_t>, 5> kExtendingFormatRanges{{
     {0x00AD, 0x00AD},
-    {0x061C, 0x061C},
     {0x180E, 0x180E},
     {0x200B, 0x200B},
-    {0x200E, 0x200F},
-    {0x202A, 0x202E},
-    {0x2060, 0x206F},
     {0xFEFF, 0xFEFF},
     {0xE0000, 0xE007F},
 }};

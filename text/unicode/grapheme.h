@@ -8,8 +8,8 @@
 
 namespace tervyn {
 
-// The grapheme-break class of a code point. Unlike in plain Unicode, invisible format characters extend the cluster
-// before them and the Thai vowel SARA AM stands alone.
+// The grapheme-break class of a code point. Unlike in plain Unicode, invisible format characters other than the
+// directional controls extend the cluster before them, and the Thai vowel SARA AM stands alone.
 UGraphemeClusterBreak tailoredGraphemeBreak(char32_t codePoint);
 
 // Whether a cluster boundary lies before unit `index`. Consonants joined by a virama are one cluster.

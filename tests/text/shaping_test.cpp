@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+#include <hb.h>
+
+#include "tests/text/label_fixture.h"
+#include "text/font/system_fonts.h"
+#include "text/glyph/glyph_sub_run.h"
+#include "text/label/label_letter.h"
+#include "text/label/label_skia.h"
+
+namespace tervyn::test {
+namespace {
+
+constexpr float kSize = 100;
+
+// A stretch of one direction, which a plain shaper takes as a whole.
+struct Piece {
+    std::string text;
+    hb_direction_t direction = HB_DIRECTION_LTR;
+};
+
+// What HarfBuzz gives the pieces by themselves, in pixels at `kSize`.
+float referenceWidth(const std::string& family, const std::vector<Piece>& pieces) {
+    hb_blob_t* file = hb_blob_create_from_file(SystemFonts().matchFamily(family).value().path.c_str());
+    hb_face_t* face = hb_face_create(file, 0);
+    hb_font_t* font = hb_font_create(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_position_t units = 0;
+    for (const Piece& piece : pieces) {
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf8(buffer, piece.text.data(), static_cast<int>(piece.text.size()), 0, -1);
+        hb_buffer_set_direction(buffer, piece.direction);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned i = 0; i < count; ++i) units += positions[i].x_advance;
+    }
+    const float width = static_cast<float>(units) * kSize / static_cast<float>(hb_face_get_upem(face));
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(file);
+    return width;
+}
+
+ShapedText shapeIn(const std::string& family, const std::string& text) {
+    const auto fonts = EnsureFontCollection();
+    return shapeText({text, {{text.size(), fonts->typefaceFor(family)}}}, *fonts);
+}
+
+float widthOf(const ShapedText& shaped) {
+    float ems = 0;
+    for (const ShapedCluster& cluster : shaped.clusters) ems += cluster.advance;
+    return ems * kSize;
+}
+
+TEST(Shaping, AdvancesEqualThoseOfWholeWords) {
+    constexpr hb_direction_t kRtl = HB_DIRECTION_RTL;
+    const struct {
+        const char* what;
+        const char* family;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"kerning pairs", kSansFont, {{"AVAV"}}},
+        {"kerning beside punctuation", kSansFont, {{"\"To Wa.\" LT"}}},
+        {"lam-alef", kSansFont, {{"لا", kRtl}}},
+        {"joined Arabic with a ligature", kSansFont, {{"السلام عليكم", kRtl}}},
+        {"sara am after tone marks", "Noto Sans Thai", {{"น้ำก่ำน้ำใจ"}}},
+        {"Devanagari conjuncts", "Noto Sans Devanagari", {{"क्षत्रिय हिन्दी"}}},
+        {"a mixed sentence", kSansFont, {{"AVA "}, {"שלום", kRtl}, {" AV."}}},
+        {"a right-to-left sentence", kSansFont, {{"!", kRtl}, {"AV"}, {" שלום", kRtl}}},
+    };
+    for (const auto& each : cases) {
+        std::string text;
+        for (const Piece& piece : each.pieces) text += piece.text;
+        const ShapedText shaped = shapeIn(each.family, text);
+        EXPECT_NEAR(widthOf(shaped), referenceWidth(each.family, each.pieces), 0.01f) << each.what;
+        for (const ShapedCluster& cluster : shaped.clusters) {
+            EXPECT_EQ(cluster.typeface->familyName(), each.family) << each.what;
+        }
+    }
+}
+
+TEST(Shaping, ALigatureBelongsToItsFirstClusterAndTheOthersShareItsAdvance) {
+    const ShapedText shaped = shapeIn(kSansFont, "لا");
+    ASSERT_EQ(shaped.clusters.size(), 2u);
+    const ShapedCluster& lam = shaped.clusters[0];
+    const ShapedCluster& alef = shaped.clusters[1];
+    EXPECT_EQ(lam.glyphs.size(), 1u);
+    EXPECT_TRUE(alef.glyphs.empty());
+    EXPECT_TRUE(alef.isCovered);
+    EXPECT_FALSE(lam.isCovered);
+    EXPECT_FLOAT_EQ(lam.advance, alef.advance);
+    // Right to left, the alef's share lies left of the lam's, where the ligature starts.
+    EXPECT_FLOAT_EQ(lam.glyphs.front().position.x, -alef.advance);
+}
+
+TEST(Shaping, RunsEndAtAChangeOfSizeWeightOrSlantButNotOfColour) {
+    const auto fonts = EnsureFontCollection();
+    const TypefaceRef sans = fonts->typefaceFor(kSansFont);
+    const auto width = [&](bool continuesRun) {
+        return widthOf(shapeText({"AVAV", {{1, sans}, {2, sans, continuesRun}, {4, sans, continuesRun}}}, *fonts));
+    };
+    EXPECT_NEAR(width(true), referenceWidth(kSansFont, {{"AVAV"}}), 0.01f);
+    EXPECT_NEAR(width(false), referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}}), 0.01f);
+}
+
+// Only the whole word shows that the tone mark rises above the ring of SARA AM.
+TEST_F(LabelDrawing, ThaiToneMarksClearSaraAm) {
+    const auto topOfInk = [&](const char* text) {
+        const auto label = makeLabel(text, kSize, "Noto Sans Thai");
+        label->getContentSize();
+        label->setPosition(50, 100);
+        return inkOf(draw(*label, 400, 300)).top;
+    };
+    for (const char* word : {"น้ำ", "ก่ำ"}) {
+        const std::string withoutSaraAm = std::string(word).substr(0, 6);
+        EXPECT_GT(topOfInk(withoutSaraAm.c_str()) - topOfInk(word), 10) << word;
+    }
+}
+
+TEST_F(LabelDrawing, KerningAndLigaturesSurviveColourButNotSize) {
+    const struct {
+        const char* what;
+        const char* text;
+        std::function<void(LabelSkia&)> change;
+        float width;
+    } cases[] = {
+        {"kerned", "AVAV", [](LabelSkia&) {}, 254},
+        {"a coloured letter", "AVAV", [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk); }, 254},
+        {"a bold letter", "AVAV", [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk)->enableBold(); },
+         referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}})},
+        {"lam-alef", "لا", [](LabelSkia&) {}, 57},
+        {"a coloured alef", "لا", [](LabelSkia& label) { styleRange(label, 2, 4, kRedInk); }, 57},
+        {"monospace", "HHHH", [](LabelSkia&) {}, 241},
+    };
+    for (const auto& each : cases) {
+        const auto label = makeLabel(each.text, kSize, each.what == std::string("monospace") ? kMonoFont : kSansFont);
+        each.change(*label);
+        EXPECT_NEAR(label->getContentSize().width, each.width, 1) << each.what;
+    }
+}
+
+TEST_F(LabelDrawing, TheLetterThatALigatureCoversKeepsItsBoxAndDrawsNothingOfItsOwn) {
+    const auto label = makeLabel("لا", kSize, kSansFont);
+    styleRange(*label, 2, 4, kRedInk);
+    label->getContentSize();
+    ASSERT_EQ(label->getLetterCount(), 2);
+    // Letters are numbered from left to right, and the lam draws the whole ligature.
+    const Rect alef = label->getLetter(0)->originalLocal();
+    const Rect lam = label->getLetter(1)->originalLocal();
+    EXPECT_LT(alef.center().x, lam.center().x);
+    EXPECT_NEAR(alef.width, 57 / 2.0f, 1);
+    EXPECT_GT(lam.width, 57);
+    const Picture picture = draw(*label);
+    EXPECT_EQ(picture.count(kRed, 127), 0);
+    EXPECT_GT(picture.count(kWhite, 127), 300);
+}
+
+// A paragraph takes the direction of its first strong letter, so a sentence's final mark lies at its start.
+TEST_F(LabelDrawing, ARightToLeftSentenceEndsOnTheLeft) {
+    const struct {
+        const char* text;
+        size_t mark;
+    } cases[] = {{"שלום!", 8}, {"مرحبا!", 10}, {"Hi שלום!", 11}};
+    for (const auto& each : cases) {
+        const auto label = makeLabel(each.text, kSize, kSansFont);
+        styleRange(*label, each.mark, each.mark + 1, kRedInk);
+        label->getContentSize();
+        const Picture picture = draw(*label, 600, 200);
+        const Box mark = picture.boundsOf(kRed, 127);
+        const Box letters = picture.boundsOf(kWhite, 127);
+        if (each.text[0] == 'H') {
+            EXPECT_GT(mark.left, letters.right - 5) << each.text;
+        } else {
+            EXPECT_LT(mark.right, letters.left + 5) << each.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tervyn::test
