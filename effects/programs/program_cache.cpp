@@ -53,7 +53,8 @@ FilterProgram* findBuiltin(OpenglCtx& ctx, VideoFilterType kind, const std::vect
 FilterProgram* findEffect(OpenglCtx& ctx, const FilterNode& node) {
     const std::string_view path = nodeText(node);
     return ctx.state<FilterProgramCache>().find(node.kind, [&](const FilterProgram& program) {
-        return !node.data || equalsIgnoringCase(path, program.effectKey);
+        // Compared as the file system compares paths, so that two packages never share a program.
+        return !node.data || path == program.effectKey;
     });
 }
 

@@ -170,6 +170,26 @@ TEST_F(EffectPackage, ABrokenOrPryingPackageLeavesThePlainPicture) {
     }
 }
 
+TEST_F(EffectPackage, PathsThatDifferOnlyInCaseAreTwoPackages) {
+    const auto package = [](const std::string& folder, const std::string& shader) {
+        scratchFile(folder + "/a.frag", shader);
+        return scratchFile(folder + "/config.json", R"({"fragShader": "a.frag"})");
+    };
+    const std::string swap = package("twins/Case", kSwapRedAndBlue);
+    const std::string halve = package("twins/case", fragmentShader("", "vec4(picture.rgb * 0.5, 1.0)"));
+    const std::string broken = package("twins/BROKEN", "void main() { nonsense }");
+    const std::string mirror = package("twins/broken", kMirror);
+    project.startPreview();
+    apply(swap);
+    ASSERT_THAT(colorAt(1), IsColor(kBlue));
+    apply(halve);
+    EXPECT_THAT(colorAt(1), IsColor({128, 0, 0}));
+    apply(broken);
+    ASSERT_THAT(colorAt(1), IsColor(kRed));
+    apply(mirror);
+    EXPECT_THAT(colorAt(1), IsColor(kGreen));
+}
+
 TEST_F(EffectPackage, IsReadOnlyOnce) {
     const std::string config = writePackage(R"({"fragShader": "a.frag"})", {{"a.frag", kSwapRedAndBlue}});
     apply(config);
