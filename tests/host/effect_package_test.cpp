@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <map>
 
 #include "tests/support/clips.h"
 #include "tests/support/package.h"
@@ -188,6 +189,17 @@ TEST_F(EffectPackage, PathsThatDifferOnlyInCaseAreTwoPackages) {
     ASSERT_THAT(colorAt(1), IsColor(kRed));
     apply(mirror);
     EXPECT_THAT(colorAt(1), IsColor(kGreen));
+}
+
+TEST_F(EffectPackage, AMediaEffectRunsFromItsStart) {
+    ASSERT_OK(QZSetMediaSpecialEffect(
+        media, writePackage(R"({"fragShader": "a.frag"})", {{"a.frag", kSwapRedAndBlue}}).c_str(), seconds(1),
+        seconds(3)));
+    project.startPreview();
+    for (const auto& [time, color] :
+         std::map<double, Rgba>{{0.9, kRed}, {1, kBlue}, {2.9, kBlue}, {3, kRed}, {3.1, kRed}}) {
+        EXPECT_THAT(colorAt(time), IsColor(color)) << time;
+    }
 }
 
 TEST_F(EffectPackage, IsReadOnlyOnce) {
