@@ -76,7 +76,7 @@ typedef struct DoodleOperation {
     float fRed;                           /* 0 to 1; opaque white when none of the four is above 0 */
     float fGreen;
     float fBlue;
-    float fColorAlpha;
+    float fColorAlpha; /* the whole stroke's, as fOpacity is */
     int32_t nBlendFunc;
     int32_t nShapeType;
     int32_t nType;

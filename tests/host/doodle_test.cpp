@@ -185,6 +185,26 @@ TEST_F(Doodles, UndoTakesOffAStrokeThatOnlyEverShowedLive) {
     EXPECT_THAT(painted(), IsAbout(Box{195, 85, 205, 95}));
 }
 
+TEST_F(Doodles, APaintColoursAlphaShowsTheFrameThroughTheWholeStroke) {
+    // Its dabs overlap many times over along the line.
+    const struct {
+        uint8_t alpha;
+        float opacity;
+        Rgba shown;
+    } cases[] = {{128, 1, {128, 0, 50}}, {255, 0.5f, {127, 0, 50}}, {128, 0.5f, {64, 0, 75}}};
+    for (const auto& [alpha, opacity, expected] : cases) {
+        for (const bool isLive : {false, true}) {
+            doodle_.block.pBatchOps = doodle_.block.pLiveOps = nullptr;
+            shown();
+            DoodleOperation& line = doodle_.trace(doodle_.make({255, 0, 0, alpha}, 16), {{30, 40}, {200, 40}});
+            line.fOpacity = opacity;
+            isLive ? goLive(line) : doodle_.append(line);
+            const Picture picture = shown();
+            for (const int x : {60, 120, 180}) EXPECT_THAT(picture.at(x, 40), IsColor(expected, 2)) << x << isLive;
+        }
+    }
+}
+
 TEST_F(Doodles, StrokesThatEndAndBeginWithinAFrameAreAllKept) {
     DoodleOperation& live = goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {60, 20}}));
     doodle_.addPoint(live, {100, 50}, DOODLE_POINT_DOWN);
