@@ -130,10 +130,9 @@ TEST_F(Doodles, EachItemOfABlockIsLaidOverTheFrame) {
 TEST_F(Doodles, ABlockAddedAgainStartsBlank) {
     goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {90, 20}}));
     ASSERT_FALSE(painted().empty());
-    doodle_.block.pLiveOps = nullptr;
-    ASSERT_FALSE(painted().empty());
     ASSERT_OK(QZClearDoodle(project_, &doodle_.block));
     ASSERT_OK(QZAddDoodle(project_, &doodle_.block));
+    doodle_.block.pLiveOps = nullptr;
     EXPECT_TRUE(painted().empty());
 }
 
@@ -185,6 +184,18 @@ TEST_F(Doodles, UndoTakesOffAStrokeThatOnlyEverShowedLive) {
     EXPECT_THAT(painted(), IsAbout(Box{195, 85, 205, 95}));
 }
 
+TEST_F(Doodles, ACancelledLiveStrokeGoesAtOnce) {
+    for (const bool hasBatch : {true, false}) {
+        doodle_.block.pBatchOps = nullptr;
+        if (hasBatch) doodle_.stroke(kGreen, {{200, 90}});
+        const Box batch = painted();
+        goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {60, 20}}));
+        ASSERT_THAT(shown().at(45, 20), IsColor(kRed));
+        doodle_.block.pLiveOps = nullptr;
+        EXPECT_EQ(painted(), batch) << hasBatch;
+    }
+}
+
 TEST_F(Doodles, APaintColoursAlphaShowsTheFrameThroughTheWholeStroke) {
     // Its dabs overlap many times over along the line.
     const struct {
@@ -217,9 +228,10 @@ TEST_F(Doodles, StrokesThatEndAndBeginWithinAFrameAreAllKept) {
 }
 
 TEST_F(Doodles, ANewLiveStrokeMayStartWhereTheLastOneDid) {
-    goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {60, 20}, {90, 20}}));
+    DoodleOperation& last = goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {60, 20}, {90, 20}}));
     shown();
     doodle_.block.pLiveOps = nullptr;
+    doodle_.append(last);
     shown();
     goLive(doodle_.trace(doodle_.make(kGreen), {{30, 20}, {30, 80}}));
     EXPECT_THAT(shown().at(30, 70), IsColor(kGreen));
