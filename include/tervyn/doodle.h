@@ -128,7 +128,7 @@ int32_t QZSetDoodleCallback(QZProject* hVirtualVideo, DoodleParam* pParam, Doodl
 /* Announces that the block has changed. The block must have been added. */
 int32_t QZUpdateDoodleParam(QZProject* hVirtualVideo, DoodleParam* pParam);
 
-/* Undoes one QZAddDoodle of the block. Succeeds also when the block was never added. */
+/* Undoes one QZAddDoodle of the block. Succeeds also when the block was never added; a NULL block fails. */
 int32_t QZClearDoodle(QZProject* hVirtualVideo, DoodleParam* pParam);
 
 QZ_END_DECLS

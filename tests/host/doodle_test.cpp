@@ -104,6 +104,7 @@ TEST_F(Doodles, ExportsCheckTheirArguments) {
     EXPECT_EQ(site(QZUpdateDoodleParam(nullptr, &doodle_.block)), 19960);
     EXPECT_EQ(site(QZUpdateDoodleParam(project_, &stranger)), 19970);
     EXPECT_EQ(site(QZClearDoodle(nullptr, &doodle_.block)), 20018);
+    EXPECT_EQ(site(QZClearDoodle(project_, nullptr)), 20018) << "as its picture-editing twin refuses it";
     EXPECT_OK(QZClearDoodle(project_, &stranger));
     EXPECT_TRUE(painted().empty());
 }
