@@ -27,9 +27,10 @@ Value addressOf(const FillTextureResource& resource) {
 
 void doodlePaintingOps::updateBatch(std::vector<OperationRecord> batch) {
     live_.reset();
-    // A drawing on a media follows its pictures and its moves, unless repainting would wipe live strokes.
+    // Live paint that the batch list has not taken over was cancelled, and goes with the repaint. A drawing on a media
+    // follows its pictures and its moves.
     const auto followsFrame = [&](const OperationRecord& operation) { return readsFrame(operation.style); };
-    const bool isStale = !hasLivePaint_ && (source_ != batchSource_ || std::ranges::any_of(batch, followsFrame));
+    const bool isStale = hasLivePaint_ || source_ != batchSource_ || std::ranges::any_of(batch, followsFrame);
     if (!std::exchange(batchIsPending_, false) && !isStale) return;
 
     std::vector<DoodleBatchOp> operations;

@@ -17,7 +17,7 @@ constexpr int kTextureSite = 297;
 constexpr int kImageSite = 385;
 
 void printLoadFailure(const char* operation, int site) {
-    std::printf("error : %s 加载位图失败，无效参数 %d ------ \n", operation, site);
+    std::printf("error : %s failed to load the bitmap, invalid argument %d ------ \n", operation, site);
 }
 
 std::optional<Bitmap> shrunk(Bitmap bitmap, int maxSize) {

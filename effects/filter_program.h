@@ -122,7 +122,4 @@ void trimAnimationPrograms(OpenglCtx& ctx);
 // 1, also when there is nothing to read, or an error code.
 int32_t QZLoadEffectConfig(OpenglCtx& ctx, FilterProgram& first, const FilterNode& node);
 
-// Tells the script of an effect, if it has one, how long the effect lasts.
-void refreshEffectDuration(FilterProgram& first, double seconds);
-
 }  // namespace tervyn

@@ -108,7 +108,7 @@ int32_t renderSpecialEffect(const EffectChain& chain, const FilterNode& node, fl
 
 int32_t ApplySpecialEffect(const EffectChain& chain, const FilterNode& node) {
     const float now = frameSeconds(chain.ctx);
-    if (!(node.startTime < now && now < node.endTime)) return 0;
+    if (!(node.startTime <= now && now < node.endTime)) return 0;
     return renderSpecialEffect(chain, node, (now - node.startTime) / (node.endTime - node.startTime) * kPercent);
 }
 

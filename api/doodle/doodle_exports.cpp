@@ -63,6 +63,7 @@ int32_t QZUpdateDoodleParam(QZProject* hVirtualVideo, DoodleParam* pParam) {
 
 int32_t QZClearDoodle(QZProject* hVirtualVideo, DoodleParam* pParam) {
     const auto body = [&](VirtualVideoObj& project) {
+        if (!pParam) return kBadClear;
         doodlesOf(project).remove(pParam);
         return republish(project, "QZClearDoodle");
     };

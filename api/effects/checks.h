@@ -20,6 +20,11 @@ inline bool allFinite(std::initializer_list<float> values) {
     return std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
 }
 
+// A grading strength: below 0 it would grade away from the table.
+inline bool isIntensity(float value) {
+    return std::isfinite(value) && value >= 0;
+}
+
 // The entry whose address a host holds as its handle, or the list's end.
 template <typename Entry>
 auto findEntry(std::list<Entry>& entries, const void* handle) {

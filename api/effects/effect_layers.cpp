@@ -69,14 +69,13 @@ bool setFirstTimes(std::list<Item>& items, int64_t start, int64_t end) {
 }  // namespace
 
 QZScene* QZAddLUT(QZProject* hVirtualVideo, const char* szPath, float fIntensity, int64_t nStart, int64_t nEnd) {
-    return addLayer(hVirtualVideo, fits(szPath, kPathSize) && std::isfinite(fIntensity), nStart, nEnd,
-                    [&](Media& media) {
-                        media.effects.lut = {orEmpty(szPath), fIntensity};
-                    });
+    return addLayer(hVirtualVideo, fits(szPath, kPathSize) && isIntensity(fIntensity), nStart, nEnd, [&](Media& media) {
+        media.effects.lut = {orEmpty(szPath), fIntensity};
+    });
 }
 
 int32_t QZUpdateLUTIntensity(QZProject* hVirtualVideo, QZScene* hEffect, float fIntensity) {
-    return updateLayer(hVirtualVideo, hEffect, std::isfinite(fIntensity), {10215, 10218, 10243}, [&](Media& media) {
+    return updateLayer(hVirtualVideo, hEffect, isIntensity(fIntensity), {10215, 10218, 10243}, [&](Media& media) {
         media.effects.lut.intensity = fIntensity;
         return true;
     });

@@ -32,7 +32,7 @@ int32_t setDoodleMosaic(QZMedia* handle, const DoodleParam* param, int32_t media
 }  // namespace
 
 int32_t QZSetMediaLUT(QZMedia* hMedia, const char* szPath, float fIntensity) {
-    if (!std::isfinite(fIntensity) || fIntensity < 0 || !fits(szPath, kPathSize)) return invalidAt(11004);
+    if (!isIntensity(fIntensity) || !fits(szPath, kPathSize)) return invalidAt(11004);
     const auto change = [&](Media& media) {
         Lut lut{isEmpty(szPath) ? media.effects.lut.path : szPath, fIntensity};
         // Tried before it is stored: an unusable image would fail every later change of the media.
@@ -44,7 +44,7 @@ int32_t QZSetMediaLUT(QZMedia* hMedia, const char* szPath, float fIntensity) {
 }
 
 int32_t QZUpdateMediaLUTIntensity(QZMedia* hMedia, float fIntensity) {
-    if (!std::isfinite(fIntensity)) return invalidError();
+    if (!isIntensity(fIntensity)) return invalidError();
     return changeFilters(
         hMedia, [&](Media& media) { media.effects.lut.intensity = fIntensity; }, invalidAt(11059));
 }

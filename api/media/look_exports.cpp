@@ -8,9 +8,16 @@ using namespace tervyn;
 namespace {
 
 constexpr size_t kMattingConfigSize = 4096;
+constexpr int32_t kMostSkinIntensity = 100;
 
 int32_t changeBeauty(Media& media, int32_t Beauty::*intensity, int32_t value) {
     return std::exchange(media.beauty.*intensity, value) == value ? kOk : updateFilters(media);
+}
+
+// The three skin intensities share one number in the filter list, a byte each, so each must keep to its range.
+int32_t changeSkin(QZMedia* handle, int32_t Beauty::*intensity, int32_t value) {
+    if (value < 0 || value > kMostSkinIntensity) return invalidError();
+    return withMedia(handle, [&](Media& media) { return changeBeauty(media, intensity, value); });
 }
 
 Animation* animationSlot(Animations& animations, int32_t type) {
@@ -37,15 +44,15 @@ int32_t QZSetMediaChromaKey(QZMedia* hMedia, int32_t nEnable, uint8_t nRed, uint
 }
 
 int32_t QZSetMediaBeautyBlurIntensity(QZMedia* hMedia, int32_t nIntensity) {
-    return withMedia(hMedia, [&](Media& media) { return changeBeauty(media, &Beauty::blur, nIntensity); });
+    return changeSkin(hMedia, &Beauty::blur, nIntensity);
 }
 
 int32_t QZSetMediaBeautyBrightIntensity(QZMedia* hMedia, int32_t nIntensity) {
-    return withMedia(hMedia, [&](Media& media) { return changeBeauty(media, &Beauty::bright, nIntensity); });
+    return changeSkin(hMedia, &Beauty::bright, nIntensity);
 }
 
 int32_t QZSetMediaBeautyToneIntensity(QZMedia* hMedia, int32_t nIntensity) {
-    return withMedia(hMedia, [&](Media& media) { return changeBeauty(media, &Beauty::tone, nIntensity); });
+    return changeSkin(hMedia, &Beauty::tone, nIntensity);
 }
 
 int32_t QZSetMediaBigEyeIntensity(QZMedia* hMedia, int32_t nIntensity) {

@@ -199,15 +199,15 @@ int32_t PEClearImageDoodleExMosaic(QZMedia* hImage) {
 }
 
 int32_t PESetImageBeautyBlurIntensity(QZMedia* hImage, int32_t nIntensity) {
-    return nIntensity >= 0 ? QZSetMediaBeautyBlurIntensity(hImage, nIntensity) : invalidError();
+    return QZSetMediaBeautyBlurIntensity(hImage, nIntensity);
 }
 
 int32_t PESetImageBeautyBrightIntensity(QZMedia* hImage, int32_t nIntensity) {
-    return nIntensity >= 0 ? QZSetMediaBeautyBrightIntensity(hImage, nIntensity) : invalidError();
+    return QZSetMediaBeautyBrightIntensity(hImage, nIntensity);
 }
 
 int32_t PESetImageBeautyToneIntensity(QZMedia* hImage, int32_t nIntensity) {
-    return nIntensity >= 0 ? QZSetMediaBeautyToneIntensity(hImage, nIntensity) : invalidError();
+    return QZSetMediaBeautyToneIntensity(hImage, nIntensity);
 }
 
 int32_t PEGetImageFaceCount(QZMedia* hImage, int32_t* pAngle) {

@@ -213,5 +213,5 @@ int32_t PESetDoodleCallback(PEPicture* hPicture, DoodleParam* pParam, DoodleCall
 }
 
 int32_t PEClearDoodle(PEPicture* hPicture, DoodleParam* pParam) {
-    return pParam ? QZClearDoodle(projectOf(hPicture), pParam) : invalidError();
+    return QZClearDoodle(projectOf(hPicture), pParam);
 }

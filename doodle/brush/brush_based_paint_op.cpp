@@ -9,6 +9,7 @@ namespace tervyn {
 namespace {
 
 constexpr size_t kDabsPerBatch = 3000;
+constexpr uint8_t kOpaque = 255;
 
 constexpr BlendFunc kErase{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
 constexpr BlendFunc kAdd{GL_ONE, GL_ONE};
@@ -64,10 +65,12 @@ bool KisBrushBasedPaintOp::isEraser() const {
 
 void KisBrushBasedPaintOp::queueDab(Color4B color, Vec2 position, const DabGeometry& geometry,
                                     const PaintingInfo& info) {
-    const uint8_t opacity = brush_math::toByte(opacityOption_.opacity(info));
+    // The colour's alpha is an opacity of the stroke, which overlapping dabs must not add up.
+    paintAlpha_ = static_cast<float>(color.a) / kOpaque;
+    const uint8_t opacity = brush_math::toByte(opacityOption_.opacity(info) * paintAlpha_);
     brush_->afterDab(info, ++dabCount_);
     DabRequest dab = computeDabPlacement(position, geometry, info);
-    dab.color = color;
+    dab.color = {color.r, color.g, color.b, kOpaque};
     dab.opacity = opacity;
     if (brush_math::isFinite(dab.rect.center())) dabs_.push_back(dab);
 }
@@ -141,7 +144,7 @@ void KisBrushBasedPaintOp::drawStroke(DoodleRenderer& renderer, const Mat4& proj
     const auto drawColors = [&] { drawQuads(renderer, pass, KisDabTextureAtlas::Mode::Color, projection); };
 
     DabProgramParams effectParams;
-    effectParams.alpha = opacityOption_.value();
+    effectParams.alpha = strokeOpacity();
     effectParams.color = dabs_.front().color;
     effectParams.matrix = projection;
     if (ShaderProgram* effect = brush_->selectEffectPassProgram(renderer, effectParams)) {
@@ -150,7 +153,7 @@ void KisBrushBasedPaintOp::drawStroke(DoodleRenderer& renderer, const Mat4& proj
         return;
     }
     drawColors();
-    if (opacityOption_.value() != 1) limitOpacity(renderer, pass, projection);
+    if (strokeOpacity() != 1) limitOpacity(renderer, pass, projection);
 }
 
 void KisBrushBasedPaintOp::drawQuads(DoodleRenderer& renderer, const DabPass& pass, KisDabTextureAtlas::Mode mode,

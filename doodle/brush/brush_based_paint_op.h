@@ -44,6 +44,7 @@ private:
     void drawQuads(DoodleRenderer& renderer, const DabPass& pass, KisDabTextureAtlas::Mode mode,
                    const Mat4& projection);
     void limitOpacity(DoodleRenderer& renderer, const DabPass& pass, const Mat4& projection);
+    float strokeOpacity() const { return opacityOption_.value() * paintAlpha_; }
 
     KisPressureFlowOption flowOption_;
     KisFlowOpacityOption opacityOption_;
@@ -53,6 +54,7 @@ private:
     AutoPtr<CoreResourceInterface> resources_;
     Texture2D* sourceTexture_ = nullptr;
     std::vector<DabRequest> dabs_;
+    float paintAlpha_ = 1;  // of the colour that the dabs were queued with
     int32_t dabCount_ = 0;  // cleared dabs included
 };
 

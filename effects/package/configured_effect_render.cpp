@@ -13,9 +13,12 @@
 namespace tervyn {
 namespace {
 
-FilterProgram* loadEffect(OpenglCtx& ctx, const FilterNode* list, VideoFilterType kind) {
-    const FilterNode* node = findFilterNode(list, kind);
+FilterProgram* loadEffect(OpenglCtx& ctx, const FilterNode* node) {
     return node ? loadEffectPackage(ctx, *node).program : nullptr;
+}
+
+FilterProgram* loadEffect(OpenglCtx& ctx, const FilterNode* list, VideoFilterType kind) {
+    return loadEffect(ctx, findFilterNode(list, kind));
 }
 
 // When a package is applied twice in a row, its input lies in a target that it is about to draw into.
@@ -68,12 +71,15 @@ FrameBufferNode* apiOpenGLRenderMultipleShader(OpenglCtx& ctx, const FrameBuffer
                                                const FilterNode* list, float progress,
                                                std::optional<int64_t> duration) {
     if (from.size().empty() || !(progress >= 0)) return nullptr;
-    FilterProgram* first = loadEffect(ctx, list, to ? VFT_ID_TRANSITION_IN : VFT_ID_SPECIAL_EFFECT);
+    const FilterNode* node = findFilterNode(list, to ? VFT_ID_TRANSITION_IN : VFT_ID_SPECIAL_EFFECT);
+    FilterProgram* first = loadEffect(ctx, node);
     const FrameBufferNode* input = first && first->pass ? awayFromOwnTargets(ctx, *first->pass, from) : nullptr;
     if (!input) return nullptr;
 
     EffectFrame frame{.from = input->texture, .to = to ? to->texture : 0, .progress = progress};
     if (duration) frame.duration = toSeconds(*duration);
+    // A special effect's times are its span in seconds; a transition's are not set.
+    if (!to) frame.scriptDuration = node->endTime - node->startTime;
     FrameBufferNode* target = nullptr;
     for (FilterProgram* program : first->pass->drawOrder) {
         target = apiOpenGLEnsureFrameBuffer(ctx, program->pass->id, from.width, from.height);

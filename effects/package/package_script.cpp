@@ -70,8 +70,4 @@ int32_t loadPackageScript(OpenglCtx& ctx, FilterProgram& first, const std::strin
     return errorCode(ErrorKind::StepFailed);
 }
 
-void refreshEffectDuration(FilterProgram& first, double seconds) {
-    if (first.pass && first.pass->controller) first.pass->controller->setDuration(static_cast<float>(seconds));
-}
-
 }  // namespace tervyn

@@ -22,8 +22,8 @@ void runScript(const OpenglCtx& ctx, EffectPass& pass, const EffectFrame& frame,
                             .resolution = resolution};
     pass.controller->setScreenSize(static_cast<float>(ctx.outputSize.width), static_cast<float>(ctx.outputSize.height));
     pass.controller->setTextureRect(0, 0, resolution.x, resolution.y);
-    pass.controller->setDuration(static_cast<float>(frame.duration));
-    pass.controller->seek(static_cast<float>(frame.fraction() * frame.duration));
+    pass.controller->setDuration(static_cast<float>(frame.scriptSeconds()));
+    pass.controller->seek(static_cast<float>(frame.fraction() * frame.scriptSeconds()));
 }
 
 void loadFrameUniforms(FilterProgram& program, const EffectFrame& frame, PixelSize size) {

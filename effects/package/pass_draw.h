@@ -15,12 +15,19 @@ struct EffectFrame {
     GLuint to = 0;        // 0 outside transitions
     double progress = 0;  // percent
     double duration = kDefaultEffectSeconds;
+    // How long the script is told that the effect lasts, and the clock that it is sought on; 0 for `duration`. A
+    // media's special effect lasts its own span, while its shaders keep the three-second clock.
+    double scriptDuration = 0;
     // A transition of one pass takes its images with straight alpha, spreads them over its whole length, and writes
     // what its shader gives.
     bool isSinglePassTransition = false;
 
     double fraction() const { return progress / kFullProgress; }
     double seconds() const { return (duration > 0 ? duration : kDefaultEffectSeconds) * fraction(); }
+    double scriptSeconds() const {
+        if (scriptDuration > 0) return scriptDuration;
+        return duration > 0 ? duration : kDefaultEffectSeconds;
+    }
 };
 
 // Runs the pass's script and fills `target` with the pass. The passes that it reads must have been drawn into their

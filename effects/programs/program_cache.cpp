@@ -53,7 +53,8 @@ FilterProgram* findBuiltin(OpenglCtx& ctx, VideoFilterType kind, const std::vect
 FilterProgram* findEffect(OpenglCtx& ctx, const FilterNode& node) {
     const std::string_view path = nodeText(node);
     return ctx.state<FilterProgramCache>().find(node.kind, [&](const FilterProgram& program) {
-        return !node.data || equalsIgnoringCase(path, program.effectKey);
+        // Compared as the file system compares paths, so that two packages never share a program.
+        return !node.data || path == program.effectKey;
     });
 }
 
@@ -89,14 +90,10 @@ FilterProgram& createEffect(OpenglCtx& ctx, const FilterNode& node) {
     return ctx.state<FilterProgramCache>().add(std::move(program));
 }
 
+// A script hears how long its effect lasts from the render that seeks it, in the same frame and with the same clock.
 ProgramInUse useEffect(OpenglCtx& ctx, const FilterNode& node) {
     FilterProgram* program = findEffect(ctx, node);
-    if (!program) return putInUse(createEffect(ctx, node));
-
-    const double seconds = node.endTime - node.startTime;
-    const bool timed = node.kind == VFT_ID_ANIMATION || (node.kind == VFT_ID_SPECIAL_EFFECT && seconds > 0);
-    if (timed && !program->configPath.empty()) refreshEffectDuration(*program, seconds);
-    return putInUse(*program);
+    return putInUse(program ? *program : createEffect(ctx, node));
 }
 
 ProgramInUse useMask(OpenglCtx& ctx, const MaskData& mask) {

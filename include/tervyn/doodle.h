@@ -76,7 +76,7 @@ typedef struct DoodleOperation {
     float fRed;                           /* 0 to 1; opaque white when none of the four is above 0 */
     float fGreen;
     float fBlue;
-    float fColorAlpha;
+    float fColorAlpha; /* the whole stroke's, as fOpacity is */
     int32_t nBlendFunc;
     int32_t nShapeType;
     int32_t nType;
@@ -128,7 +128,7 @@ int32_t QZSetDoodleCallback(QZProject* hVirtualVideo, DoodleParam* pParam, Doodl
 /* Announces that the block has changed. The block must have been added. */
 int32_t QZUpdateDoodleParam(QZProject* hVirtualVideo, DoodleParam* pParam);
 
-/* Undoes one QZAddDoodle of the block. Succeeds also when the block was never added. */
+/* Undoes one QZAddDoodle of the block. Succeeds also when the block was never added; a NULL block fails. */
 int32_t QZClearDoodle(QZProject* hVirtualVideo, DoodleParam* pParam);
 
 QZ_END_DECLS

@@ -117,7 +117,7 @@ int32_t QZSetMediaFlowEffectAnchorPoints(QZMedia* hMedia, const QZFlowAnchorLine
 int32_t QZSetMediaFlowEffectDuration(QZMedia* hMedia, int64_t nDuration);
 /* A QZFlowRepeat. */
 int32_t QZSetMediaFlowEffectRepeatType(QZMedia* hMedia, int32_t nRepeatType);
-/* A grey image of what is held in place. */
+/* A grey image of what is held in place. A file that cannot be read as a picture fails with QZ_ERROR_CANNOT_OPEN. */
 int32_t QZSetMediaFlowEffectMasImagekFilePath(QZMedia* hMedia, const char* szPath);
 
 /* Paints a doodle whose strokes are filled from the media's own picture. The block and its operations stay the host's

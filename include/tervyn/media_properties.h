@@ -164,7 +164,7 @@ int32_t QZSetMediaBlur(QZMedia* hMedia, const QZBlur* pBlur);
 int32_t QZSetMediaChromaKey(QZMedia* hMedia, int32_t nEnable, uint8_t nRed, uint8_t nGreen, uint8_t nBlue,
                             int32_t nSetting1, int32_t nSetting2, int32_t nSetting3, int32_t nMode);
 
-/* Skin smoothing, brightening and tone, 0 to 100. */
+/* Skin smoothing, brightening and tone, 0 to 100. An intensity outside that range fails and changes nothing. */
 int32_t QZSetMediaBeautyBlurIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaBeautyBrightIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaBeautyToneIntensity(QZMedia* hMedia, int32_t nIntensity);

@@ -185,7 +185,12 @@ TEST_F(Brushes, GihFilesPutTheirCellsOnOneSheet) {
 TEST(Resources, LoadPicturesOncePremultipliedAndWithinTheirLimit) {
     CoreResourceInterfaceImpl resources;
     const std::string path = scratchPath("late.png");
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(resources.loadOrPutResource(path));
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "error : CoreResourceInterfaceImpl::loadOrPutResourceImpl failed to load the bitmap, invalid argument 385 "
+        "------ \n");
     Picture(300, 150, {255, 100, 0, 128}).save(path);
     const AutoPtr<CoreImage> image = resources.loadOrPutResource(path, 100);
     ASSERT_TRUE(image);

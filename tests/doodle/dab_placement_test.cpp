@@ -151,12 +151,19 @@ TEST(KisBrushOp, OptionsShapeADabAboutItsPosition) {
     };
     for (const auto& [settings, rect, spacing] : cases) {
         const auto op = brushOp(settings);
+        op->paintColor = {255, 0, 0, 255};
         EXPECT_NEAR(op->paintAt(info).x, spacing, 0.01);
         const DabRequest& dab = op->pendingDabs().at(0);
         EXPECT_THAT(dab.rect.origin(), IsAt(rect.x, rect.y));
         EXPECT_THAT(dab.rect.center(), IsAt(rect.center().x, rect.center().y));
         EXPECT_EQ(dab.opacity, 127);
     }
+    // The colour's alpha joins the opacity, which the stroke takes as a whole, and leaves the dab's colour opaque.
+    const auto halfRed = brushOp({});
+    halfRed->paintColor = {255, 0, 0, 128};
+    halfRed->paintAt(info);
+    EXPECT_NEAR(halfRed->pendingDabs().at(0).opacity, 64, 1);
+    EXPECT_EQ(halfRed->pendingDabs().at(0).color, (Color4B{255, 0, 0, 255}));
     EXPECT_FLOAT_EQ(brushOp({}, true)->paintAt(info).x, 8);
 
     info.pressure = 0;

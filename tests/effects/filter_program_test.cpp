@@ -3,7 +3,6 @@
 #include "effects/filter_nodes.h"
 #include "effects/programs/program_cache.h"
 #include "effects/programs/shader_text.h"
-#include "platform/text.h"
 #include "tervyn_base/error_code.h"
 #include "tests/effects/render_fixture.h"
 #include "tests/support/files.h"
@@ -90,17 +89,20 @@ TEST_F(FilterProgramTest, EffectsAreKeptByPathAndAdjustmentNodesAreSkipped) {
 
     const FilterNode& first = addPath(VFT_ID_TRANSITION_IN, path);
     const FilterNode& second = addPath(VFT_ID_TRANSITION_IN, scratchFile("second.frag", shader));
-    const FilterNode& firstAgain = addPath(VFT_ID_TRANSITION_IN, lowerCaseAscii(path));
+    const FilterNode& firstAgain = addPath(VFT_ID_TRANSITION_IN, path);
+    // Another file on this file system.
+    const FilterNode& caseTwin = addPath(VFT_ID_TRANSITION_IN, scratchFile("first.frag", shader));
     EXPECT_EQ(QZFindFilterProgram(ctx, &first, VFT_ID_GENERAL), nullptr);
     const FilterProgram* program = useFilterProgram(ctx, brightness).program;
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(program->effectKey, path);
     EXPECT_NE(useFilterProgram(ctx, second).program, program);
     EXPECT_EQ(useFilterProgram(ctx, firstAgain).program, program);
-    EXPECT_EQ(programCount(), 2u);
+    EXPECT_NE(useFilterProgram(ctx, caseTwin).program, program);
+    EXPECT_EQ(programCount(), 3u);
 
     EXPECT_EQ(QZUseFilterProgram(ctx, nullptr, VFT_ID_ZOOM), errorCodeAt(4885, ErrorKind::Invalid));
-    EXPECT_EQ(programCount(), 2u);
+    EXPECT_EQ(programCount(), 3u);
 }
 
 TEST_F(FilterProgramTest, AnimationsThatNoFrameUsesAreTrimmedOnceThereAreTen) {

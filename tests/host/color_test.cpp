@@ -267,6 +267,8 @@ TEST_F(ColorTest, ALookupImageMixesByItsIntensityUntilCleared) {
     };
     ASSERT_OK(QZUpdateMediaLUTIntensity(media, 0.25f));
     EXPECT_LE(distance(project.snapshot(), withLook(sweep, quarter)), 2);
+    EXPECT_ERROR(QZUpdateMediaLUTIntensity(media, -1), QZ_ERROR_INVALID) << "it would grade away from the table";
+    EXPECT_LE(distance(project.snapshot(), withLook(sweep, quarter)), 2);
     ASSERT_OK(QZSetMediaLUT(media, "", 1));
     EXPECT_LE(distance(project.snapshot(), withLook(sweep, crossed)), 2) << "an empty path keeps the last one";
     ASSERT_OK(QZClearMediaLUT(media));

@@ -100,22 +100,23 @@ TEST_F(DoodleMosaic, PointsAreFractionsOfTheFrameWhereverTheMediaLies) {
     }
 }
 
-TEST_F(DoodleMosaic, LiveStrokesLastUntilTheBlockIsCleared) {
+TEST_F(DoodleMosaic, LiveStrokesLastOnceTheBatchHoldsThem) {
     QZMedia* media = project_.add(kGrey).media;
     doodle_.pictureFill("", {});
     ASSERT_OK(QZAddMediaDoodleExMosaic(media, &doodle_.block));
     project_.startPreview();
     project_.snapshot();
-    doodle_.block.pLiveOps = &doodle_.trace(doodle_.make(kRed), {{30, 30}, {80, 30}});
-    ASSERT_OK(QZUpdateMediaDoodleExMosaicParam(media, &doodle_.block));
-    EXPECT_THAT(project_.snapshot().at(50, 30), IsColor(kRed));
-    doodle_.block.pLiveOps = nullptr;
-    ASSERT_OK(QZUpdateMediaDoodleExMosaicParam(media, &doodle_.block));
-    EXPECT_THAT(project_.snapshot().at(50, 30), IsColor(kRed));
-
-    ASSERT_OK(QZClearMediaDoodleExMosaic(media));
-    ASSERT_OK(QZAddMediaDoodleExMosaic(media, &doodle_.block));
-    EXPECT_THAT(project_.snapshot().at(50, 30), IsColor(kGrey));
+    DoodleOperation& stroke = doodle_.trace(doodle_.make(kRed), {{30, 30}, {80, 30}});
+    const auto shownAfter = [&](DoodleOperation* live) {
+        doodle_.block.pLiveOps = live;
+        EXPECT_OK(QZUpdateMediaDoodleExMosaicParam(media, &doodle_.block));
+        return project_.snapshot().at(50, 30);
+    };
+    EXPECT_THAT(shownAfter(&stroke), IsColor(kRed));
+    EXPECT_THAT(shownAfter(nullptr), IsColor(kGrey)) << "cancelled";
+    EXPECT_THAT(shownAfter(&stroke), IsColor(kRed));
+    doodle_.append(stroke);
+    EXPECT_THAT(shownAfter(nullptr), IsColor(kRed));
 }
 
 }  // namespace

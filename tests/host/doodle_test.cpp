@@ -104,6 +104,7 @@ TEST_F(Doodles, ExportsCheckTheirArguments) {
     EXPECT_EQ(site(QZUpdateDoodleParam(nullptr, &doodle_.block)), 19960);
     EXPECT_EQ(site(QZUpdateDoodleParam(project_, &stranger)), 19970);
     EXPECT_EQ(site(QZClearDoodle(nullptr, &doodle_.block)), 20018);
+    EXPECT_EQ(site(QZClearDoodle(project_, nullptr)), 20018) << "as its picture-editing twin refuses it";
     EXPECT_OK(QZClearDoodle(project_, &stranger));
     EXPECT_TRUE(painted().empty());
 }
@@ -130,10 +131,9 @@ TEST_F(Doodles, EachItemOfABlockIsLaidOverTheFrame) {
 TEST_F(Doodles, ABlockAddedAgainStartsBlank) {
     goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {90, 20}}));
     ASSERT_FALSE(painted().empty());
-    doodle_.block.pLiveOps = nullptr;
-    ASSERT_FALSE(painted().empty());
     ASSERT_OK(QZClearDoodle(project_, &doodle_.block));
     ASSERT_OK(QZAddDoodle(project_, &doodle_.block));
+    doodle_.block.pLiveOps = nullptr;
     EXPECT_TRUE(painted().empty());
 }
 
@@ -185,6 +185,38 @@ TEST_F(Doodles, UndoTakesOffAStrokeThatOnlyEverShowedLive) {
     EXPECT_THAT(painted(), IsAbout(Box{195, 85, 205, 95}));
 }
 
+TEST_F(Doodles, ACancelledLiveStrokeGoesAtOnce) {
+    for (const bool hasBatch : {true, false}) {
+        doodle_.block.pBatchOps = nullptr;
+        if (hasBatch) doodle_.stroke(kGreen, {{200, 90}});
+        const Box batch = painted();
+        goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {60, 20}}));
+        ASSERT_THAT(shown().at(45, 20), IsColor(kRed));
+        doodle_.block.pLiveOps = nullptr;
+        EXPECT_EQ(painted(), batch) << hasBatch;
+    }
+}
+
+TEST_F(Doodles, APaintColoursAlphaShowsTheFrameThroughTheWholeStroke) {
+    // Its dabs overlap many times over along the line.
+    const struct {
+        uint8_t alpha;
+        float opacity;
+        Rgba shown;
+    } cases[] = {{128, 1, {128, 0, 50}}, {255, 0.5f, {127, 0, 50}}, {128, 0.5f, {64, 0, 75}}};
+    for (const auto& [alpha, opacity, expected] : cases) {
+        for (const bool isLive : {false, true}) {
+            doodle_.block.pBatchOps = doodle_.block.pLiveOps = nullptr;
+            shown();
+            DoodleOperation& line = doodle_.trace(doodle_.make({255, 0, 0, alpha}, 16), {{30, 40}, {200, 40}});
+            line.fOpacity = opacity;
+            isLive ? goLive(line) : doodle_.append(line);
+            const Picture picture = shown();
+            for (const int x : {60, 120, 180}) EXPECT_THAT(picture.at(x, 40), IsColor(expected, 2)) << x << isLive;
+        }
+    }
+}
+
 TEST_F(Doodles, StrokesThatEndAndBeginWithinAFrameAreAllKept) {
     DoodleOperation& live = goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {60, 20}}));
     doodle_.addPoint(live, {100, 50}, DOODLE_POINT_DOWN);
@@ -197,9 +229,10 @@ TEST_F(Doodles, StrokesThatEndAndBeginWithinAFrameAreAllKept) {
 }
 
 TEST_F(Doodles, ANewLiveStrokeMayStartWhereTheLastOneDid) {
-    goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {60, 20}, {90, 20}}));
+    DoodleOperation& last = goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {60, 20}, {90, 20}}));
     shown();
     doodle_.block.pLiveOps = nullptr;
+    doodle_.append(last);
     shown();
     goLive(doodle_.trace(doodle_.make(kGreen), {{30, 20}, {30, 80}}));
     EXPECT_THAT(shown().at(30, 70), IsColor(kGreen));

@@ -174,10 +174,12 @@ TEST_F(EffectLayerTest, BadArgumentsAddAndChangeNothing) {
     EXPECT_EQ(QZAddFilterAdjustment(project, nullptr, 0, seconds(1)), nullptr);
     EXPECT_EQ(QZAddSpecialEffect(project, std::string(1024, 'a').c_str(), 0, 0, seconds(1)), nullptr);
     EXPECT_EQ(QZAddLUT(project, scratchPath("missing.png").c_str(), 1, 0, seconds(1)), nullptr);
+    EXPECT_EQ(QZAddLUT(project, stillFile(Picture(512, 512, kBlue)).c_str(), -1, 0, seconds(1)), nullptr);
 
     QZScene* empty = QZAddLUT(project, "", 1, 0, seconds(1));
     EXPECT_EQ(QZUpdateMosaicRect(project, empty, &kUpperLeft), -(10538 * 65536 + 17));
     EXPECT_ERROR(QZUpdateLUTIntensity(project, stranger, 1), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZUpdateLUTIntensity(project, empty, -0.5f), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZUpdateFilterAdjustmentParams(project, empty, nullptr), QZ_ERROR_INVALID);
     EXPECT_OK(QZUpdateEffectLevel(nullptr, 1));
     EXPECT_TRUE(changedAt(0.5).empty());

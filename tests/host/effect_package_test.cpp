@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <map>
 
 #include "tests/support/clips.h"
 #include "tests/support/package.h"
@@ -167,6 +168,37 @@ TEST_F(EffectPackage, ABrokenOrPryingPackageLeavesThePlainPicture) {
             config,
             {{"swap.frag", kSwapRedAndBlue}, {"broken.frag", "void main() { nonsense }"}, {"cube.frag", cube}}));
         EXPECT_THAT(project.snapshot(), HasQuadrants()) << config.substr(0, 300);
+    }
+}
+
+TEST_F(EffectPackage, PathsThatDifferOnlyInCaseAreTwoPackages) {
+    const auto package = [](const std::string& folder, const std::string& shader) {
+        scratchFile(folder + "/a.frag", shader);
+        return scratchFile(folder + "/config.json", R"({"fragShader": "a.frag"})");
+    };
+    const std::string swap = package("twins/Case", kSwapRedAndBlue);
+    const std::string halve = package("twins/case", fragmentShader("", "vec4(picture.rgb * 0.5, 1.0)"));
+    const std::string broken = package("twins/BROKEN", "void main() { nonsense }");
+    const std::string mirror = package("twins/broken", kMirror);
+    project.startPreview();
+    apply(swap);
+    ASSERT_THAT(colorAt(1), IsColor(kBlue));
+    apply(halve);
+    EXPECT_THAT(colorAt(1), IsColor({128, 0, 0}));
+    apply(broken);
+    ASSERT_THAT(colorAt(1), IsColor(kRed));
+    apply(mirror);
+    EXPECT_THAT(colorAt(1), IsColor(kGreen));
+}
+
+TEST_F(EffectPackage, AMediaEffectRunsFromItsStart) {
+    ASSERT_OK(QZSetMediaSpecialEffect(
+        media, writePackage(R"({"fragShader": "a.frag"})", {{"a.frag", kSwapRedAndBlue}}).c_str(), seconds(1),
+        seconds(3)));
+    project.startPreview();
+    for (const auto& [time, color] :
+         std::map<double, Rgba>{{0.9, kRed}, {1, kBlue}, {2.9, kBlue}, {3, kRed}, {3.1, kRed}}) {
+        EXPECT_THAT(colorAt(time), IsColor(color)) << time;
     }
 }
 

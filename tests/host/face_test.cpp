@@ -149,6 +149,17 @@ TEST(SkinBeauty, SmoothsBlemishesAndTonesOnlySkin) {
     const Picture toned = project.snapshot();
     EXPECT_THAT(toned.at(80, 200), IsColor({213, 163, 137}));
     EXPECT_THAT(toned.at(200, 200), IsColor({40, 80, 200}));
+
+    // Each intensity has a byte of one shared number, which a value outside its range would spill out of.
+    using Setter = int32_t (*)(QZMedia*, int32_t);
+    for (const Setter set : {Setter{QZSetMediaBeautyBlurIntensity}, Setter{QZSetMediaBeautyBrightIntensity},
+                             Setter{QZSetMediaBeautyToneIntensity}, Setter{PESetImageBeautyBlurIntensity},
+                             Setter{PESetImageBeautyBrightIntensity}, Setter{PESetImageBeautyToneIntensity}}) {
+        for (const int32_t intensity : {-20, 101, 300, 1000}) {
+            EXPECT_ERROR(set(media, intensity), QZ_ERROR_INVALID) << intensity;
+        }
+    }
+    EXPECT_EQ(distance(project.snapshot(), toned), 0);
 }
 
 }  // namespace

@@ -271,6 +271,7 @@ TEST_F(PictureEditing, RefusesBadArgumentsAndChangesNothing) {
         PEPreview(destroyed),
         PEAddScene(picture, nullptr),
         PEAddDoodle(picture, nullptr),
+        PEClearDoodle(picture, nullptr),
         PEGetSnapShot(picture, 8, 8, nullptr),
         PEGetSnapShot2(picture, 8, 0, path.c_str()),
         PEGetSnapShot2(picture, 1 << 30, 1 << 30, path.c_str()),

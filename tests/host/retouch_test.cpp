@@ -151,6 +151,15 @@ TEST_F(Flow, AnchorLinesAndTheMaskHoldPixels) {
     EXPECT_EQ(distance(project.snapshot(1.5), ramp), 0);
 }
 
+TEST_F(Flow, AMaskThatCannotBeReadIsRefused) {
+    const int shift = shiftAt(140, 32, 1);
+    ASSERT_GT(shift, 4);
+    for (const std::string& path : {scratchPath("missing.png"), scratchFile("words.png", "not a picture")}) {
+        EXPECT_ERROR(QZSetMediaFlowEffectMasImagekFilePath(media, path.c_str()), QZ_ERROR_CANNOT_OPEN) << path;
+    }
+    EXPECT_EQ(shiftAt(140, 32, 1), shift);
+}
+
 TEST_F(Flow, AbsurdTracksEnd) {
     for (const float radius : {NAN, 0.0f, 1e30f}) {
         track = {radius, 1e30f, 1, 0, &start, &track};

@@ -52,6 +52,23 @@ TEST_F(ScriptedEffect, FollowsTheTimeOnAMediaAndInALayer) {
     EXPECT_THAT(colorAt(1.5), IsColor(grey(64), 1));
 }
 
+TEST_F(ScriptedEffect, HearsItsSpanOnceAndIsSoughtInIt) {
+    // Red: the duration in tenths of seconds; green: how often it was told; blue: how far the effect has come.
+    ASSERT_OK(QZSetMediaSpecialEffect(media,
+                                      writePackage(R"({"fragShader": "a.frag", "script": "Transform.js"})",
+                                                   {{"a.frag", fragmentShader("uniform vec3 told;", "vec4(told, 1)")},
+                                                    {"Transform.js", R"(export const exports = { Transform: class {
+                          setDuration(d) { this.duration = d; this.calls = (this.calls || 0) + 1; }
+                          onStart() {} onClear() {}
+                          onSeek(t, context) {
+                              context.getFilter().told = [this.duration / 10, this.calls / 10, t / this.duration];
+                          } } };)"}}).c_str(),
+                                      seconds(1), seconds(3)));
+    project.startPreview();
+    EXPECT_THAT(colorAt(1.5), IsColor({51, 26, 64}, 1));
+    EXPECT_THAT(colorAt(2.5), IsColor({51, 26, 191}, 1));
+}
+
 TEST_F(ScriptedEffect, TweensConfigurationAndImportsReachTheShader) {
     apply(writePackage(
         R"({"fragShader": "a.frag", "script": "js/my-fx.v2.js", "scriptConfig": {"top": 0.8, "word": "abcd"},
