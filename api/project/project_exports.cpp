@@ -99,7 +99,7 @@ int32_t QZSetCaptionNormalAniamtionParam(QZCaption*, const void*) {
 
 int32_t QZARGBScale(const uint8_t* pSrc, int32_t nSrcStride, int32_t nSrcWidth, int32_t nSrcHeight, uint8_t* pDst,
                     int32_t nDstStride, int32_t nDstWidth, int32_t nDstHeight, int32_t nFilter) {
-    constexpr int32_t kLongestSide = 32768;
+    constexpr int32_t kLongestSide = 32768;  // libyuv's own limit for a source, here for every side
     constexpr int32_t kRefused = -1;
     const auto fits = [](int32_t stride, int32_t width, int32_t height) {
         return width > 0 && height > 0 && width <= kLongestSide && height <= kLongestSide &&
@@ -117,9 +117,11 @@ int32_t QZARGBScale(const uint8_t* pSrc, int32_t nSrcStride, int32_t nSrcWidth, 
     // The filtering ones are ours: libyuv's weights along a row add up to a little less than one.
     const bool upward = nSrcHeight < 0;
     const uint8_t* top = upward ? pSrc + ptrdiff_t{nSrcStride} * (sourceHeight - 1) : pSrc;
-    scalePixels(top, {{nSrcWidth, sourceHeight}, upward ? -ptrdiff_t{nSrcStride} : nSrcStride}, pDst,
-                {{nDstWidth, nDstHeight}, nDstStride});
-    return 0;
+    return guarded([&] {
+        scalePixels(top, {{nSrcWidth, sourceHeight}, upward ? -ptrdiff_t{nSrcStride} : nSrcStride}, pDst,
+                    {{nDstWidth, nDstHeight}, nDstStride});
+        return 0;
+    });
 }
 
 int32_t QZStretchRGB32(int32_t nSrcWidth, int32_t nSrcHeight, const uint8_t* pSrc, int32_t nSrcStride,

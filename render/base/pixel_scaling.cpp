@@ -64,67 +64,86 @@ std::vector<Taps> tapsAlong(int sourceLength, int length) {
     return taps;
 }
 
-// Destination rows are made this many at a time, from only the source rows that they need.
-constexpr int kBandRows = 16;
-
-// Along `count` source rows, into channels that keep kCarriedBits more.
-void scaleRows(const uint8_t* from, ptrdiff_t stride, int count, const std::vector<Taps>& columns,
-               std::vector<uint16_t>& rows) {
-    rows.resize(columns.size() * count * kBytesPerPixel);
-    uint16_t* out = rows.data();
-    for (int y = 0; y < count; ++y) {
-        const uint8_t* row = from + y * stride;
-        for (const Taps& taps : columns) {
-            constexpr uint32_t kHalf = 1u << (kFirstPassShift - 1);
-            uint32_t sums[kBytesPerPixel] = {kHalf, kHalf, kHalf, kHalf};
-            const uint8_t* pixel = row + taps.first * kBytesPerPixel;
-            for (const int32_t weight : taps.weights) {
-                const auto factor = static_cast<uint32_t>(weight);
-                sums[0] += factor * pixel[0];
-                sums[1] += factor * pixel[1];
-                sums[2] += factor * pixel[2];
-                sums[3] += factor * pixel[3];
-                pixel += kBytesPerPixel;
-            }
-            for (const uint32_t sum : sums) *out++ = static_cast<uint16_t>(sum >> kFirstPassShift);
+// One source row along its length, into channels that keep kCarriedBits more.
+void scaleRow(const uint8_t* row, const std::vector<Taps>& columns, std::vector<uint16_t>& scaled) {
+    scaled.resize(columns.size() * kBytesPerPixel);
+    uint16_t* out = scaled.data();
+    for (const Taps& taps : columns) {
+        constexpr uint32_t kHalf = 1u << (kFirstPassShift - 1);
+        uint32_t sums[kBytesPerPixel] = {kHalf, kHalf, kHalf, kHalf};
+        const uint8_t* pixel = row + taps.first * kBytesPerPixel;
+        for (const int32_t weight : taps.weights) {
+            const auto factor = static_cast<uint32_t>(weight);
+            sums[0] += factor * pixel[0];
+            sums[1] += factor * pixel[1];
+            sums[2] += factor * pixel[2];
+            sums[3] += factor * pixel[3];
+            pixel += kBytesPerPixel;
         }
+        for (const uint32_t sum : sums) *out++ = static_cast<uint16_t>(sum >> kFirstPassShift);
     }
 }
 
-// Down the columns of rows that start at source row `firstRow`, back to bytes.
-void scaleColumns(const std::vector<uint16_t>& rows, int firstRow, const Taps& taps, std::vector<uint32_t>& sums,
-                  uint8_t* out) {
-    const size_t length = sums.size();
-    std::ranges::fill(sums, 1u << (kSecondPassShift - 1));
-    const uint16_t* row = rows.data() + (taps.first - firstRow) * length;
-    for (const int32_t weight : taps.weights) {
-        const auto factor = static_cast<uint32_t>(weight);
-        // A pixel at a time, which the compiler can do in one step.
-        for (size_t i = 0; i < length; i += kBytesPerPixel) {
-            sums[i] += factor * row[i];
-            sums[i + 1] += factor * row[i + 1];
-            sums[i + 2] += factor * row[i + 2];
-            sums[i + 3] += factor * row[i + 3];
-        }
-        row += length;
+void addWeighted(int32_t weight, const std::vector<uint16_t>& scaled, std::vector<uint32_t>& sums) {
+    const auto factor = static_cast<uint32_t>(weight);
+    // A pixel at a time, which the compiler can do in one step.
+    for (size_t i = 0; i < sums.size(); i += kBytesPerPixel) {
+        sums[i] += factor * scaled[i];
+        sums[i + 1] += factor * scaled[i + 1];
+        sums[i + 2] += factor * scaled[i + 2];
+        sums[i + 3] += factor * scaled[i + 3];
     }
-    for (size_t i = 0; i < length; ++i) out[i] = static_cast<uint8_t>(sums[i] >> kSecondPassShift);
 }
+
+// Source rows scaled along their length, each once: a row is kept only while the next destination row needs it, so
+// that memory stays at a few rows however far a side shrinks.
+class ScaledRows {
+public:
+    ScaledRows(const uint8_t* from, ptrdiff_t stride, const std::vector<Taps>& columns)
+        : from_(from), stride_(stride), columns_(columns) {}
+
+    // Row `index`, valid until the next call. `kept` is the first row that the next destination row needs.
+    const std::vector<uint16_t>& row(int index, int kept) {
+        std::erase_if(rows_, [&](const Row& row) { return row.index < kept && row.index < index; });
+        for (const Row& row : rows_) {
+            if (row.index == index) return row.scaled;
+        }
+        scaleRow(from_ + index * stride_, columns_, scratch_);
+        if (index < kept) return scratch_;
+        rows_.push_back({index, scratch_});
+        return rows_.back().scaled;
+    }
+
+private:
+    struct Row {
+        int index;
+        std::vector<uint16_t> scaled;
+    };
+
+    const uint8_t* from_;
+    ptrdiff_t stride_;
+    const std::vector<Taps>& columns_;
+    std::vector<Row> rows_;
+    std::vector<uint16_t> scratch_;
+};
 
 }  // namespace
 
 void scalePixels(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows) {
     const std::vector<Taps> columns = tapsAlong(fromRows.size.width, toRows.size.width);
     const std::vector<Taps> lines = tapsAlong(fromRows.size.height, toRows.size.height);
-    std::vector<uint16_t> rows;
+    ScaledRows rows(from, fromRows.stride, columns);
     std::vector<uint32_t> sums(columns.size() * kBytesPerPixel);
-    for (int top = 0; top < toRows.size.height; top += kBandRows) {
-        const int bottom = std::min(top + kBandRows, toRows.size.height);
-        // Each destination row starts no higher in the source than the one above it, nor ends higher.
-        const int firstRow = lines[top].first;
-        const int endRow = lines[bottom - 1].first + static_cast<int>(lines[bottom - 1].weights.size());
-        scaleRows(from + firstRow * fromRows.stride, fromRows.stride, endRow - firstRow, columns, rows);
-        for (int y = top; y < bottom; ++y) scaleColumns(rows, firstRow, lines[y], sums, to + y * toRows.stride);
+    for (int y = 0; y < toRows.size.height; ++y) {
+        const Taps& taps = lines[y];
+        // Each destination row starts no higher in the source than the one above it.
+        const int kept = y + 1 < toRows.size.height ? lines[y + 1].first : fromRows.size.height;
+        std::ranges::fill(sums, 1u << (kSecondPassShift - 1));
+        for (size_t i = 0; i < taps.weights.size(); ++i) {
+            addWeighted(taps.weights[i], rows.row(taps.first + static_cast<int>(i), kept), sums);
+        }
+        uint8_t* out = to + y * toRows.stride;
+        for (size_t i = 0; i < sums.size(); ++i) out[i] = static_cast<uint8_t>(sums[i] >> kSecondPassShift);
     }
 }
 

@@ -13,14 +13,12 @@ namespace tervyn {
 struct PixelRows {
     PixelSize size;
     ptrdiff_t stride = 0;
-
-    // Whether it can describe a buffer: a frame's size at most, and rows that do not overlap.
-    bool isValid() const { return size.isValid() && (stride < 0 ? -stride : stride) >= size.stride(); }
 };
 
-// Resamples each of the four channels alone: where a side shrinks, a destination pixel is the mean of the area of the
-// source that it covers, and where it grows, a blend of the two nearest source pixels. The weights of every pixel sum
-// to one exactly, so a flat picture stays flat, and premultiplied pixels stay premultiplied.
+// Resamples each of the four channels alone. Where a side shrinks, a destination pixel is the mean of the area of
+// the source that it covers; where it grows, a blend of the two nearest source pixels. The weights of every pixel sum
+// to one exactly, so a flat picture stays flat, and premultiplied pixels stay premultiplied. Neither size may be
+// empty, and rows may not overlap. Memory stays at a few rows, however far a side shrinks.
 void scalePixels(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows);
 
 }  // namespace tervyn
