@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -141,6 +142,14 @@ struct Media {
 
     bool isBuilt() const { return built.source != nullptr; }
     bool isQuarterTurned() const { return rotation == 90 || rotation == 270; }
+    // How much wider than high a pixel of the upright picture is shown. A display aspect ratio this close to the
+    // picture's own is not applied to a part of the picture.
+    double pixelShape(bool clipped) const {
+        constexpr double kAspectTolerance = 0.1;
+        const double stored = static_cast<double>(width) / height;
+        if (!(aspectRatio > 0) || (clipped && std::abs(aspectRatio - stored) <= kAspectTolerance)) return 1;
+        return isQuarterTurned() ? stored / aspectRatio : aspectRatio / stored;
+    }
     bool isStill() const { return kind <= MediaKind::Camera; }
 
     // Tells the next QZBuildGroupElement to place the media again.

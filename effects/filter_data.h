@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/media.h"
 #include "effects/shared_ref.h"
 #include "tervyn/mask.h"
 #include "tervyn/media_blocks.h"
@@ -69,10 +70,18 @@ struct ChromaKeyData {
     double mode;
 };
 
+// How a media lies in the show rectangle of a key frame: by its display mode, as in its own.
+struct KeyFramePlacement {
+    DisplayMode mode = DisplayMode::Stretch;
+    double pictureShape = 0;   // width over height of the whole upright picture as shown; 0 when unknown
+    QZRect clip = kWholeRect;  // the media's own, which cropping starts from: fractions of the upright picture
+};
+
 // VFT_ID_KEYFRAME.
 struct KeyFrameData {
     QZKeyFrame block;
     int64_t origin;  // where the block's time counts from, in microseconds on the timeline
+    KeyFramePlacement placement;
 };
 
 // VFT_ID_MASK. In the node, `paramCount` QZMaskKeyFrame records follow.

@@ -57,7 +57,7 @@ std::optional<KeyFrameSpan> findKeyFrameSpan(const FilterNode* list, int64_t tim
         const int64_t end = to->origin + to->block.time;
         if (time < start || time > end) continue;
         const float fraction = end > start ? static_cast<float>(time - start) / static_cast<float>(end - start) : 0;
-        return KeyFrameSpan{from->block, to->block, fraction};
+        return KeyFrameSpan{from->block, to->block, fraction, from->placement};
     }
     return std::nullopt;
 }

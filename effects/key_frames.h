@@ -15,6 +15,7 @@ struct KeyFrameSpan {
     const QZKeyFrame& from;
     const QZKeyFrame& to;
     float fraction;
+    const KeyFramePlacement& placement;
 
     float between(float first, float second) const { return first + (second - first) * fraction; }
 };

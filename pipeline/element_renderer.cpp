@@ -1,5 +1,6 @@
 #include "pipeline/element_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/log.h"
@@ -134,7 +135,11 @@ int32_t drawElement(OpenglCtx& ctx, const FrameElement& element, Canvas& canvas)
 
 Canvas::Color sceneBackgroundOf(const FrameElement* element, const Canvas::Color& fallback) {
     const auto* color = element ? findFilterData<QZColor>(element->filters, VFT_ID_SCENE_BACKGROUND) : nullptr;
-    return color ? Canvas::Color{color->red, color->green, color->blue, color->alpha} : fallback;
+    const Canvas::Color straight =
+        color ? Canvas::Color{color->red, color->green, color->blue, color->alpha} : fallback;
+    const float alpha = std::clamp(straight[3], 0.0f, 1.0f);
+    const auto channel = [&](float value) { return std::clamp(value, 0.0f, 1.0f) * alpha; };
+    return {channel(straight[0]), channel(straight[1]), channel(straight[2]), alpha};
 }
 
 }  // namespace tervyn

@@ -14,7 +14,8 @@ int32_t drawElement(OpenglCtx& ctx, const FrameElement& element, Canvas& canvas)
 // Runs a media's effects and lays it over the canvas, by its blend or effect mode if it has one.
 int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Placement& placement, Canvas& canvas);
 
-// The background colour of the scene of `element`, which may be null, or else `fallback`.
+// The background colour of the scene of `element`, which may be null, or else `fallback`; both are straight, and
+// what comes back is premultiplied, as targets hold it.
 Canvas::Color sceneBackgroundOf(const FrameElement* element, const Canvas::Color& fallback);
 
 }  // namespace tervyn

@@ -3,12 +3,12 @@
 #include <GLES3/gl3.h>
 
 #include <GLES2/gl2ext.h>
-#include <libyuv/scale_argb.h>
 
 #include <cstring>
 #include <vector>
 
 #include "platform/pixel_size.h"
+#include "render/base/pixel_scaling.h"
 #include "render/context/gl_errors.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
@@ -33,8 +33,9 @@ bool copyOrScale(const uint8_t* pixels, PixelSize size, const PixelDestination& 
         std::memcpy(to.pixels, pixels, size.byteCount());
         return true;
     }
-    return libyuv::ARGBScale(pixels, size.width * kBytesPerPixel, size.width, size.height, to.pixels,
-                             to.size.width * kBytesPerPixel, to.size.width, to.size.height, libyuv::kFilterBox) == 0;
+    if (!to.size.isValid()) return false;
+    scalePixels(pixels, {size, size.stride()}, to.pixels, {to.size, to.size.stride()});
+    return true;
 }
 
 bool readThroughBoundBuffer(const FrameBufferNode& picture, const PixelDestination& destination) {

@@ -8,9 +8,6 @@
 namespace tervyn {
 namespace {
 
-// A display aspect ratio this close to the picture's own is not applied to a part of the picture.
-constexpr double kAspectTolerance = 0.1;
-
 PixelRect movedTo(const PixelRect& rect, const PixelRect& origin) {
     return {rect.left + origin.left, rect.top + origin.top, rect.right + origin.left, rect.bottom + origin.top};
 }
@@ -22,21 +19,14 @@ PixelRect clipInPixels(const Media& media) {
     return inPixels(clip, uprightSize(media));
 }
 
-// How much wider than high a pixel of the upright picture is displayed.
-double pixelShape(const Media& media, bool clipped) {
-    const double stored = static_cast<double>(media.width) / media.height;
-    if (!(media.aspectRatio > 0) || (clipped && std::abs(media.aspectRatio - stored) <= kAspectTolerance)) return 1;
-    return media.isQuarterTurned() ? stored / media.aspectRatio : media.aspectRatio / stored;
-}
-
 PixelRect cropped(const Media& media, const PixelRect& clip, const PixelRect& box) {
-    const double shape = box.width() / box.height() / pixelShape(media, true);
+    const double shape = box.width() / box.height() / media.pixelShape(true);
     return movedTo(apiGetClipRect2(clip.width(), clip.height(), shape), clip);
 }
 
 PixelRect fitted(const Media& media, const PixelRect& clip, const PixelRect& box) {
     const bool clipped = clip != inPixels(kWholeRect, uprightSize(media));
-    const double shape = std::trunc(clip.width()) / std::trunc(clip.height()) * pixelShape(media, clipped);
+    const double shape = std::trunc(clip.width()) / std::trunc(clip.height()) * media.pixelShape(clipped);
     return movedTo(apiGetClipRect2(box.width(), box.height(), shape), box);
 }
 

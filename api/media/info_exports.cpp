@@ -9,7 +9,7 @@ int32_t QZGetMediaInfo(const char* szPath, int64_t* pDuration, QZAudioInfo* pAud
     EngineAudioInfo audio{};
     EngineVideoInfo video{};
     const int32_t result = apiGetMediaInfo(szPath, pDuration, &audio, &video);
-    if (result > 0) fillHostInfo(audio, video, pAudio, pVideo);
+    if (result > 0) fillHostInfo(audio, turnedUpright(video, exifTurnOf(szPath, video)), pAudio, pVideo);
     return result;
 }
 
@@ -22,7 +22,7 @@ int32_t QZGetMediaInfoLite(const char* szPath, int64_t* pDuration, QZAudioInfo* 
         if (pDuration) *pDuration = info.duration;
         if (pAudio) *pAudio = {};
         if (pVideo) *pVideo = {};
-        fillHostInfo(info.audio, info.video, pAudio, pVideo);
+        fillHostInfo(info.audio, turnedUpright(info.video, info.exifTurn), pAudio, pVideo);
         return kOk;
     });
 }

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/module.h"
+#include "platform/units.h"
 #include "tervyn_base/error_code.h"
 #include "tervyn_base/image.h"
 #include "tervyn_base/modules.h"
@@ -65,6 +67,12 @@ MediaInfo probe(const std::string& path) {
     return info;
 }
 
+MediaInfo probeWithTurn(const std::string& path) {
+    MediaInfo info = probe(path);
+    if (info.result > 0) info.exifTurn = exifTurnOf(path, info.video);
+    return info;
+}
+
 SourceDescription describeImage(const std::string& path, PixelSize stored) {
     const bool quarterTurned = exifAngle(path) % 180 != 0;
     return {.kind = MediaKind::Image, .size = quarterTurned ? stored.transposed() : stored};
@@ -74,7 +82,7 @@ SourceDescription describeImage(const std::string& path, PixelSize stored) {
 
 MediaInfo cachedMediaInfo(const std::string& path) {
     if (const auto cached = MediaInfoCache::instance().find(path)) return *cached;
-    const MediaInfo info = probe(path);
+    const MediaInfo info = probeWithTurn(path);
     if (info.result > 0) MediaInfoCache::instance().add(path, info);
     return info;
 }
@@ -105,6 +113,21 @@ int32_t exifAngle(const std::string& path) {
     if (originalAngle) return originalAngle(path.c_str());
     std::fputs(exif ? "Error getting function pointer\n" : "Error loading DLL\n", stdout);
     return 0;
+}
+
+int32_t exifTurnOf(const std::string& path, const EngineVideoInfo& video) {
+    const bool still = video.width > 0 && video.height > 0 && video.rotation == 0 && video.frameRate == 0;
+    return still ? exifAngle(path) : 0;
+}
+
+EngineVideoInfo turnedUpright(EngineVideoInfo video, int32_t turn) {
+    if (turn == 0) return video;
+    video.rotation = turn;
+    if (turn / kQuarterTurn % 2 != 0) {
+        std::swap(video.width, video.height);
+        if (video.aspectRatio > 0) video.aspectRatio = 1 / video.aspectRatio;
+    }
+    return video;
 }
 
 std::optional<SourceDescription> describeSource(const std::string& path) {

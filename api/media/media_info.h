@@ -14,7 +14,8 @@ struct MediaInfo {
     int32_t result = 0;  // above 0 when the file could be probed; the rest is zero otherwise
     int64_t duration = 0;
     EngineAudioInfo audio{};
-    EngineVideoInfo video{};
+    EngineVideoInfo video{};  // as the engine sees the file: a still at its stored size, without its EXIF turn
+    int32_t exifTurn = 0;     // what stands such a still upright
 
     bool hasVideo() const { return video.width > 0 && video.height > 0; }
     bool hasAudio() const { return audio.channels > 0 && audio.sampleRate > 0; }
@@ -29,6 +30,12 @@ void fillHostInfo(const EngineAudioInfo& audio, const EngineVideoInfo& video, QZ
 
 // The clockwise turn that a picture file asks for; 0 without the EXIF module.
 int32_t exifAngle(const std::string& path);
+
+// The turn that stands the picture of a file upright and that the engine leaves to us: the EXIF angle of a still.
+int32_t exifTurnOf(const std::string& path, const EngineVideoInfo& video);
+
+// Describes a picture as it is shown, with `turn` applied: upright, and that turn as its rotation.
+EngineVideoInfo turnedUpright(EngineVideoInfo video, int32_t turn);
 
 // A file as the source of a media.
 struct SourceDescription {

@@ -8,6 +8,7 @@
 #include "api/project/process_exit.h"
 #include "api/project/teardown.h"
 #include "core/log.h"
+#include "render/base/pixel_scaling.h"
 #include "tervyn_base/image.h"
 
 using namespace tervyn;
@@ -98,13 +99,29 @@ int32_t QZSetCaptionNormalAniamtionParam(QZCaption*, const void*) {
 
 int32_t QZARGBScale(const uint8_t* pSrc, int32_t nSrcStride, int32_t nSrcWidth, int32_t nSrcHeight, uint8_t* pDst,
                     int32_t nDstStride, int32_t nDstWidth, int32_t nDstHeight, int32_t nFilter) {
-    // libyuv refuses a source beyond this side, but not a destination or a source that is read bottom-up.
-    constexpr int32_t kLongestSide = 32768;
+    constexpr int32_t kLongestSide = 32768;  // libyuv's own limit for a source, here for every side
     constexpr int32_t kRefused = -1;
-    if (nSrcHeight < -kLongestSide || nDstWidth > kLongestSide || nDstHeight > kLongestSide) return kRefused;
-    const auto filter =
-        static_cast<libyuv::FilterMode>(std::clamp<int32_t>(nFilter, libyuv::kFilterNone, libyuv::kFilterBox));
-    return libyuv::ARGBScale(pSrc, nSrcStride, nSrcWidth, nSrcHeight, pDst, nDstStride, nDstWidth, nDstHeight, filter);
+    const auto fits = [](int32_t stride, int32_t width, int32_t height) {
+        return width > 0 && height > 0 && width <= kLongestSide && height <= kLongestSide &&
+               stride >= int64_t{width} * kBytesPerPixel;
+    };
+    // A negative source height reads the source bottom-up.
+    const int32_t sourceHeight = nSrcHeight == INT32_MIN ? 0 : std::abs(nSrcHeight);
+    if (!pSrc || !pDst || !fits(nSrcStride, nSrcWidth, sourceHeight) || !fits(nDstStride, nDstWidth, nDstHeight)) {
+        return kRefused;
+    }
+    if (nFilter <= libyuv::kFilterNone) {
+        return libyuv::ARGBScale(pSrc, nSrcStride, nSrcWidth, nSrcHeight, pDst, nDstStride, nDstWidth, nDstHeight,
+                                 libyuv::kFilterNone);
+    }
+    // The filtering ones are ours: libyuv's weights along a row add up to a little less than one.
+    const bool upward = nSrcHeight < 0;
+    const uint8_t* top = upward ? pSrc + ptrdiff_t{nSrcStride} * (sourceHeight - 1) : pSrc;
+    return guarded([&] {
+        scalePixels(top, {{nSrcWidth, sourceHeight}, upward ? -ptrdiff_t{nSrcStride} : nSrcStride}, pDst,
+                    {{nDstWidth, nDstHeight}, nDstStride});
+        return 0;
+    });
 }
 
 int32_t QZStretchRGB32(int32_t nSrcWidth, int32_t nSrcHeight, const uint8_t* pSrc, int32_t nSrcStride,

@@ -32,6 +32,17 @@ int64_t endOf(const Media& media) {
     return media.timeline.end > 0 ? media.scene->start + media.timeline.end : media.scene->end;
 }
 
+KeyFramePlacement keyFramePlacementOf(const Media& media) {
+    QZRect clip = media.clipRect;
+    if (clip.right == 0) clip.right = 1;
+    if (clip.bottom == 0) clip.bottom = 1;
+    const bool clipped = clip.left != 0 || clip.top != 0 || clip.right != 1 || clip.bottom != 1;
+    const double upright = media.isQuarterTurned() ? static_cast<double>(media.height) / media.width
+                                                   : static_cast<double>(media.width) / media.height;
+    const bool sized = media.width > 0 && media.height > 0;
+    return {media.displayMode, sized ? upright * media.pixelShape(clipped) : 0, clip};
+}
+
 template <typename Region>
 TimeWindow windowOf(const Region& region, const Media& media) {
     if (!media.scene) return {};
@@ -156,7 +167,7 @@ void addAnimations(FilterListWriter& list, const Media& media) {
 
 void addKeyFrames(FilterListWriter& list, const Media& media) {
     for (const QZKeyFrame& block : media.effects.keyFrames) {
-        KeyFrameData data{block, sceneStartOf(media)};
+        KeyFrameData data{block, sceneStartOf(media), keyFramePlacementOf(media)};
         data.block.time = boundedTime(block.time);
         FilterNode& node = list.add(VFT_ID_KEYFRAME, data);
         node.startTime = node.endTime = seconds(data.origin);

@@ -1,5 +1,3 @@
-#include <libyuv/scale_argb.h>
-
 #include <bit>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 #include "effects/retouch_data.h"
 #include "effects/retouch_renders.h"
 #include "platform/units.h"
+#include "render/base/pixel_scaling.h"
 
 namespace tervyn {
 namespace {
@@ -26,8 +25,8 @@ Image reducedForDetection(Image frame) {
     const int longer = std::max(frame.width, frame.height);
     Image small{std::max(frame.width * kLiveSide / longer, 1), std::max(frame.height * kLiveSide / longer, 1)};
     small.pixels.resize(static_cast<size_t>(small.stride()) * small.height);
-    libyuv::ARGBScale(frame.pixels.data(), frame.stride(), frame.width, frame.height, small.pixels.data(),
-                      small.stride(), small.width, small.height, libyuv::kFilterBox);
+    scalePixels(frame.pixels.data(), {{frame.width, frame.height}, frame.stride()}, small.pixels.data(),
+                {{small.width, small.height}, small.stride()});
     return small;
 }
 

@@ -26,21 +26,31 @@ vec3 colorDodge(vec4 base, vec4 layer) {
     return min(base.rgb * layer.a / (1.0 - straight), layer.a * base.a);
 }
 
+// Where the base is opaque, a burn mixes it toward its burnt colour by the layer's alpha; where it is clear, the
+// layer shows as it is.
+vec4 burnt(vec4 base, vec4 layer, vec3 burntColor) {
+    return vec4(base.rgb * (1.0 - layer.a) + burntColor * layer.a * base.a + layer.rgb * (1.0 - base.a),
+                layer.a + base.a * (1.0 - layer.a));
+}
+
 vec4 blend(vec4 base, vec4 layer) {
     // What each picture shows where the other one is transparent.
     vec4 uncovered = layer * (1.0 - base.a) + base * (1.0 - layer.a);
+    // As much as either covers: 1 where either is opaque, and the layer's own alpha over nothing.
+    float covered = layer.a + base.a * (1.0 - layer.a);
     vec3 straight = layer.rgb / max(layer.a, 0.0001);
-    if (blendType == 1) return vec4(layer.rgb + base.rgb * (1.0 - layer.a), base.a);
-    if (blendType == 3) return vec4(min(layer.rgb * base.a, base.rgb * layer.a) + uncovered.rgb, 1.0);
+    vec3 straightBase = base.rgb / max(base.a, 0.0001);
+    if (blendType == 1) return vec4(layer.rgb + base.rgb * (1.0 - layer.a), covered);
+    if (blendType == 3) return vec4(min(layer.rgb * base.a, base.rgb * layer.a) + uncovered.rgb, covered);
     if (blendType == 4) return 1.0 - (1.0 - layer) * (1.0 - base);
-    if (blendType == 5) return vec4(multiplyOrScreen(base, layer, base) + uncovered.rgb, 1.0);
+    if (blendType == 5) return vec4(multiplyOrScreen(base, layer, base) + uncovered.rgb, covered);
     if (blendType == 6) return layer * base + uncovered;
     if (blendType == 7) return max(base, layer);
-    if (blendType == 8) return vec4(multiplyOrScreen(base, layer, layer) + uncovered.rgb, 1.0);
+    if (blendType == 8) return vec4(multiplyOrScreen(base, layer, layer) + uncovered.rgb, covered);
     if (blendType == 9) return softLight(base, layer) + uncovered;
-    if (blendType == 10) return vec4(mix(base.rgb, linearBurn(base.rgb, straight), layer.a), base.a);
-    if (blendType == 11) return vec4(mix(base.rgb, colorBurn(base.rgb, straight), layer.a), base.a);
-    if (blendType == 12) return vec4(colorDodge(base, layer) + uncovered.rgb, 1.0);
+    if (blendType == 10) return burnt(base, layer, linearBurn(straightBase, straight));
+    if (blendType == 11) return burnt(base, layer, colorBurn(straightBase, straight));
+    if (blendType == 12) return vec4(colorDodge(base, layer) + uncovered.rgb, covered);
     return base;
 }
 

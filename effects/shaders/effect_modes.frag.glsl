@@ -11,7 +11,10 @@ void main() {
     if (blendType == 1) {
         vec2 left = textureCoordinate * vec2(0.5, 1.0);
         vec4 matte = texture2D(texture2, left + vec2(0.5, 0.0));
-        color.rgb = mix(color.rgb, texture2D(texture2, left).rgb, (matte.r + matte.g + matte.b) / 3.0 * matte.a);
+        vec4 layer = texture2D(texture2, left);
+        float weight = (matte.r + matte.g + matte.b) / 3.0 * matte.a;
+        // The picture keeps its alpha where it is opaque; over nothing, the matted colour shows as it is.
+        color = vec4(mix(color.rgb, layer.rgb, weight), color.a + layer.a * weight * (1.0 - color.a));
     }
     gl_FragColor = color;
 }

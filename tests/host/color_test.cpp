@@ -357,6 +357,31 @@ TEST_F(ColorTest, EveryBlendModeFadesOutWithItsLayer) {
     }
 }
 
+// A square still leaves bars at the sides of the frame, where nothing lies below a layer.
+TEST_F(ColorTest, OverNothingEveryBlendModeAndTheMatteShowTheLayerAsItIs) {
+    project.add(Picture(72, 72, kBlue));
+    constexpr Rgba kOpaque{200, 60, 140};
+    constexpr Rgba kHalfClear{200, 60, 140, 128};
+    const Picture layers = Picture(128, 72, kOpaque).fill({0, 36, 128, 72}, kHalfClear);
+    QZMedia* layer = project.addPictureInPicture(stillFile(layers), {0, 0, 1, 1}).media;
+    for (const int32_t mode : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+        ASSERT_OK(QZSetMediaBlendMode(layer, mode));
+        const Picture frame = project.snapshot();
+        EXPECT_THAT(frame.at(5, 10), IsColor(kOpaque)) << "mode " << mode;
+        EXPECT_THAT(frame.at(122, 60), IsColor({100, 30, 70, 128})) << "mode " << mode;
+    }
+
+    ASSERT_OK(QZSetMediaBlendMode(layer, QZ_BLEND_NONE));
+    const Picture packed = Picture(128, 72, kRed).fill({64, 0, 128, 36}, kWhite).fill({64, 36, 128, 72}, kBlack);
+    ASSERT_OK(QZSceneDeleteMedia(layer));
+    QZMedia* matted = project.addPictureInPicture(stillFile(packed), {0, 0, 1, 1}).media;
+    ASSERT_OK(QZSetMediaEffectMode(matted, QZ_EFFECT_MODE_MATTE));
+    const Picture frame = project.snapshot();
+    EXPECT_THAT(frame.at(5, 10), IsColor(kRed));
+    EXPECT_THAT(frame.at(5, 60), IsColor(kClear));
+    EXPECT_THAT(frame.at(64, 60), IsColor(kBlue));
+}
+
 TEST_F(ColorTest, OpacityAndTheMatteModeMixWithWhatLiesBelow) {
     project.add(kBlue);
     const Picture packed = Picture(128, 72, kRed).fill({64, 0, 128, 72}, kBlack).fill({64, 0, 96, 36}, kWhite);

@@ -36,6 +36,32 @@ TEST_F(KeyFrameTest, PlacementMovesBetweenKeyFramesAndFollowsItsScene) {
     EXPECT_EQ(redBox(7), own);
 }
 
+TEST_F(KeyFrameTest, ARectangleOfKeyFramesPlacesThePictureByItsDisplayMode) {
+    // 4 : 3, with bands that cropping to the frame's 16 : 9 cuts away.
+    const Picture picture = Picture(96, 72, kRed).fill({0, 0, 96, 9}, kGreen).fill({0, 63, 96, 72}, kGreen);
+    project.add(kBlue, 0, 4);
+    QZMedia* media = project.addPictureInPicture(stillFile(picture), {0, 0, 1, 1}, 0, 4).media;
+    const QZKeyFrame keys[] = {
+        {.time = 0, .showRect = {0, 0, 1, 1}, .alpha = 1},
+        {.time = seconds(1), .showRect = {0, 0, 1, 1}, .alpha = 1},
+        {.time = seconds(2), .showRect = {0.5f, 0.5f, 1, 1}, .alpha = 1},
+        {.time = seconds(4), .showRect = {0.5f, 0.5f, 1, 1}, .alpha = 1},
+    };
+    const Box fitted{16, 9, 112, 63};  // of the red between the bands
+    EXPECT_EQ(project.snapshot().boundsOf(kRed), fitted);
+    ASSERT_OK(QZMediaSetKeyFrameAnimation(media, keys, 4));
+    EXPECT_EQ(project.snapshot().boundsOf(kRed), fitted);
+    EXPECT_EQ(project.snapshot(3).boundsOf(kRed), (Box{72, 41, 120, 67}));
+
+    ASSERT_OK(QZSetMediaDisplayMode(media, QZ_DISPLAY_CROP));
+    EXPECT_EQ(project.snapshot().count(kGreen, 60), 0);
+    EXPECT_EQ(project.snapshot(3).boundsOf(kRed), (Box{64, 36, 128, 72}));
+
+    ASSERT_OK(QZSetMediaDisplayMode(media, QZ_DISPLAY_STRETCH));
+    EXPECT_THAT(project.snapshot().at(64, 2), IsColor(kGreen));
+    EXPECT_EQ(project.snapshot(3).boundsOf(kRed), (Box{64, 41, 128, 67}));
+}
+
 TEST_F(KeyFrameTest, TheClipAndTheAngleAreKeyFramedToo) {
     QZMedia* media = project.add(Picture::quadrants(128, 72), 0, 4).media;
     const QZKeyFrame keys[] = {

@@ -12,13 +12,13 @@ namespace {
 using testing::FieldsAre;
 
 // A JPEG file whose EXIF block asks for a clockwise quarter turn.
-std::string quarterTurnedJpeg(const Picture& picture) {
+std::string quarterTurnedJpeg(const Picture& picture, const std::string& name = "turned.jpg") {
     using namespace std::string_literals;
     const std::string exif =
         "\xFF\xE1\x00\x22"
         "Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
     std::ifstream plain(picture.save(scratchPath("plain.jpg")), std::ios::binary);
-    return scratchFile("turned.jpg", std::string(std::istreambuf_iterator<char>(plain), {}).insert(2, exif));
+    return scratchFile(name, std::string(std::istreambuf_iterator<char>(plain), {}).insert(2, exif));
 }
 
 std::string colorClip() {
@@ -121,6 +121,34 @@ TEST(Media, StandsUprightByItsExifAngle) {
     EXPECT_THAT(frame.at(26, 18), IsColor(kBlue, kCodecTolerance));
     EXPECT_THAT(frame.at(46, 18), IsColor(kRed, kCodecTolerance));
     EXPECT_EQ(frame.boundsWhere([](Rgba pixel) { return pixel.r + pixel.g + pixel.b > 100; }), (Box{18, 0, 54, 72}));
+}
+
+TEST(MediaInfo, DescribesAndReadsAStillUprightByItsExifAngle) {
+    const std::string path = quarterTurnedJpeg(Picture::quadrants(32, 64), "probed.jpg");
+    const auto isUpright = [](const QZVideoInfo& video) {
+        return std::tuple(video.width, video.height, video.rotation) == std::tuple(64, 32, 90);
+    };
+    QZVideoInfo video{};
+    ASSERT_GT(QZGetMediaInfo(path.c_str(), nullptr, nullptr, &video), 0);
+    EXPECT_TRUE(isUpright(video)) << video.width << "x" << video.height << " " << video.rotation;
+    for (int time = 0; time < 2; ++time) {  // probed, then cached
+        video = {};
+        ASSERT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+        EXPECT_TRUE(isUpright(video)) << video.width << "x" << video.height << " " << video.rotation;
+    }
+
+    QZMediaReader* reader = QZMediaSnapshotOpen(path.c_str());
+    ASSERT_TRUE(reader);
+    video = {};
+    EXPECT_OK(QZMediaSnapshotGetInfo(reader, nullptr, &video));
+    EXPECT_TRUE(isUpright(video)) << video.width << "x" << video.height << " " << video.rotation;
+    std::vector<uint8_t> bytes(64 * 32 * sizeof(Rgba));
+    ASSERT_GT(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, 64, 32, bytes.data()), 0);
+    EXPECT_THAT(Picture::fromBgra(bytes.data(), 64, 32), HasQuadrants(kBlue, kRed, kYellow, kGreen, kCodecTolerance));
+    ASSERT_OK(QZMediaSnapshot(reader, QZ_SNAPSHOT_EXACT, 0, 64, 32, scratchPath("upright.bmp").c_str()));
+    EXPECT_THAT(Picture::load(scratchPath("upright.bmp")), HasQuadrants(kBlue, kRed, kYellow, kGreen, kCodecTolerance));
+    EXPECT_OK(QZMediaSnapshotClose(reader));
+    EXPECT_LE(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, 64, 32, bytes.data()), 0) << "closed";
 }
 
 TEST(Media, ClipsAnOversizedPictureAtItsOwnSize) {

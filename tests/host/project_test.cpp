@@ -143,12 +143,41 @@ TEST(PixelScaling, KeepsChannelsAndHonoursStrides) {
     EXPECT_NE(QZARGBScale(nullptr, kStride, kSide, kSide, to.data(), 8 * sizeof(Rgba), 8, 4, 3), 0);
     EXPECT_NE(QZARGBScale(from.data(), kStride, kSide, INT32_MIN, to.data(), 8 * sizeof(Rgba), 8, 4, 3), 0);
     EXPECT_NE(QZARGBScale(from.data(), kStride, kSide, kSide, to.data(), 8 * sizeof(Rgba), INT32_MAX, 4, 3), 0);
+    // Strides that cannot describe the rows.
+    for (const auto& [source, destination] :
+         {std::pair{-kStride, 32}, {kStride, -32}, {kSide * 4 - 4, 32}, {0, 32}, {kStride, 31}, {kStride, 0}}) {
+        EXPECT_NE(QZARGBScale(from.data(), source, kSide, kSide, to.data(), destination, 8, 4, 3), 0)
+            << source << " " << destination;
+    }
 
     to.assign(40 * 24 * sizeof(Rgba), 0);
     EXPECT_OK(QZStretchRGB32(kSide, kSide, from.data(), kStride, 40, 24, to.data(), 0));
     EXPECT_THAT(Picture::fromBgra(to.data(), 40, 24), HasQuadrants());
     EXPECT_LT(QZStretchRGB32(kSide, kSide, nullptr, 0, 40, 24, to.data(), 0), 0);
     EXPECT_LT(QZStretchRGB32(kSide, kSide, from.data(), 0, -1, 24, to.data(), 0), 0);
+}
+
+TEST(PixelScaling, KeepsAFlatPictureFlatAtEverySizeAndByEveryFilter) {
+    constexpr Rgba kHalfClear{100, 60, 20, 128};
+    const Picture flat(1280, 720, kHalfClear);
+    const std::vector<uint8_t> from = flat.bgra();
+    for (const auto& [width, height] : {std::pair{200, 112}, {854, 480}, {1920, 1080}, {1281, 719}, {3, 2}}) {
+        for (int32_t filter = 1; filter <= 3; ++filter) {
+            std::vector<uint8_t> to(sizeof(Rgba) * width * height);
+            ASSERT_EQ(QZARGBScale(from.data(), flat.width * sizeof(Rgba), flat.width, flat.height, to.data(),
+                                  width * sizeof(Rgba), width, height, filter),
+                      0);
+            EXPECT_EQ(distance(Picture::fromBgra(to.data(), width, height), Picture(width, height, kHalfClear)), 0)
+                << width << "x" << height << " filter " << filter;
+        }
+    }
+}
+
+TEST(PixelScaling, ReadsASourceOfNegativeHeightBottomUp) {
+    const std::vector<uint8_t> from = Picture::quadrants(16, 16).bgra();
+    std::vector<uint8_t> to(sizeof(Rgba) * 40 * 24);
+    ASSERT_EQ(QZARGBScale(from.data(), 16 * sizeof(Rgba), 16, -16, to.data(), 40 * sizeof(Rgba), 40, 24, 2), 0);
+    EXPECT_THAT(Picture::fromBgra(to.data(), 40, 24), HasQuadrants(kBlue, kYellow, kRed, kGreen));
 }
 
 TEST(Project, TakesEditsFromSeveralThreadsWhileItPlaysAndEnds) {

@@ -131,6 +131,22 @@ TEST_P(SceneEdit, BackgroundsOfLayersAndOfEmptiedScenes) {
     EXPECT_THAT(project.snapshot(1.5).at(5, 5), IsColor(kBlue));
 }
 
+TEST(Scene, TranslucentBackgroundColoursArePremultipliedLikeEveryPixel) {
+    TestProject project;
+    QZScene* scene = project.add(Picture(72, 72, kRed)).scene;
+    const QZColor halfGreen{0, 1, 0, 0.5f};
+    ASSERT_OK(QZSetSceneBackGroundColor(scene, &halfGreen));
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor({0, 128, 0, 128}));
+
+    // The project's own colour shows through a half-clear layer of the preview.
+    TestProject preview;
+    preview.add(Picture(128, 72, {255, 0, 0, 128}));
+    const float halfBlue[] = {0, 0, 1, 0.5f};
+    ASSERT_OK(QZSetBackGroundColor(preview, 1, halfBlue));
+    preview.startPreview();
+    EXPECT_THAT(preview.snapshot().at(5, 5), IsColor({128, 0, 64, 192}));
+}
+
 TEST(Scene, AnUnreadableBackgroundImageFailsTheBuild) {
     TestProject project;
     QZScene* scene = project.add(kRed).scene;

@@ -21,6 +21,21 @@ TEST(Snapshot, EachFormHasItsKindOfAlpha) {
     }
 }
 
+TEST(Snapshot, AtAnotherSizeAFlatPictureStaysFlatAndTheQuartersStayInPlace) {
+    TestProject white(1280, 720);
+    white.add(kWhite);
+    TestProject quarters(1280, 720);
+    quarters.add(Picture::quadrants(1280, 720));
+    for (const auto& [width, height] : {std::pair{200, 112}, {854, 480}, {1920, 1080}, {640, 360}}) {
+        std::vector<uint8_t> bytes(sizeof(Rgba) * width * height);
+        ASSERT_OK(QZGetSnapShot(white, 0, width, height, bytes.data()));
+        EXPECT_EQ(distance(Picture::fromBgra(bytes.data(), width, height), Picture(width, height, kWhite)), 0)
+            << width << "x" << height;
+        ASSERT_OK(QZGetSnapShot(quarters, 0, width, height, bytes.data()));
+        EXPECT_THAT(Picture::fromBgra(bytes.data(), width, height), HasQuadrants()) << width << "x" << height;
+    }
+}
+
 TEST(Snapshot, RefusesWhatItCannotDo) {
     TestProject project;
     uint8_t pixel[4];
