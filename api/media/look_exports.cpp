@@ -2,6 +2,7 @@
 #include "api/media/media_edit.h"
 #include "core/log.h"
 #include "core/numeric.h"
+#include "tervyn_base/timeline.h"
 
 using namespace tervyn;
 
@@ -117,6 +118,8 @@ int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration) {
 }
 
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter) {
+    // Outside a preview the chain reaches the engine only at the next build, which must not fail on it.
+    if (const int32_t checked = apiCheckVideoFFmpegFilter(szFilter); checked < 0) return checked;
     return withMedia(hMedia, [&](Media& media) {
         media.videoFilterText = orEmpty(szFilter);
         VirtualVideoObj* project = openPreviewOf(media);

@@ -127,7 +127,8 @@ int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel);
 /* As QZSetAudioMediaEQ. */
 int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const float* pGains);
 
-/* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. */
+/* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. One that the engine refuses fails with
+ * kind 17. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */
@@ -195,7 +196,7 @@ int32_t QZDeleteMediaAnimation(QZMedia* hMedia);
 /* The length of one round of the combined animation. */
 int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration);
 
-/* An FFmpeg video filter chain for the decoded frames; NULL removes it. */
+/* An FFmpeg video filter chain for the decoded frames; NULL removes it. One that does not parse fails with kind 17. */
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* The callback applies when the media is next placed. */

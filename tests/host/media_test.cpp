@@ -79,6 +79,8 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
              QZSetMediaAudioNsLevel(media, 5),
              QZSetMediaAudioMediaEQ(media, nullptr, nullptr),
              QZSetMediaAudioFFmpegFilter(media, tooLong.c_str()),
+             QZSetMediaAudioFFmpegFilter(video, "not a filter ("),
+             QZSetMediaFFmpegFilter(media, "not a filter ("),
              QZSetMediaHDR(media, 0.5f),
              QZSetMediaHDR(video, 1),
              QZSetMediaBlur(media, &unterminated),
