@@ -120,6 +120,13 @@ std::optional<SourceDescription> describeSource(const std::string& path) {
     return SourceDescription{MediaKind::Video, size, info.video.aspectRatio, info.duration};
 }
 
+bool hasPicture(const std::string& path) {
+    // The descriptions are cached, and may outlive their file.
+    if (!fileExists(path)) return false;
+    const std::optional<SourceDescription> source = describeSource(path);
+    return source && source->kind != MediaKind::Audio;
+}
+
 void adoptSource(Media& media, const SourceDescription& source) {
     media.kind = source.kind;
     media.width = source.size.width;

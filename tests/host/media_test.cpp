@@ -95,6 +95,12 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
         EXPECT_ERROR(result, QZ_ERROR_INVALID) << "row " << row;
         ++row;
     }
+    const std::string missing = scratchPath("missing.png");
+    const std::string notAPicture = scratchFile("text.png", "text");
+    for (const std::string& path : {missing, notAPicture}) {
+        EXPECT_ERROR(QZSetMediaMaskImg(media, path.c_str()), QZ_ERROR_CANNOT_OPEN) << path;
+        EXPECT_ERROR(QZSetMediaMaskVideo(media, path.c_str()), QZ_ERROR_CANNOT_OPEN) << path;
+    }
     EXPECT_EQ(QZSetMediaBackGroundGaussBlurIntensity(media, 0.5f), 0);
     EXPECT_EQ(QZSceneAddStream(scene, 16, 16, 3), nullptr);
     EXPECT_EQ(QZSceneAddStream(scene, 100000, 16, QZ_STREAM_RGBA), nullptr);
