@@ -100,7 +100,8 @@ int32_t QZSetMediaAnimation(QZMedia* hMedia, const char* szConfig, int32_t nType
                static_cast<long long>(nDuration));
     return withMedia(hMedia, [&](Media& media) {
         Animation* slot = animationSlot(media.animations, nType);
-        if (!slot || (isEmpty(szConfig) && slot->config.empty())) return kOk;
+        if (!slot) return invalidError();
+        if (isEmpty(szConfig) && slot->config.empty()) return kOk;
         *slot = {orEmpty(szConfig), boundedTime(nStartTime), boundedTime(nDuration)};
         const int32_t result = updateFilters(media);
         if (result > 0) QZLogPrint(SdkLogLevel::Debug, "QZSetMediaAnimation OUT");

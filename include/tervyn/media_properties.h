@@ -186,7 +186,7 @@ int32_t QZSetMediaSpecialEffect(QZMedia* hMedia, const char* szConfig, int64_t n
 
 enum { QZ_ANIMATION_IN = 0, QZ_ANIMATION_OUT = 1, QZ_ANIMATION_COMBINED = 2 };
 
-/* Runs an animation package in one of the three slots; NULL empties the slot. */
+/* Runs an animation package in one of the three slots; NULL empties the slot, and another slot fails with kind 17. */
 int32_t QZSetMediaAnimation(QZMedia* hMedia, const char* szConfig, int32_t nType, int64_t nStartTime,
                             int64_t nDuration);
 

@@ -88,6 +88,8 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
              QZSetMediaAIMatting(media, 1, 1, ""),
              QZSetMediaMaskImg(media, tooLong.c_str()),
              QZSetMediaAnimation(media, tooLong.c_str(), QZ_ANIMATION_IN, 0, 1),
+             QZSetMediaAnimation(media, nullptr, 7, 0, 1),
+             QZSetMediaAnimation(media, nullptr, -1, 0, 1),
              QZSetMediaSpecialEffect(media, tooLong.c_str(), 0, 0),
              QZSetMediaAnimationCycleDuration(media, 0),
              QZPushMediaStreamData(media, 2, 2, 3, nullptr, 0),

@@ -279,7 +279,11 @@ TEST_P(TransitionEdit, SetBeforeItsSceneIsAdded) {
     EXPECT_ERROR(QZSetSceneTransition(project, first, scratchPath("missing").c_str(), 1), QZ_ERROR_CANNOT_OPEN);
     EXPECT_ERROR(QZSetSceneTransition(project, first, scratchFile("old.divu", "?").c_str(), 1), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZSetSceneTransition(project, first, nullptr, 1), QZ_ERROR_INVALID);
-    EXPECT_OK(QZSetSceneTransition(project, first, "", 1));
+    EXPECT_ERROR(QZSetSceneTransition(project, first, "", 1), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSetSceneTransitionWithGrayImage(project, first, "", 1), QZ_ERROR_INVALID);
+    // A package's folder, where its file was meant.
+    scratchFile("wave/config.json", R"({"builtIn": "overlap"})");
+    EXPECT_ERROR(QZSetSceneTransition(project, first, scratchPath("wave").c_str(), 1), QZ_ERROR_INVALID);
     EXPECT_TRUE(isWiping(1.5));
 }
 
