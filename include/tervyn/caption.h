@@ -72,7 +72,7 @@ int32_t QZCaptionGetItemCaptionParam(QZCaption* hCaption, int32_t nIndex, Captio
 /* The first item with this text, or else the first item. */
 QZCaptionItem* QZGetCaptionItem(QZCaption* hCaption, const char* szText);
 
-/* Key frames are interpolated between neighbours in the order they were made. */
+/* Key frames are interpolated between neighbours in time, in whatever order they were made. */
 QZCaptionKeyFrame* QZCreateCaptionKeyFrameAniamtion(QZCaption* hCaption, const CaptionKeyFrame* pKeyFrame);
 int32_t QZUpdateCaptionKeyFrameAniamtionParam(QZCaption* hCaption, QZCaptionKeyFrame* hKeyFrame,
                                               const CaptionKeyFrame* pKeyFrame);
