@@ -246,6 +246,15 @@ TEST_P(MediaEdit, KeepsItsPlaceInTheStackUntilSentToTheBottom) {
     expectColors({{0.5, kBlue}, {2, kBlue}});
 }
 
+TEST(Media, AMediaRefusedTheBottomOutsideAScenesGoesOnTop) {
+    TestProject project;
+    QZScene* scene = project.add(kRed).scene;
+    QZMedia* loose = QZSceneCreateMedia(stillFile(Picture(128, 72, kBlue)).c_str());
+    EXPECT_ERROR(QZSetMediaScenceBottomMost(project, loose), QZ_ERROR_INVALID);
+    ASSERT_OK(QZSceneAddMediaHandle(scene, loose));
+    EXPECT_THAT(project.snapshot().at(64, 36), IsColor(kBlue));
+}
+
 TEST_P(MediaEdit, HidesAndShows) {
     QZMedia* media = addOverWhite(stillFile(Picture(128, 72, kRed)), 1);
     enterStage();
