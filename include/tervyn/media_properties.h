@@ -32,7 +32,7 @@ typedef struct QZSpeedPoint {
 /* Eases the speed from point to point. The points are copied; none remove the curve. */
 int32_t QZSetMediaCurvePoint(QZMedia* hMedia, const QZSpeedPoint* pCurvePointList, int32_t nCount);
 
-/* How long the media plays along its speed curve; 0 if it never had one. */
+/* How long the media plays along its speed curve; 0 without one. */
 int64_t QZGetMediaCurveDuration(QZMedia* hMedia);
 
 /* Asks for the source to be opened ahead of its time. */

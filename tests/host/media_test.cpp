@@ -172,6 +172,8 @@ TEST(Media, SpeedCurveDurations) {
     // The second point is too close to the first, and the third too close to the end.
     EXPECT_EQ(durationOf({{0, 0.5}, {0.02, 4}, {0.99, 0.5}}), seconds(8));
     EXPECT_THAT(durationOf({{0, 1}, {1, 2}}), testing::AllOf(testing::Gt(seconds(2.4)), testing::Lt(seconds(2.8))));
+    // Without a curve there is no curve duration.
+    EXPECT_EQ(durationOf({}), 0);
 }
 
 class MediaEdit : public StagedEditTest {
