@@ -1,10 +1,10 @@
 #include "api/media/media_info.h"
 
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
+#include "core/log.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "tervyn_base/error_code.h"
@@ -103,7 +103,7 @@ int32_t exifAngle(const std::string& path) {
     static const Module& exif = *new Module(Module::loadBesideLibrary("QZExif.dll"));
     const auto originalAngle = exif.find<decltype(apiGetImageOriginalAngle)>("apiGetImageOriginalAngle");
     if (originalAngle) return originalAngle(path.c_str());
-    std::fputs(exif ? "Error getting function pointer\n" : "Error loading DLL\n", stdout);
+    QZLogWrite(SdkLogLevel::Warning, exif ? "Error getting function pointer\n" : "Error loading DLL\n");
     return 0;
 }
 
