@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cstdio>
 
+#include "core/log.h"
 #include "doodle/canvas_gl.h"
 #include "doodle/doodle_renderer.h"
 #include "effects/filter_renders.h"
@@ -39,7 +39,7 @@ ShaderProgram* DoodleRenderImpl::getProgram(ProgramKind kind, const ProgramParam
 
 void DoodleRenderImpl::setUpCopyProgram(ShaderProgram& program, const ProgramParams& params) const {
     const auto [width, height] = viewSize_;
-    if (width < 1 || height < 1) std::printf("error : invalid view size \n");
+    if (width < 1 || height < 1) QZLogWrite(SdkLogLevel::Error, "error : invalid view size \n");
     const bool coversView = onlyTranslates(params.matrix);
     program.setUniform("u_PMatrix", coversView ? Mat4::orthographic(width, height) : params.matrix);
     program.setUniform("alpha", params.alpha);

@@ -3,8 +3,8 @@
 #include <stb_image_resize.h>
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/log.h"
 #include "platform/files.h"
 #include "platform/image_file.h"
 #include "render/base/log_print.h"
@@ -17,7 +17,7 @@ constexpr int kTextureSite = 297;
 constexpr int kImageSite = 385;
 
 void printLoadFailure(const char* operation, int site) {
-    std::printf("error : %s failed to load the bitmap, invalid argument %d ------ \n", operation, site);
+    QZLogPrint(SdkLogLevel::Error, "error : %s failed to load the bitmap, invalid argument %d ------ \n", operation, site);
 }
 
 std::optional<Bitmap> shrunk(Bitmap bitmap, int maxSize) {

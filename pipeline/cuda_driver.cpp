@@ -1,7 +1,6 @@
 #include "pipeline/cuda_driver.h"
 
-#include <cstdio>
-
+#include "core/log.h"
 #include "pipeline/cuda_entry_points.h"
 
 namespace tervyn {
@@ -10,7 +9,7 @@ namespace {
 constexpr const char* kDriverFile = "libcuda.so.1";
 
 std::nullopt_t cannotLoad(const char* name) {
-    std::fprintf(stderr, "Cannot load %s\n", name);
+    QZLogPrint(SdkLogLevel::Warning, "Cannot load %s\n", name);
     return std::nullopt;
 }
 

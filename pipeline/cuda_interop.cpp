@@ -1,7 +1,6 @@
 #include "pipeline/cuda_interop.h"
 
-#include <cstdio>
-
+#include "core/log.h"
 #include "platform/clock.h"
 
 namespace tervyn {
@@ -34,7 +33,7 @@ bool timed(const char* name, int64_t reportAboveMs, Call call) {
     const int64_t startMs = QZGetSystemTimeMs();
     const int result = call();
     const long long spentMs = QZGetSystemTimeMs() - startMs;
-    if (spentMs > reportAboveMs) std::printf("%s time:%lld\n", name, spentMs);
+    if (spentMs > reportAboveMs) QZLogPrint(SdkLogLevel::Debug, "%s time:%lld\n", name, spentMs);
     return result == 0;
 }
 

@@ -1,6 +1,7 @@
 #include "api/audio/audio_build.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "api/build/build.h"
 #include "api/build/engine_calls.h"
@@ -151,7 +152,8 @@ bool copyEqualizer(const float* frequencies, const float* gains, Equalizer& equa
     if (!frequencies || !gains) return false;
     std::copy_n(frequencies, QZ_EQ_BAND_COUNT, equalizer.frequencies.begin());
     std::copy_n(gains, QZ_EQ_BAND_COUNT, equalizer.gains.begin());
-    return true;
+    const auto finite = [](float value) { return std::isfinite(value); };
+    return std::ranges::all_of(equalizer.frequencies, finite) && std::ranges::all_of(equalizer.gains, finite);
 }
 
 }  // namespace tervyn

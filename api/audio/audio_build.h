@@ -30,7 +30,7 @@ int32_t sendNoiseSuppression(AudioMedia& audio);
 int32_t sendFilterText(AudioMedia& audio);
 int32_t sendEqualizer(AudioMedia& audio);
 
-// Copies a host's two blocks; false when one is missing.
+// Copies a host's two blocks; false when one is missing or holds a value that is not finite.
 bool copyEqualizer(const float* frequencies, const float* gains, Equalizer& equalizer);
 
 }  // namespace tervyn

@@ -1,4 +1,5 @@
 #include "api/audio/audio_build.h"
+#include "api/audio/sound_values.h"
 #include "api/guard.h"
 #include "core/log.h"
 #include "core/numeric.h"
@@ -40,7 +41,7 @@ int32_t pushFailure(const QZAudioMedia* handle, std::source_location where = std
 
 QZAudioMedia* QZAddAudioMedia(QZProject* hVirtualVideo, const char* szPath, double fVolume, int64_t nCutStart,
                               int64_t nCutEnd, int64_t nTimelineStart, int64_t nTimelineEnd) {
-    if (!szPath || !fits(szPath, kPathSize) || !isFiniteFloat(fVolume)) return failWithNull(invalidError());
+    if (!szPath || !fits(szPath, kPathSize) || !isVolume(fVolume)) return failWithNull(invalidError());
     return withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         const auto audio = newAudioMedia();
         audio->path = szPath;
@@ -90,7 +91,7 @@ int32_t QZSetAudioMediaFadeTime(QZAudioMedia* hAudio, int64_t nFadeIn, int64_t n
 }
 
 int32_t QZSetAudioMediaVolFactor(QZAudioMedia* hAudio, double fFactor) {
-    if (!isFiniteFloat(fFactor)) return invalidError();
+    if (!isVolume(fFactor)) return invalidError();
     return changeAudio(hAudio, sendVolume,
                        [&](AudioMedia& audio) { audio.settings.volume = static_cast<float>(fFactor); });
 }
@@ -101,24 +102,30 @@ int32_t QZSetAudioMediaPlaySpeed(QZAudioMedia* hAudio, double fSpeed) {
 }
 
 int32_t QZSetAudioMediaEffect(QZAudioMedia* hAudio, int32_t nEffect) {
+    if (!isAudioEffect(nEffect)) return invalidError();
     return changeAudio(hAudio, sendEffect, [&](AudioMedia& audio) { audio.settings.effect = nEffect; });
 }
 
 int32_t QZSetAudioMediaNsLevel(QZAudioMedia* hAudio, int32_t nLevel) {
+    if (!isNoiseSuppressionLevel(nLevel)) return invalidError();
     return changeAudio(hAudio, sendNoiseSuppression,
                        [&](AudioMedia& audio) { audio.settings.noiseSuppression = nLevel; });
 }
 
 int32_t QZSetAudioMediaFFmpegFilter(QZAudioMedia* hAudio, const char* szFilter) {
     if (!fits(szFilter, kTextSize)) return invalidError();
-    return changeAudio(hAudio, sendFilterText,
-                       [&](AudioMedia& audio) { audio.settings.filterText = orEmpty(szFilter); });
+    return withAudio(hAudio, [&](AudioMedia& audio) {
+        const int32_t checked = apiCheckAudioFFmpegFilter(audio.project->slide, szFilter);
+        if (checked < 0) return checked;
+        audio.settings.filterText = orEmpty(szFilter);
+        return sendFilterText(audio);
+    });
 }
 
 int32_t QZSetAudioMediaEQ(QZAudioMedia* hAudio, const float* pFrequencies, const float* pGains) {
-    return withAudio(hAudio, [&](AudioMedia& audio) {
-        return copyEqualizer(pFrequencies, pGains, audio.settings.equalizer) ? sendEqualizer(audio) : invalidError();
-    });
+    Equalizer equalizer;
+    if (!copyEqualizer(pFrequencies, pGains, equalizer)) return invalidError();
+    return changeAudio(hAudio, sendEqualizer, [&](AudioMedia& audio) { audio.settings.equalizer = equalizer; });
 }
 
 int32_t QZDeleteAudioMedia(QZAudioMedia* hAudio) {

@@ -6,6 +6,7 @@
 #include "api/media/media_info.h"
 #include "core/log.h"
 #include "effects/media_filters.h"
+#include "platform/files.h"
 
 namespace tervyn {
 namespace {
@@ -50,14 +51,19 @@ void adoptBackgroundMode(const SceneBackground& background, Media& media) {
     }
 }
 
+// The setter took a picture; one that has gone since is left out rather than failing every frame.
+int32_t leaveOutBackgroundImage(VirtualVideoObj& project, Scene& scene) {
+    QZLogPrint(SdkLogLevel::Warning, "%s(%p) pScene:%p %s cannot be read and is left out\n", "QZBuildSceneBackground",
+               address(project), address(scene), scene.background.imagePath.c_str());
+    return dropBackgroundImage(project, scene);
+}
+
 int32_t buildBackgroundImage(VirtualVideoObj& project, Scene& scene) {
     SceneBackground& background = scene.background;
+    if (!fileExists(background.imagePath)) return leaveOutBackgroundImage(project, scene);
     if (!background.imageMedia) {
         const auto source = describeSource(background.imagePath);
-        if (!source) {
-            project.loadFailedPath = background.imagePath;
-            return errorCode(ErrorKind::CannotOpen);
-        }
+        if (!source) return leaveOutBackgroundImage(project, scene);
         background.imageMedia = std::make_unique<Media>();
         adoptSource(*background.imageMedia, *source);
         background.imageMedia->path = background.imagePath;

@@ -19,6 +19,12 @@ auto findKeyFrame(Caption& caption, const void* handle) {
     return std::ranges::find(caption.keyFrames, handle, [](const CaptionKeyFrame& key) { return address(key); });
 }
 
+// The pose is taken between consecutive key frames, so they are kept in time order, however the host added
+// them. Sorting a list moves no key frame, so the hosts' handles stay valid.
+void keepInTimeOrder(Caption& caption) {
+    caption.keyFrames.sort([](const CaptionKeyFrame& a, const CaptionKeyFrame& b) { return a.nTime < b.nTime; });
+}
+
 Size sizeOfCaption(const Caption& caption) {
     std::unique_lock lock(caption.mutex);
     if (!caption.project.expired()) return caption.measuredSize;
@@ -174,7 +180,9 @@ QZCaptionItem* QZGetCaptionItem(QZCaption* hCaption, const char* szText) {
 QZCaptionKeyFrame* QZCreateCaptionKeyFrameAniamtion(QZCaption* hCaption, const CaptionKeyFrame* pKeyFrame) {
     return withCaption(hCaption, invalidError(), [&](Caption& caption) -> QZCaptionKeyFrame* {
         if (!pKeyFrame) return failWithNull(invalidError());
-        return reinterpret_cast<QZCaptionKeyFrame*>(&caption.keyFrames.emplace_back(*pKeyFrame));
+        CaptionKeyFrame& added = caption.keyFrames.emplace_back(*pKeyFrame);
+        keepInTimeOrder(caption);
+        return reinterpret_cast<QZCaptionKeyFrame*>(&added);
     });
 }
 
@@ -185,6 +193,7 @@ int32_t QZUpdateCaptionKeyFrameAniamtionParam(QZCaption* hCaption, QZCaptionKeyF
         if (key == caption.keyFrames.end()) return invalidAt(3207);
         if (!pKeyFrame) return invalidError();
         *key = *pKeyFrame;
+        keepInTimeOrder(caption);
         return kOk;
     });
 }

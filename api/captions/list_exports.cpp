@@ -134,7 +134,9 @@ int32_t QZCaptionBindScence(QZProject* hVirtualVideo, QZCaption* hCaption, QZSce
         const std::shared_ptr<Scene> scene = findScene(hScene);
         const bool usable = scene ? !scene->project || scene->project == &project : !hScene;
         const int32_t result = withCaption(hCaption, invalidAt(2724), [&](Caption& caption) {
-            if (!usable) return invalidError();
+            // Through another project's handle, the caption would leave its own project's frames.
+            const std::shared_ptr<VirtualVideoObj> owner = caption.project.lock();
+            if (!usable || (owner && owner.get() != &project)) return invalidError();
             caption.boundScene = scene;
             caption.boundSceneId = scene.get();
             return kOk;

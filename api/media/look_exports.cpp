@@ -2,6 +2,7 @@
 #include "api/media/media_edit.h"
 #include "core/log.h"
 #include "core/numeric.h"
+#include "tervyn_base/timeline.h"
 
 using namespace tervyn;
 
@@ -106,7 +107,8 @@ int32_t QZSetMediaAnimation(QZMedia* hMedia, const char* szConfig, int32_t nType
                static_cast<long long>(nDuration));
     return withMedia(hMedia, [&](Media& media) {
         Animation* slot = animationSlot(media.animations, nType);
-        if (!slot || (isEmpty(szConfig) && slot->config.empty())) return kOk;
+        if (!slot) return invalidError();
+        if (isEmpty(szConfig) && slot->config.empty()) return kOk;
         *slot = {orEmpty(szConfig), boundedTime(nStartTime), boundedTime(nDuration)};
         const int32_t result = updateFilters(media);
         if (result > 0) QZLogPrint(SdkLogLevel::Debug, "QZSetMediaAnimation OUT");
@@ -124,6 +126,8 @@ int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration) {
 }
 
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter) {
+    // Outside a preview the chain reaches the engine only at the next build, which must not fail on it.
+    if (const int32_t checked = apiCheckVideoFFmpegFilter(szFilter); checked < 0) return checked;
     return withMedia(hMedia, [&](Media& media) {
         media.videoFilterText = orEmpty(szFilter);
         VirtualVideoObj* project = openPreviewOf(media);

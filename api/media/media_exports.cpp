@@ -3,6 +3,7 @@
 #include "api/build/build.h"
 #include "api/build/transitions.h"
 #include "api/media/media_edit.h"
+#include "api/media/media_info.h"
 #include "api/media/media_list.h"
 #include "core/log.h"
 #include "platform/pixel_size.h"
@@ -130,10 +131,12 @@ int32_t QZSceneClearMedia(QZScene* hScene) {
 
 int32_t QZSetMediaMaskImg(QZMedia* hMedia, const char* szPath) {
     if (!fits(szPath, kPathSize)) return invalidError();
+    if (!isEmpty(szPath) && !hasPicture(szPath)) return errorCode(ErrorKind::CannotOpen);
     return changePlacement(hMedia, [&](Media& media) { media.maskImage = orEmpty(szPath); });
 }
 
 int32_t QZSetMediaMaskVideo(QZMedia* hMedia, const char* szPath) {
     if (!fits(szPath, kPathSize)) return invalidError();
+    if (!isEmpty(szPath) && !hasPicture(szPath)) return errorCode(ErrorKind::CannotOpen);
     return changePlacement(hMedia, [&](Media& media) { media.maskVideo = orEmpty(szPath); });
 }

@@ -1,11 +1,11 @@
 #include "api/media/media_info.h"
 
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
 
+#include "core/log.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/units.h"
@@ -111,7 +111,7 @@ int32_t exifAngle(const std::string& path) {
     static const Module& exif = *new Module(Module::loadBesideLibrary("QZExif.dll"));
     const auto originalAngle = exif.find<decltype(apiGetImageOriginalAngle)>("apiGetImageOriginalAngle");
     if (originalAngle) return originalAngle(path.c_str());
-    std::fputs(exif ? "Error getting function pointer\n" : "Error loading DLL\n", stdout);
+    QZLogWrite(SdkLogLevel::Warning, exif ? "Error getting function pointer\n" : "Error loading DLL\n");
     return 0;
 }
 
@@ -141,6 +141,13 @@ std::optional<SourceDescription> describeSource(const std::string& path) {
     const PixelSize size{info.video.width, info.video.height};
     if (info.duration < kMinVideoDuration) return describeImage(path, size);
     return SourceDescription{MediaKind::Video, size, info.video.aspectRatio, info.duration};
+}
+
+bool hasPicture(const std::string& path) {
+    // The descriptions are cached, and may outlive their file.
+    if (!fileExists(path)) return false;
+    const std::optional<SourceDescription> source = describeSource(path);
+    return source && source->kind != MediaKind::Audio;
 }
 
 void adoptSource(Media& media, const SourceDescription& source) {

@@ -49,4 +49,7 @@ struct SourceDescription {
 std::optional<SourceDescription> describeSource(const std::string& path);
 void adoptSource(Media& media, const SourceDescription& source);
 
+// Whether a file has a picture that a mask or a background can show.
+bool hasPicture(const std::string& path);
+
 }  // namespace tervyn

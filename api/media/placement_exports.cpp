@@ -114,8 +114,8 @@ int32_t QZSetMediaStatus(QZMedia* hMedia, int32_t nStatus) {
 int32_t QZSetMediaScenceBottomMost(QZProject*, QZMedia* hMedia) {
     return withMedia(hMedia, [](Media& media) {
         Scene* scene = media.scene;
-        ++media.bottomMostRank;
         if (!scene) return invalidError();
+        ++media.bottomMostRank;
         for (const auto& other : scene->media) {
             if (other.get() != &media) media.bottomMostRank = std::max(media.bottomMostRank, other->bottomMostRank + 1);
         }

@@ -1,13 +1,12 @@
 #include "api/audio/audio_build.h"
+#include "api/audio/sound_values.h"
 #include "api/guard.h"
 #include "core/numeric.h"
+#include "tervyn_base/audio.h"
 
 using namespace tervyn;
 
 namespace {
-
-constexpr float kMaxVolume = 5;
-constexpr uint32_t kMaxNoiseSuppression = 4;
 
 // Stores one setting in the media and in its sound, if that exists yet, and hands it to the engine.
 template <typename Value>
@@ -29,7 +28,7 @@ int32_t QZSetMediaMute(QZMedia* hMedia) {
 }
 
 int32_t QZSetMediaAudioFactor(QZMedia* hMedia, float fFactor) {
-    if (!(fFactor >= 0 && fFactor <= kMaxVolume)) return invalidError();
+    if (!isVolume(fFactor)) return invalidError();
     return changeSound(hMedia, &SoundSettings::volume, fFactor, sendVolume);
 }
 
@@ -39,12 +38,12 @@ int32_t QZSetMediaAudioFadeTime(QZMedia* hMedia, int64_t nFadeIn, int64_t nFadeO
 }
 
 int32_t QZSetMediaAudioEffect(QZMedia* hMedia, uint32_t nEffect) {
-    if (nEffect > QZ_AUDIO_EFFECT_UNDERWATER) return invalidError();
+    if (!isAudioEffect(nEffect)) return invalidError();
     return changeSound(hMedia, &SoundSettings::effect, static_cast<int32_t>(nEffect), sendEffect);
 }
 
 int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel) {
-    if (nLevel > kMaxNoiseSuppression) return invalidError();
+    if (!isNoiseSuppressionLevel(nLevel)) return invalidError();
     return changeSound(hMedia, &SoundSettings::noiseSuppression, static_cast<int32_t>(nLevel), sendNoiseSuppression);
 }
 
@@ -56,6 +55,10 @@ int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const
 
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter) {
     if (!fits(szFilter, kTextSize)) return invalidError();
-    return guarded(
-        [&] { return changeSound(hMedia, &SoundSettings::filterText, {orEmpty(szFilter)}, sendFilterText); });
+    return withMedia(hMedia, [&](Media& media) {
+        const VirtualVideoObj* project = projectOf(media);
+        const int32_t checked = apiCheckAudioFFmpegFilter(project ? project->slide : nullptr, szFilter);
+        if (checked < 0) return checked;
+        return changeSound(hMedia, &SoundSettings::filterText, {orEmpty(szFilter)}, sendFilterText);
+    });
 }

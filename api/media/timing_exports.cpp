@@ -85,6 +85,7 @@ int32_t QZSetMediaCurvePoint(QZMedia* hMedia, const QZSpeedPoint* pCurvePointLis
         const std::span controls(pCurvePointList, pCurvePointList && nCount > 0 ? static_cast<size_t>(nCount) : 0);
         if (controls.empty()) {
             media.speedCurve.clear();
+            media.curveDuration = 0;
         } else {
             const bool measurable = media.duration >= 0 && media.duration <= kMaxCurveSourceDuration;
             if (!measurable || !std::ranges::all_of(controls, isControlPoint)) return invalidError();

@@ -3,6 +3,7 @@
 
 #include "api/build/build.h"
 #include "api/guard.h"
+#include "api/media/media_info.h"
 #include "api/scene/scene_list.h"
 #include "core/log.h"
 #include "tervyn/scene.h"
@@ -111,6 +112,7 @@ int32_t QZSetSceneBackGroundColor(QZScene* hScene, const QZColor* pColor) {
 int32_t QZSetSceneBackGroundImage(QZScene* hScene, const char* szPath) {
     if (!hScene || !szPath) return kOk;
     if (!fits(szPath, kPathSize)) return invalidError();
+    if (!hasPicture(szPath)) return errorCode(ErrorKind::CannotOpen);
     return setBackground(hScene, BackgroundType::Image,
                          [&](SceneBackground& background) { background.imagePath = szPath; });
 }

@@ -23,6 +23,8 @@ int32_t setTransition(QZScene* handle, TransitionType type, const char* path, in
                 static_cast<void*>(scene.project.get()));
             return errorCode(ErrorKind::CannotOpen);
         }
+        // A package's folder is no transition: its file is.
+        if (folderExists(path)) return invalidError();
         const TransitionMode mode = scene.transition.mode;
         scene.transition = {mode == TransitionMode::None ? TransitionMode::Centered : mode, type, boundedTime(duration),
                             path};
@@ -50,7 +52,8 @@ int32_t QZSetSceneTransitionMode(QZProject* hVirtualVideo, QZScene* hScene, int3
 
 int32_t QZSetSceneTransitionWithGrayImage(QZProject* hVirtualVideo, QZScene* hScene, const char* szPath,
                                           int64_t nDuration) {
-    if (!hVirtualVideo || !hScene || isEmpty(szPath)) return kOk;
+    if (!hVirtualVideo || !hScene) return kOk;
+    if (isEmpty(szPath)) return invalidError();
     return guarded([&] {
         if (apiIsFileExist(szPath) && !isGrayImage(szPath)) return invalidError();
         return setTransition(hScene, TransitionType::GrayImage, szPath, nDuration);
@@ -58,8 +61,7 @@ int32_t QZSetSceneTransitionWithGrayImage(QZProject* hVirtualVideo, QZScene* hSc
 }
 
 int32_t QZSetSceneTransitionWithShader(QZProject*, QZScene* hScene, const char* szPath, int64_t nDuration) {
-    if (!hScene || !szPath || nDuration < 1) return invalidError();
-    if (!*szPath) return kOk;
+    if (!hScene || isEmpty(szPath) || nDuration < 1) return invalidError();
     return guarded([&] {
         return isDivu(szPath) ? invalidError() : setTransition(hScene, TransitionType::Shader, szPath, nDuration);
     });

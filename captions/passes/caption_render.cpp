@@ -1,7 +1,6 @@
 #include "captions/passes/caption_render.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/log.h"
 #include "core/numeric.h"
@@ -27,7 +26,8 @@ const std::string& getDefaultFontFilePath() {
     static const auto* const path = [] {
         const std::string file = resourcePath("font/PingFang-SC-Regular.otf");
         if (fileExists(file)) return new std::string(file);
-        std::printf("%s %s apiIsFileExist false\n", "CaptionRender::getDefaultFontFilePath", file.c_str());
+        QZLogPrint(SdkLogLevel::Debug, "%s %s apiIsFileExist false\n", "CaptionRender::getDefaultFontFilePath",
+                   file.c_str());
         return new std::string;
     }();
     return *path;

@@ -1,7 +1,6 @@
 #include "effects/color/lookup_textures.h"
 
-#include <cstdio>
-
+#include "core/log.h"
 #include "platform/image_file.h"
 #include "platform/system.h"
 #include "render/context/opengl_ctx.h"
@@ -41,7 +40,9 @@ SharedTexture resourceTexture(OpenglCtx& ctx, const std::string& name, const cha
     return ctx.state<LookupTextures>().get("resource " + name, [&] {
         const std::string path = resourcePath(name).string();
         SharedTexture texture = uploadFile(path);
-        if (!texture) std::printf("%s GDIPlusReadImageFromFile failed! szMaxPath:%s\n", render, path.c_str());
+        if (!texture) {
+            QZLogPrint(SdkLogLevel::Error, "%s GDIPlusReadImageFromFile failed! szMaxPath:%s\n", render, path.c_str());
+        }
         return texture;
     });
 }

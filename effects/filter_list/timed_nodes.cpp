@@ -1,5 +1,7 @@
 // The nodes that hold times. A media's records count from the media or its scene; nodes count on the timeline.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/json.h"
 #include "core/main_track.h"
@@ -165,10 +167,14 @@ void addAnimations(FilterListWriter& list, const Media& media) {
     addSpecialEffect(list, media, media.specialEffect);
 }
 
+// The renders look between consecutive key frames, so they go in time order, however the host added them.
 void addKeyFrames(FilterListWriter& list, const Media& media) {
-    for (const QZKeyFrame& block : media.effects.keyFrames) {
-        KeyFrameData data{block, sceneStartOf(media), keyFramePlacementOf(media)};
-        data.block.time = boundedTime(block.time);
+    std::vector<const QZKeyFrame*> inTimeOrder;
+    for (const QZKeyFrame& block : media.effects.keyFrames) inTimeOrder.push_back(&block);
+    std::ranges::stable_sort(inTimeOrder, {}, [](const QZKeyFrame* block) { return block->time; });
+    for (const QZKeyFrame* block : inTimeOrder) {
+        KeyFrameData data{*block, sceneStartOf(media), keyFramePlacementOf(media)};
+        data.block.time = boundedTime(block->time);
         FilterNode& node = list.add(VFT_ID_KEYFRAME, data);
         node.startTime = node.endTime = seconds(data.origin);
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/log.h"
 #include "effects/embedded.h"
 #include "effects/filter_program.h"
 #include "effects/package/effect_pass.h"
@@ -88,7 +89,7 @@ void readFloatParameters(FilterProgram& first, Json object) {
                 if (values.size() < kMaxUniformValues) values.push_back(element.floatOr(0));
             }
         } else {
-            std::puts("Unknown type");
+            QZLogWrite(SdkLogLevel::Warning, "Unknown type\n");
         }
     }
 }

@@ -1,6 +1,5 @@
 // Compiles and links filter programs.
 #include <array>
-#include <cstdio>
 
 #include "core/log.h"
 #include "effects/filter_program.h"
@@ -49,7 +48,7 @@ GlShader compile(const FilterProgram& program, GLenum stage, const std::string& 
     const bool vertex = stage == GL_VERTEX_SHADER;
     const int32_t code = vertex ? kVertexNotCompiled : kFragmentNotCompiled;
     const std::string message = infoLog(shader.id(), glGetShaderInfoLog);
-    std::fputs(message.c_str(), stdout);
+    ErrorLog(message.c_str(), __LINE__, code);
     reportDriverMessage(program, message, code);
     ErrorLog(vertex ? "vertex shader Compiled error !" : "fragment shader Compiled error !", __LINE__, code);
     return {};

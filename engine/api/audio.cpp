@@ -128,4 +128,11 @@ int32_t apiSetAudioMediaFFmpegFilter(Slide* slide, SlideAudio* audio, const char
     });
 }
 
+int32_t apiCheckAudioFFmpegFilter(Slide* slide, const char* text) {
+    return guarded([&] {
+        const std::string chain = textOrEmpty(text);
+        if (!chain.empty()) FilterGraph{chain, slide ? slide->state->audioFormat.copy() : AudioFormat{}};
+    });
+}
+
 }  // namespace tervyn

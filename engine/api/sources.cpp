@@ -145,6 +145,13 @@ int32_t apiSetMediaVideoFFmpegFilter(Slide* slide, SlideSource* source, const ch
     });
 }
 
+int32_t apiCheckVideoFFmpegFilter(const char* text) {
+    return guarded([&] {
+        const std::string chain = textOrEmpty(text);
+        if (!chain.empty()) FilterGraph::checkSyntax(chain);
+    });
+}
+
 int32_t apiSetMediaUserDraw(Slide* slide, SlideSource* source, QZUserDrawCallback callback, void* user) {
     return changeMedia(slide, source, [&](Media& media) {
         media.userDraw = callback;

@@ -1,5 +1,6 @@
 #include "engine/frames/frame_producer.h"
 
+#include "engine/base/log.h"
 #include "engine/model/feeds.h"
 
 namespace tervyn::engine {
@@ -106,19 +107,24 @@ PicturePtr FrameProducer::pictureOf(const Layer& layer) {
 }
 
 PicturePtr FrameProducer::grayImageOf(const Layer& layer) {
-    return read(grayRecipeOf(layer.placement), 0);
+    return read(grayRecipeOf(layer.placement), 0, Role::Addition);
 }
 
-PicturePtr FrameProducer::read(const PictureRecipe& recipe, int64_t time) {
+PicturePtr FrameProducer::read(const PictureRecipe& recipe, int64_t time, Role role) {
     Reader& reader = readerFor(recipe);
     try {
         return slide_.reading(
             recipe.path, [&] { return reader.pictures.get(time, request_.stop); }, request_.stop);
     } catch (const Failure& failure) {
-        if (purpose_ == Purpose::Output || request_.stop.stop_requested()) throw;
+        const bool leftOut = purpose_ == Purpose::Preview || role == Role::Addition;
+        if (!leftOut || request_.stop.stop_requested()) throw;
         if (!std::exchange(reader.reported, true)) {
-            setLastError(failure.code);
-            slide_.post(QZ_MESSAGE_MEDIA_FAILED, failure.code);
+            if (role == Role::Addition)
+                logLine(kEngineLogWarning, "%s cannot be read and is left out\n", recipe.path.c_str());
+            if (purpose_ == Purpose::Preview) {
+                setLastError(failure.code);
+                slide_.post(QZ_MESSAGE_MEDIA_FAILED, failure.code);
+            }
         }
         return nullptr;
     }

@@ -48,7 +48,9 @@ private:
 
     FramePlan schedule(const FrameRequest& request);
     Reader& readerFor(const PictureRecipe& recipe);
-    PicturePtr read(const PictureRecipe& recipe, int64_t time);
+    // A picture that only adds to another, such as a mask, is left out when it cannot be read, whatever the purpose.
+    enum class Role { Main, Addition };
+    PicturePtr read(const PictureRecipe& recipe, int64_t time, Role role = Role::Main);
     PicturePtr bigImageOr(PicturePtr picture, const PictureRecipe& recipe);
     PicturePtr filtered(PicturePtr picture, const Media& media);
     PicturePtr writableCopy(const Picture& picture);

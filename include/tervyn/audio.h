@@ -8,7 +8,8 @@
 QZ_BEGIN_DECLS
 
 /* Lays a sound file on the timeline, repeating it if it is shorter; the project's new audio, or NULL. A cut that is
- * empty or ends at 0 is the whole file. A file that cannot be opened is silent in a preview and fails an export. */
+ * empty or ends at 0 is the whole file. The volume is as QZSetAudioMediaVolFactor's. A file that cannot be opened is
+ * silent in a preview and fails an export. */
 QZAudioMedia* QZAddAudioMedia(QZProject* hVirtualVideo, const char* szPath, double fVolume, int64_t nCutStart,
                               int64_t nCutEnd, int64_t nTimelineStart, int64_t nTimelineEnd);
 
@@ -23,7 +24,7 @@ int32_t QZSetAudioMediaTimeline(QZAudioMedia* hAudio, int64_t nStart, int64_t nE
 int32_t QZSetAudioMediaCutTime(QZAudioMedia* hAudio, int64_t nStart, int64_t nEnd);
 int32_t QZSetAudioMediaFadeTime(QZAudioMedia* hAudio, int64_t nFadeIn, int64_t nFadeOut);
 
-/* 1 is the source's own level. */
+/* From 0 to 5; 1 is the source's own level. */
 int32_t QZSetAudioMediaVolFactor(QZAudioMedia* hAudio, double fFactor);
 
 /* A factor from 0.001 to 1000; the pitch is kept. */
@@ -33,7 +34,8 @@ int32_t QZSetAudioMediaPlaySpeed(QZAudioMedia* hAudio, double fSpeed);
 int32_t QZSetAudioMediaEffect(QZAudioMedia* hAudio, int32_t nEffect);
 int32_t QZSetAudioMediaNsLevel(QZAudioMedia* hAudio, int32_t nLevel);
 
-/* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. */
+/* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. One that the engine refuses fails with
+ * kind 17. */
 int32_t QZSetAudioMediaFFmpegFilter(QZAudioMedia* hAudio, const char* szFilter);
 
 /* QZ_EQ_BAND_COUNT centre frequencies in Hz and as many gains in dB. Both are copied. */

@@ -26,7 +26,8 @@ int32_t QZAddCaption(QZProject* hVirtualVideo, QZCaption* hCaption);
 int32_t QZDeleteCaption(QZCaption* hCaption);
 int32_t QZClearCaptions(QZProject* hVirtualVideo);
 
-/* Draws the caption into a scene's picture, so that it takes part in its transitions. NULL ends that. */
+/* Draws the caption into a scene's picture, so that it takes part in its transitions. NULL ends that. A caption or a
+ * scene of another project fails with kind 17. */
 int32_t QZCaptionBindScence(QZProject* hVirtualVideo, QZCaption* hCaption, QZScene* hScene);
 /* Every caption and scene starts at level 0; higher levels are drawn later. */
 int32_t QZUpdateCaptionLevel(QZCaption* hCaption, int32_t nLevel);
@@ -72,7 +73,7 @@ int32_t QZCaptionGetItemCaptionParam(QZCaption* hCaption, int32_t nIndex, Captio
 /* The first item with this text, or else the first item. */
 QZCaptionItem* QZGetCaptionItem(QZCaption* hCaption, const char* szText);
 
-/* Key frames are interpolated between neighbours in the order they were made. */
+/* Key frames are interpolated between neighbours in time, in whatever order they were made. */
 QZCaptionKeyFrame* QZCreateCaptionKeyFrameAniamtion(QZCaption* hCaption, const CaptionKeyFrame* pKeyFrame);
 int32_t QZUpdateCaptionKeyFrameAniamtionParam(QZCaption* hCaption, QZCaptionKeyFrame* hKeyFrame,
                                               const CaptionKeyFrame* pKeyFrame);

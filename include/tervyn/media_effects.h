@@ -101,7 +101,7 @@ int32_t QZSetMediaBlendMode(QZMedia* hMedia, int32_t nMode);
 /* A QZEffectMode. */
 int32_t QZSetMediaEffectMode(QZMedia* hMedia, int32_t nMode);
 
-/* Appends a key frame; add them in the order of their times. The handle lasts until the key frame is removed. */
+/* Adds a key frame; they play in the order of their times. The handle lasts until the key frame is removed. */
 QZKeyFrameHandle* QZMediaAddKeyFrameAnimation(QZMedia* hMedia, const QZKeyFrame* pKeyFrame);
 int32_t QZMediaUpdateKeyFrameAnimation(QZMedia* hMedia, QZKeyFrameHandle* hKeyFrame, const QZKeyFrame* pKeyFrame);
 int32_t QZMediaDeleteKeyFrameAnimation(QZMedia* hMedia, QZKeyFrameHandle* hKeyFrame);

@@ -32,7 +32,7 @@ typedef struct QZSpeedPoint {
 /* Eases the speed from point to point. The points are copied; none remove the curve. */
 int32_t QZSetMediaCurvePoint(QZMedia* hMedia, const QZSpeedPoint* pCurvePointList, int32_t nCount);
 
-/* How long the media plays along its speed curve; 0 if it never had one. */
+/* How long the media plays along its speed curve; 0 without one. */
 int64_t QZGetMediaCurveDuration(QZMedia* hMedia);
 
 /* Asks for the source to be opened ahead of its time. */
@@ -127,7 +127,8 @@ int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel);
 /* As QZSetAudioMediaEQ. */
 int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const float* pGains);
 
-/* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. */
+/* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. One that the engine refuses fails with
+ * kind 17. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */
@@ -185,7 +186,7 @@ int32_t QZSetMediaSpecialEffect(QZMedia* hMedia, const char* szConfig, int64_t n
 
 enum { QZ_ANIMATION_IN = 0, QZ_ANIMATION_OUT = 1, QZ_ANIMATION_COMBINED = 2 };
 
-/* Runs an animation package in one of the three slots; NULL empties the slot. */
+/* Runs an animation package in one of the three slots; NULL empties the slot, and another slot fails with kind 17. */
 int32_t QZSetMediaAnimation(QZMedia* hMedia, const char* szConfig, int32_t nType, int64_t nStartTime,
                             int64_t nDuration);
 
@@ -195,7 +196,7 @@ int32_t QZDeleteMediaAnimation(QZMedia* hMedia);
 /* The length of one round of the combined animation. */
 int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration);
 
-/* An FFmpeg video filter chain for the decoded frames; NULL removes it. */
+/* An FFmpeg video filter chain for the decoded frames; NULL removes it. One that does not parse fails with kind 17. */
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* The callback applies when the media is next placed. */

@@ -19,7 +19,8 @@ enum {
 int32_t QZSetSceneTransitionMode(QZProject* hVirtualVideo, QZScene* hScene, int32_t nMode);
 
 /* Sets a gray image (.jpg, .jpeg, .png, .bmp) or else a shader transition, nDuration microseconds long or as long as
- * its two scenes allow. A missing file fails with kind 2 and keeps the transition that was there. */
+ * its two scenes allow. A missing file fails with kind 2, and an empty path or a package's folder in place of its file
+ * with kind 17; either keeps the transition that was there. */
 int32_t QZSetSceneTransition(QZProject* hVirtualVideo, QZScene* hScene, const char* szPath, int64_t nDuration);
 
 /* A wipe whose shape is the brightness of an image. */

@@ -36,5 +36,8 @@ TERVYN_BASE_API int32_t apiSetAudioMediaNsLevel(Slide* slide, SlideAudio* audio,
 TERVYN_BASE_API int32_t apiSetAudioEq(Slide* slide, SlideAudio* audio, const float* frequencies, const float* gains);
 // An FFmpeg filter chain; null or empty removes it.
 TERVYN_BASE_API int32_t apiSetAudioMediaFFmpegFilter(Slide* slide, SlideAudio* audio, const char* text);
+// What apiSetAudioMediaFFmpegFilter would answer for the chain, without a sound to set it on. Without a
+// slide, the chain is tried on the format that a new slide has.
+TERVYN_BASE_API int32_t apiCheckAudioFFmpegFilter(Slide* slide, const char* text);
 
 }  // namespace tervyn

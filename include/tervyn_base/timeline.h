@@ -153,6 +153,8 @@ TERVYN_BASE_API int32_t apiSetMediaClipList(Slide* slide, SlideSource* source, i
 TERVYN_BASE_API int32_t apiSetMediaVideoFilter(Slide* slide, SlideSource* source, const FilterNode* filters);
 // An FFmpeg filter chain for the source's pictures; null or empty removes it.
 TERVYN_BASE_API int32_t apiSetMediaVideoFFmpegFilter(Slide* slide, SlideSource* source, const char* text);
+// What apiSetMediaVideoFFmpegFilter would answer for the chain, without a source to set it on.
+TERVYN_BASE_API int32_t apiCheckVideoFFmpegFilter(const char* text);
 TERVYN_BASE_API int32_t apiSetMediaUserDraw(Slide* slide, SlideSource* source, QZUserDrawCallback callback, void* user);
 TERVYN_BASE_API int32_t apiSetMediaTryBigImage(Slide* slide, SlideSource* source, int32_t enabled);
 // Has a playing preview open the source earlier than others, for files that are slow to start.

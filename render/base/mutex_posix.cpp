@@ -1,12 +1,12 @@
 #include "render/base/mutex_posix.h"
 
-#include <cstdio>
+#include "core/log.h"
 
 namespace tervyn {
 namespace {
 
 void report(const char* failure) {
-    std::printf("mutex_posix error:%s\n", failure);
+    QZLogPrint(SdkLogLevel::Error, "mutex_posix error:%s\n", failure);
 }
 
 }  // namespace

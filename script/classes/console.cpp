@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "core/log.h"
 #include "script/classes/classes.h"
 
 namespace tervyn::qjs {
@@ -10,7 +9,7 @@ Value print(const Call& call) {
     for (size_t index = 0; index < call.argumentCount() && line.size() < kMaxStringLength; ++index) {
         line += (index > 0 ? " " : "") + call.argument(index).toString();
     }
-    std::puts(line.c_str());
+    QZLogPrint(SdkLogLevel::Debug, "%s\n", line.c_str());
     return call.context().undefined();
 }
 

@@ -1,4 +1,6 @@
 // Brush definitions, tip files and the choice of cells.
+#include <tervyn.h>
+
 #include "doodle/brush/auto_brush.h"
 #include "doodle/brush/brush_math.h"
 #include "doodle/brush/brush_registry.h"
@@ -13,6 +15,7 @@ namespace tervyn::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using Bytes = std::vector<uint8_t>;
 
 struct GbrHeader {
@@ -185,12 +188,13 @@ TEST_F(Brushes, GihFilesPutTheirCellsOnOneSheet) {
 TEST(Resources, LoadPicturesOncePremultipliedAndWithinTheirLimit) {
     CoreResourceInterfaceImpl resources;
     const std::string path = scratchPath("late.png");
-    testing::internal::CaptureStdout();
+    const std::string logFile = scratchPath("resources.log");
+    QZSetLogType(QZ_LOG_TO_FILE, logFile.c_str());
     EXPECT_FALSE(resources.loadOrPutResource(path));
-    EXPECT_EQ(
-        testing::internal::GetCapturedStdout(),
-        "error : CoreResourceInterfaceImpl::loadOrPutResourceImpl failed to load the bitmap, invalid argument 385 "
-        "------ \n");
+    QZSetLogType(QZ_LOG_OFF, nullptr);
+    EXPECT_THAT(readFile(logFile).value_or(""),
+                HasSubstr("error : CoreResourceInterfaceImpl::loadOrPutResourceImpl failed to load the bitmap, invalid "
+                          "argument 385 ------ \n"));
     Picture(300, 150, {255, 100, 0, 128}).save(path);
     const AutoPtr<CoreImage> image = resources.loadOrPutResource(path, 100);
     ASSERT_TRUE(image);

@@ -76,6 +76,26 @@ TEST(Music, AMissingFileFailsTheExportButNotThePreview) {
     expectTones(Sound::load(project.exportTo()), {{0.5, 440}});
 }
 
+TEST(Music, SettersRefuseWhatNoBuildCanUseAndKeepTheOldValue) {
+    TestProject project;
+    project.add(kRed);
+    const std::string tone = makeTone("tone.wav", 1);
+    EXPECT_EQ(QZAddAudioMedia(project, tone.c_str(), -1, 0, 0, 0, seconds(1)), nullptr);
+    QZAudioMedia* music = QZAddAudioMedia(project, tone.c_str(), 0.5, 0, 0, 0, seconds(1));
+    std::array<float, QZ_EQ_BAND_COUNT> frequencies{};
+    std::array<float, QZ_EQ_BAND_COUNT> gains{NAN};
+    int row = 0;
+    for (const int32_t result :
+         {QZSetAudioMediaVolFactor(music, -3), QZSetAudioMediaVolFactor(music, 5000), QZSetAudioMediaEffect(music, 99),
+          QZSetAudioMediaEffect(music, -1), QZSetAudioMediaNsLevel(music, 99), QZSetAudioMediaNsLevel(music, -1),
+          QZSetAudioMediaFFmpegFilter(music, "not a filter ("),
+          QZSetAudioMediaEQ(music, frequencies.data(), gains.data())}) {
+        EXPECT_ERROR(result, QZ_ERROR_INVALID) << "row " << row;
+        ++row;
+    }
+    EXPECT_NEAR(Sound::load(project.exportTo("out.wav")).level(0.2, 0.8), 0.25, 0.01);
+}
+
 TEST(Music, PushedSamplesPlay) {
     TestProject project;
     project.add(kRed, 0, 2);

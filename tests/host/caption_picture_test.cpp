@@ -96,6 +96,17 @@ TEST_F(CaptionPicture, AStickersKeyFramesAreFractionsAndCountFromItsStart) {
     EXPECT_EQ(ink(3.5), kStickerBox);
 }
 
+TEST_F(CaptionPicture, KeyFramesAddedOutOfOrderPlayInTimeOrder) {
+    QZCaption* sticker = addSticker();
+    const CaptionKeyFrame late{.nTime = seconds(2), .rect = {0.5f, 0.5f, 1, 1}, .fScale = 1};
+    const CaptionKeyFrame early{.rect = {0, 0, 0.5f, 0.5f}, .fScale = 1};
+    ASSERT_TRUE(QZCreateCaptionKeyFrameAniamtion(sticker, &late));
+    QZCaptionKeyFrame* moved = QZCreateCaptionKeyFrameAniamtion(sticker, &late);
+    ASSERT_OK(QZUpdateCaptionKeyFrameAniamtionParam(sticker, moved, &early));
+    EXPECT_EQ(ink(0), (Box{0, 0, 160, 90}));
+    EXPECT_EQ(ink(1), (Box{80, 45, 240, 135}));
+}
+
 TEST_F(CaptionPicture, ASequenceLoopsOrPlaysItsRanges) {
     addFile(sequence("numbered", R"("type": 1)"));
     expectFrames({{0, 0}, {0.1, 1}, {0.3, 3}, {0.4, 0}, {1.4, 2}});

@@ -123,6 +123,17 @@ TEST_F(CaptionInProject, ABoundCaptionShowsWithItsSceneAndTakesPartInItsTransiti
     EXPECT_EQ(distance(project.snapshot(6), both), 0);
 }
 
+TEST_F(CaptionInProject, IsNotBoundToAnotherProjectsScene) {
+    const Text text = addText();
+    const Picture shown = project.snapshot(1);
+    ASSERT_GT(shown.count(kWhite), 100);
+    TestProject other;
+    const Placed elsewhere = other.add(kRed, 0, 4);
+    EXPECT_ERROR(QZCaptionBindScence(other, text.caption, elsewhere.scene), QZ_ERROR_INVALID);
+    EXPECT_EQ(distance(project.snapshot(1), shown), 0);
+    EXPECT_EQ(distance(other.snapshot(1), Picture(other.width, other.height, kRed)), 0);
+}
+
 TEST_F(CaptionInProject, LengthensTheTimelineForAsLongAsItIsThere) {
     project.startPreview();
     const Text text = addText(itemParam(), captionParam(0, 6));

@@ -62,6 +62,17 @@ TEST_F(KeyFrameTest, ARectangleOfKeyFramesPlacesThePictureByItsDisplayMode) {
     EXPECT_EQ(project.snapshot(3).boundsOf(kRed), (Box{64, 41, 128, 67}));
 }
 
+TEST_F(KeyFrameTest, KeyFramesAddedOutOfOrderPlayInTimeOrder) {
+    project.add(kBlue, 0, 4);
+    QZMedia* media = project.addPictureInPicture(stillFile(Picture(64, 36, kRed)), {0.5f, 0, 1, 0.5f}, 0, 4).media;
+    const QZKeyFrame late{.time = seconds(3), .showRect = {0.5f, 0.5f, 0.75f, 0.75f}, .alpha = 1};
+    const QZKeyFrame early{.time = seconds(1), .showRect = {0, 0, 0.25f, 0.25f}, .alpha = 1};
+    ASSERT_NE(QZMediaAddKeyFrameAnimation(media, &late), nullptr);
+    ASSERT_NE(QZMediaAddKeyFrameAnimation(media, &early), nullptr);
+    EXPECT_EQ(project.snapshot(1).boundsOf(kRed), (Box{0, 0, 32, 18}));
+    EXPECT_EQ(project.snapshot(2).boundsOf(kRed), (Box{32, 18, 64, 36}));
+}
+
 TEST_F(KeyFrameTest, TheClipAndTheAngleAreKeyFramedToo) {
     QZMedia* media = project.add(Picture::quadrants(128, 72), 0, 4).media;
     const QZKeyFrame keys[] = {

@@ -79,6 +79,8 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
              QZSetMediaAudioNsLevel(media, 5),
              QZSetMediaAudioMediaEQ(media, nullptr, nullptr),
              QZSetMediaAudioFFmpegFilter(media, tooLong.c_str()),
+             QZSetMediaAudioFFmpegFilter(video, "not a filter ("),
+             QZSetMediaFFmpegFilter(media, "not a filter ("),
              QZSetMediaHDR(media, 0.5f),
              QZSetMediaHDR(video, 1),
              QZSetMediaBlur(media, &unterminated),
@@ -86,12 +88,20 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
              QZSetMediaAIMatting(media, 1, 1, ""),
              QZSetMediaMaskImg(media, tooLong.c_str()),
              QZSetMediaAnimation(media, tooLong.c_str(), QZ_ANIMATION_IN, 0, 1),
+             QZSetMediaAnimation(media, nullptr, 7, 0, 1),
+             QZSetMediaAnimation(media, nullptr, -1, 0, 1),
              QZSetMediaSpecialEffect(media, tooLong.c_str(), 0, 0),
              QZSetMediaAnimationCycleDuration(media, 0),
              QZPushMediaStreamData(media, 2, 2, 3, nullptr, 0),
          }) {
         EXPECT_ERROR(result, QZ_ERROR_INVALID) << "row " << row;
         ++row;
+    }
+    const std::string missing = scratchPath("missing.png");
+    const std::string notAPicture = scratchFile("text.png", "text");
+    for (const std::string& path : {missing, notAPicture}) {
+        EXPECT_ERROR(QZSetMediaMaskImg(media, path.c_str()), QZ_ERROR_CANNOT_OPEN) << path;
+        EXPECT_ERROR(QZSetMediaMaskVideo(media, path.c_str()), QZ_ERROR_CANNOT_OPEN) << path;
     }
     EXPECT_EQ(QZSetMediaBackGroundGaussBlurIntensity(media, 0.5f), 0);
     EXPECT_EQ(QZSceneAddStream(scene, 16, 16, 3), nullptr);
@@ -190,6 +200,8 @@ TEST(Media, SpeedCurveDurations) {
     // The second point is too close to the first, and the third too close to the end.
     EXPECT_EQ(durationOf({{0, 0.5}, {0.02, 4}, {0.99, 0.5}}), seconds(8));
     EXPECT_THAT(durationOf({{0, 1}, {1, 2}}), testing::AllOf(testing::Gt(seconds(2.4)), testing::Lt(seconds(2.8))));
+    // Without a curve there is no curve duration.
+    EXPECT_EQ(durationOf({}), 0);
 }
 
 class MediaEdit : public StagedEditTest {
@@ -262,6 +274,15 @@ TEST_P(MediaEdit, KeepsItsPlaceInTheStackUntilSentToTheBottom) {
     expectColors({{2, kRed}});
     EXPECT_EQ(QZSetMediaStatus(lower, 0), 0);
     expectColors({{0.5, kBlue}, {2, kBlue}});
+}
+
+TEST(Media, AMediaRefusedTheBottomOutsideAScenesGoesOnTop) {
+    TestProject project;
+    QZScene* scene = project.add(kRed).scene;
+    QZMedia* loose = QZSceneCreateMedia(stillFile(Picture(128, 72, kBlue)).c_str());
+    EXPECT_ERROR(QZSetMediaScenceBottomMost(project, loose), QZ_ERROR_INVALID);
+    ASSERT_OK(QZSceneAddMediaHandle(scene, loose));
+    EXPECT_THAT(project.snapshot().at(64, 36), IsColor(kBlue));
 }
 
 TEST_P(MediaEdit, HidesAndShows) {

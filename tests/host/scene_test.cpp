@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "tests/host/edit_stages.h"
 #include "tests/support/clips.h"
 
@@ -147,12 +149,31 @@ TEST(Scene, TranslucentBackgroundColoursArePremultipliedLikeEveryPixel) {
     EXPECT_THAT(preview.snapshot().at(5, 5), IsColor({128, 0, 64, 192}));
 }
 
-TEST(Scene, AnUnreadableBackgroundImageFailsTheBuild) {
+TEST_P(SceneEdit, AMissingOrUnreadableBackgroundImageIsRefused) {
+    QZScene* scene = project.add(Picture(72, 72, kRed)).scene;
+    EXPECT_OK(QZSetSceneBackGroundImage(scene, stillFile(Picture(8, 8, kGreen)).c_str()));
+    enterStage();
+    for (const std::string& path : {scratchFile("text.png", "text"), scratchPath("missing.png"), std::string()}) {
+        EXPECT_ERROR(QZSetSceneBackGroundImage(scene, path.c_str()), QZ_ERROR_CANNOT_OPEN) << path;
+    }
+    EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kGreen));
+}
+
+TEST(Scene, PicturesDeletedAfterTheyWereSetAreLeftOut) {
     TestProject project;
-    QZScene* scene = project.add(kRed).scene;
-    project.startPreview();
-    EXPECT_ERROR(QZSetSceneBackGroundImage(scene, scratchFile("text.png", "text").c_str()), QZ_ERROR_CANNOT_OPEN);
-    EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kRed));
+    QZMedia* masked = project.add(Picture::quadrants(128, 72), 0, 1).media;
+    QZScene* framed = project.add(Picture(72, 72, kRed), 1, 2).scene;
+    const std::string mask = stillFile(Picture(32, 32, kBlack).fill({0, 0, 32, 16}, kWhite));
+    const std::string background = stillFile(Picture(8, 8, kGreen));
+    ASSERT_OK(QZSetMediaMaskImg(masked, mask.c_str()));
+    ASSERT_OK(QZSetSceneBackGroundImage(framed, background.c_str()));
+    EXPECT_THAT(project.snapshot(1.5).at(5, 36), IsColor(kGreen));
+
+    std::filesystem::remove(mask);
+    std::filesystem::remove(background);
+    EXPECT_THAT(project.snapshot(0.5).at(32, 18), IsColor(kRed));
+    EXPECT_THAT(project.snapshot(1.5).at(64, 36), IsColor(kRed));
+    EXPECT_EQ(project.exportFrames().size(), 20U);
 }
 
 TEST_P(SceneEdit, MovesAndHides) {
@@ -274,7 +295,11 @@ TEST_P(TransitionEdit, SetBeforeItsSceneIsAdded) {
     EXPECT_ERROR(QZSetSceneTransition(project, first, scratchPath("missing").c_str(), 1), QZ_ERROR_CANNOT_OPEN);
     EXPECT_ERROR(QZSetSceneTransition(project, first, scratchFile("old.divu", "?").c_str(), 1), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZSetSceneTransition(project, first, nullptr, 1), QZ_ERROR_INVALID);
-    EXPECT_OK(QZSetSceneTransition(project, first, "", 1));
+    EXPECT_ERROR(QZSetSceneTransition(project, first, "", 1), QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSetSceneTransitionWithGrayImage(project, first, "", 1), QZ_ERROR_INVALID);
+    // A package's folder, where its file was meant.
+    scratchFile("wave/config.json", R"({"builtIn": "overlap"})");
+    EXPECT_ERROR(QZSetSceneTransition(project, first, scratchPath("wave").c_str(), 1), QZ_ERROR_INVALID);
     EXPECT_TRUE(isWiping(1.5));
 }
 

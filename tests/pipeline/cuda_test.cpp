@@ -1,3 +1,4 @@
+#include "core/log.h"
 #include "pipeline/cuda_interop.h"
 #include "tests/pipeline/test_frame.h"
 
@@ -50,9 +51,13 @@ TEST_F(CudaTest, ADriverThatLacksAnEntryPointCostsOnlyTheHardwareFrames) {
     ASSERT_TRUE(driver);
     frame.add(kBlue);
     addHardwareFrame(Picture(32, 24, kWhite), 1, TestFrame::kWhole);
+    setSdkLogMode(SdkLogMode::StandardOutput, std::nullopt);
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_THAT(render().at(8, 8), IsColor(kBlue));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot load cuInit\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::EndsWith("] Cannot load cuInit\n"));
+    setSdkLogMode(SdkLogMode::Off, std::nullopt);
 }
 
 }  // namespace

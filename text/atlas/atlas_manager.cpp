@@ -1,8 +1,8 @@
 #include "text/atlas/atlas_manager.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/log.h"
 #include "text/glyph/glyph_image.h"
 #include "text/paragraph/rect_math.h"
 
@@ -51,7 +51,7 @@ AtlasResult AtlasManager::updateGlyphAtlas(GlyphSubRun& subRun, GrDeferredUpload
 
 AtlasResult AtlasManager::CreateGlyph(const GlyphSubRun& subRun, GrDeferredUploadTarget& target, Glyph& glyph) {
     if (subRun.glyphBounds.isEmpty()) {
-        std::fputs("Glyph creation area invalid.\n", stderr);
+        QZLogWrite(SdkLogLevel::Error, "Glyph creation area invalid.\n");
         return AtlasResult::Error;
     }
     TextAtlas& atlas = *slotOf(subRun.maskFormat);

@@ -1,8 +1,8 @@
 #include "text/label/glyph_flush.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/log.h"
 #include "text/label_log.h"
 #include "text/renderer/sdf_renderer.h"
 
@@ -59,7 +59,7 @@ void GlyphFlush::prepareEntry(LabelGlyphEntry& entry, LabelLetter* letter) {
     }
     const skgpu::TextAtlas* atlas = resources_.atlasManager.CreateTextAtlas(entry.subRun.maskFormat);
     if (!atlas) {
-        std::fputs("Could not allocate backing texture for atlas\n", stderr);
+        QZLogWrite(SdkLogLevel::Error, "Could not allocate backing texture for atlas\n");
         return;
     }
     skgpu::AtlasResult result = resources_.atlasManager.updateGlyphAtlas(entry.subRun, *this);
