@@ -59,6 +59,21 @@ TEST(FirstMovie, PutsThePhotoOverTheClip) {
     EXPECT_THAT(middle.atFraction(0.6, 0.25), IsColor(kGreen, kCodecError));
 }
 
+// Runs a program that loses an input as it starts its export: what it printed. An instrumented build must be told that
+// its runtime is not the first library.
+std::string outputWhenAnInputVanishes(const std::string& input, const std::string& command) {
+    return runCommand(
+        "! VANISHING_INPUT='" + input + "' LD_PRELOAD='" + (executableFolder() / "libvanishing_input.so").string() +
+        "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" " + command + " 2>&1");
+}
+
+TEST(FirstMovie, TellsTheKindOfErrorWhenAnInputVanishes) {
+    const std::string photo = stillFile(Picture(64, 36, kWhite));
+    const std::string command =
+        built("first_movie").string() + " " + quadrantsClip() + " " + photo + " " + scratchPath("first.mp4");
+    EXPECT_EQ(outputWhenAnInputVanishes(photo, command), "the export started\nfailed with an error of kind 2\n");
+}
+
 TEST(FirstMovie, IsTheProgramOfTheReadme) {
     const std::string program = readFile(sourcePath("examples/first_movie.c")).value();
     EXPECT_THAT(readFile(sourcePath("README.md")).value(), testing::HasSubstr("```c\n" + program + "```\n"));
@@ -124,6 +139,15 @@ TEST(DemoMovie, ShowsEachOfItsParts) {
     const Rgba ungraded = frameAt(footage + "/sea.mp4", 2).atFraction(0.9, 0.55);
     EXPECT_LT(frames[12].atFraction(0.9, 0.55).b, ungraded.b - 15) << "grade";
     EXPECT_GT(Sound::load(movie).level(1, 20), 0.05) << "music";
+}
+
+TEST(DemoMovie, TellsTheKindOfErrorWhenAnInputVanishes) {
+    const std::string footage = scratchPath("footage");
+    run(sourcePath("examples/demo/make-footage"), executableFolder(), footage, "360", "1");
+    const std::string command = built("demo_movie").string() + " " + footage + " " + scratchPath("demo.mp4") + " 360 1";
+    EXPECT_THAT(outputWhenAnInputVanishes(footage + "/night.png", command),
+                testing::AllOf(testing::StartsWith("the export started\n"),
+                               testing::EndsWith("\nthe export failed with an error of kind 2\n")));
 }
 
 TEST(InstalledTree, ServesAHostFromAnyFolderEvenWhenMoved) {
