@@ -150,6 +150,32 @@ TEST(DemoMovie, TellsTheKindOfErrorWhenAnInputVanishes) {
                                testing::EndsWith("\nthe export failed with an error of kind 2\n")));
 }
 
+// Builds and installs edit_picture as a host does whose build finds Tervyn with CMake in the installed tree.
+std::string hostBuiltWithCmake(const fs::path& prefix) {
+    const fs::path source = scratchPath("cmake-host");
+    fs::create_directories(source);
+    for (const char* file : {"edit_picture.c", "example.h"}) {
+        fs::copy_file(sourcePath("examples/") + file, source / file);
+    }
+    writeFile((source / "CMakeLists.txt").string(), R"(cmake_minimum_required(VERSION 3.25)
+project(host C)
+find_package(Tervyn 1 REQUIRED)
+add_executable(host edit_picture.c ${EXTRA_SOURCES})
+target_compile_definitions(host PRIVATE TERVYN_PACKAGES="${Tervyn_PACKAGES_DIR}")
+target_link_libraries(host PRIVATE Tervyn::Tervyn m)
+install(TARGETS host)
+)");
+    const fs::path build = scratchPath("cmake-host-build");
+    run(TERVYN_CMAKE, "-S", source, "-B", build, "-DCMAKE_PREFIX_PATH=" + prefix.string(),
+        "-DCMAKE_C_COMPILER=" TERVYN_C_COMPILER, "-DCMAKE_C_FLAGS=" TERVYN_HOST_FLAGS,
+        "-DEXTRA_SOURCES=" TERVYN_HOST_SOURCES);
+    run(TERVYN_CMAKE, "--build", build);
+    // Installing drops the run path of the build, so that only the package's own is left.
+    const fs::path installed = scratchPath("cmake-host-installed");
+    run(TERVYN_CMAKE, "--install", build, "--prefix", installed);
+    return (installed / "bin/host").string();
+}
+
 TEST(InstalledTree, ServesAHostFromAnyFolderEvenWhenMoved) {
     run(TERVYN_CMAKE, "--install", executableFolder().parent_path(), "--prefix", scratchPath("staged"));
     const fs::path prefix = scratchPath("moved");
@@ -164,6 +190,10 @@ TEST(InstalledTree, ServesAHostFromAnyFolderEvenWhenMoved) {
     EXPECT_THAT(run("ldd", host), testing::Not(testing::HasSubstr(libraryFolder().string())));
 
     const fs::path installed = runCommand("printf %s $(" + ask + "--variable=libdir)");
+    const std::string cmakeHost = hostBuiltWithCmake(prefix);
+    expectPostcard(cmakeHost);
+    EXPECT_THAT(run("ldd", cmakeHost), testing::Not(testing::HasSubstr(libraryFolder().string())));
+
     for (const char* file : {"libLenvix.so", "libQZExif.so", "Ossavel/libMattora.so", "face_small.dat"}) {
         EXPECT_TRUE(fs::exists(installed / file)) << file;
     }
