@@ -2,7 +2,9 @@
 # The installed tree can be moved as a whole.
 
 include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
 set(TERVYN_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/tervyn)
+set(TERVYN_INSTALL_PACKAGESDIR ${CMAKE_INSTALL_DATADIR}/tervyn/packages)
 
 install(TARGETS Tervyn TervynBase Lenvix QZExif LIBRARY DESTINATION ${TERVYN_INSTALL_LIBDIR})
 install(TARGETS Mattora LIBRARY DESTINATION ${TERVYN_INSTALL_LIBDIR}/Ossavel)
@@ -18,3 +20,12 @@ foreach(folder INCLUDEDIR LIBDIR DATADIR)
 endforeach()
 configure_file(cmake/tervyn.pc.in tervyn.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tervyn.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# For hosts that build with CMake.
+set(TERVYN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tervyn)
+configure_package_config_file(cmake/TervynConfig.cmake.in TervynConfig.cmake
+                              INSTALL_DESTINATION ${TERVYN_INSTALL_CMAKEDIR}
+                              PATH_VARS CMAKE_INSTALL_INCLUDEDIR TERVYN_INSTALL_LIBDIR TERVYN_INSTALL_PACKAGESDIR)
+write_basic_package_version_file(TervynConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/TervynConfig.cmake ${PROJECT_BINARY_DIR}/TervynConfigVersion.cmake
+        DESTINATION ${TERVYN_INSTALL_CMAKEDIR})

@@ -36,6 +36,13 @@ bool folderExists(const std::string& path) {
     return fs::is_directory(path, error);
 }
 
+bool isSameFile(const std::string& first, const std::string& second) {
+    struct stat one {};
+    struct stat other {};
+    return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
 std::optional<std::string> readFile(const std::string& path, size_t limit) {
     const auto stamp = fileStamp(path);
     if (!stamp || static_cast<size_t>(stamp->size) > limit) return std::nullopt;

@@ -21,6 +21,8 @@ File FileOpenUtf8(const std::string& path, std::string_view mode);
 // True for a regular file; a folder, pipe or device is none.
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
+// Whether both paths lead to one file, whatever their spelling and through any links. False when either is missing.
+bool isSameFile(const std::string& first, const std::string& second);
 
 inline constexpr size_t kDefaultFileLimit = size_t{256} << 20;
 

@@ -51,6 +51,13 @@ int32_t runSteps(VirtualVideoObj& project, std::span<const BuildStep> steps) {
     return kOk;
 }
 
+// Failures that fewer threads, no profile and no image cache may cure. The others would fail again the same way, and
+// the retry would only have changed the settings of later exports.
+bool mayPassWithFewerResources(int32_t failure) {
+    const ErrorKind kind = errorKind(failure);
+    return kind == ErrorKind::OutOfMemory || kind == ErrorKind::StepFailed || kind == ErrorKind::VideoEncoderRefused;
+}
+
 int32_t retryWithFewerResources(VirtualVideoObj& project) {
     QZImageCacheClear();
     project.imageCacheOff = true;
@@ -66,7 +73,7 @@ int32_t startExport(VirtualVideoObj& project) {
     apiSetOptimizeForNet(project.slide);
     const int32_t result = apiEditMedia(project.slide);
     QZLogPrint(SdkLogLevel::Debug, "QZEditMedia OUT! ret:%d time:%" PRId64 "\n", result, QZGetSystemTimeMs() - startMs);
-    return result < 0 ? retryWithFewerResources(project) : result;
+    return mayPassWithFewerResources(result) ? retryWithFewerResources(project) : result;
 }
 
 // These wait for the frame being drawn, or are polled all the time, so they do without the edit lock.
@@ -99,6 +106,8 @@ int32_t QZEditMedia(QZProject* hVirtualVideo) {
     QZErrorCallback callback = nullptr;
     std::optional<ErrorNotice> notice;
     const int32_t result = withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
+        // A second export would rebuild the slide under the first.
+        if (apiEditMediaIsRunning(project.slide) != 0) return invalidError();
         project.previewBuilt = false;
         if (const int32_t prepared = runSteps(project, kFirstSteps); prepared < 0) return prepared;
         const int32_t started = guarded([&] { return startExport(project); });
@@ -126,11 +135,13 @@ int32_t QZEditStop(QZProject* hVirtualVideo) {
     return result;
 }
 
+// A negative progress is the code of the failure, whole.
 int32_t QZEditProgress(QZProject* hVirtualVideo) {
-    return findProject(hVirtualVideo) ? askSlide(hVirtualVideo, apiEditProgress) / kStepsPerPercent : invalidError();
+    const int32_t progress = findProject(hVirtualVideo) ? askSlide(hVirtualVideo, apiEditProgress) : invalidError();
+    return progress < 0 ? progress : progress / kStepsPerPercent;
 }
 
 double QZEditProgressEx(QZProject* hVirtualVideo) {
-    if (!findProject(hVirtualVideo)) return invalidError();
-    return static_cast<double>(askSlide(hVirtualVideo, apiEditProgress)) / kStepsPerPercent;
+    const int32_t progress = findProject(hVirtualVideo) ? askSlide(hVirtualVideo, apiEditProgress) : invalidError();
+    return progress < 0 ? progress : static_cast<double>(progress) / kStepsPerPercent;
 }

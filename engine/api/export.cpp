@@ -110,6 +110,10 @@ int32_t apiEditProgress(Slide* slide) {
     return withSlide(slide, [](Slide& owner) { return owner.exportJob.progress(); });
 }
 
+int32_t apiEditMediaIsRunning(Slide* slide) {
+    return withSlide(slide, [](Slide& owner) { return owner.exportJob.isRunning() ? 1 : 0; });
+}
+
 int32_t apiEditMediaPause(Slide* slide) {
     return withSlide(slide, [](Slide& owner) { owner.exportJob.setPaused(true); });
 }

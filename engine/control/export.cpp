@@ -160,13 +160,16 @@ std::unique_ptr<Work> prepareExport(std::shared_ptr<SlideState> slide, ExportSet
     TimeRange range = settings.limit;
     PixelSize frameSize;
     std::vector<std::string> files;
+    std::vector<std::string> inputs;
     {
         const auto timeline = slide->timeline.lock();
         range.end = std::min(range.end > 0 ? range.end : kEndless, timeline->duration());
         frameSize = timeline->frameSize.even();
         output.hasSound = timeline->hasSound();
         files = timeline->files();
+        inputs = timeline->inputs();
     }
+    output.refuseToReplace(inputs);
     if (range.length() <= 0) fail(ErrorKind::NothingToExport, "there is nothing to export");
     checkFilesExist(*slide, files);
     output.video.size =

@@ -6,6 +6,12 @@
 #include "tervyn_base/export.h"
 
 namespace tervyn::engine {
+namespace {
+
+// The progress of work that was stopped.
+constexpr int32_t kStopped = errorCode(ErrorKind::StepFailed);
+
+}  // namespace
 
 void JobControl::report(int64_t done, int64_t total) {
     const double share = static_cast<double>(done) / static_cast<double>(std::max<int64_t>(total, 1));
@@ -53,17 +59,21 @@ void Job::start(const std::function<std::unique_ptr<Work>()>& prepare, Listener 
 void Job::run(JobControl& control, std::unique_ptr<Work> work, const Listener& listener) {
     int32_t message = QZ_MESSAGE_EXPORT_FINISHED;
     int32_t error = 0;
+    int32_t progress = kProgressComplete;
     try {
         work->run(control);
     } catch (...) {
-        message = control.stop().stop_requested() ? QZ_MESSAGE_EXPORT_STOPPED : QZ_MESSAGE_EXPORT_FAILED;
-        if (message == QZ_MESSAGE_EXPORT_FAILED) setLastError(error = currentFailure());
+        // A stop is told as no failure, but the progress must show that the work has ended.
+        const bool stopped = control.stop().stop_requested();
+        message = stopped ? QZ_MESSAGE_EXPORT_STOPPED : QZ_MESSAGE_EXPORT_FAILED;
+        progress = stopped ? kStopped : currentFailure();
+        if (!stopped) setLastError(error = progress);
     }
     work.reset();
     {
         const std::lock_guard lock(control.mutex_);
         control.running_ = false;
-        if (message != QZ_MESSAGE_EXPORT_STOPPED) control.progress_ = error ? error : kProgressComplete;
+        control.progress_ = progress;
         control.changed_.notify_all();
     }
     if (listener) listener(message, error);
@@ -89,6 +99,12 @@ int32_t Job::progress() {
     const auto current = control();
     const std::lock_guard lock(current->mutex_);
     return current->progress_;
+}
+
+bool Job::isRunning() {
+    const auto current = control();
+    const std::lock_guard lock(current->mutex_);
+    return current->running_;
 }
 
 std::shared_ptr<JobControl> Job::control() {

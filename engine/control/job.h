@@ -50,7 +50,9 @@ public:
     void setPaused(bool paused);
     // Waits for the work to end.
     void stop();
+    // Up to complete; negative once the work has failed or was stopped.
     int32_t progress();
+    bool isRunning();
 
 private:
     static void run(JobControl& control, std::unique_ptr<Work> work, const Listener& listener);

@@ -107,6 +107,7 @@ void completeFrom(const MediaFacts& input, OutputSettings& output) {
 
 std::unique_ptr<Work> prepareReversal(ReversalSettings settings) {
     require(!settings.input.empty() && !settings.output.path.empty() && !isRtmpAddress(settings.input));
+    settings.output.refuseToReplace({settings.input});
     const MediaFacts input = probe(settings.input);
     if (!input.hasVideo()) fail(ErrorKind::CannotDecode, "no video in " + settings.input);
     TimeRange& cut = settings.cut;

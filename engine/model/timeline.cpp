@@ -47,6 +47,20 @@ std::vector<std::string> Timeline::files() const {
     return paths;
 }
 
+std::vector<std::string> Timeline::inputs() const {
+    std::vector<std::string> paths;
+    const auto add = [&](const std::string& path) {
+        if (!path.empty()) paths.push_back(path);
+    };
+    for (const auto& [id, source] : sources) add(source.media->path);
+    for (const Group& group : groups) {
+        for (const Element& element : group.elements) add(element.placement.grayImagePath);
+    }
+    for (const auto& [id, node] : nodes) add(node.placement.grayImagePath);
+    for (const auto& [id, sound] : sounds) add(sound.chain.path);
+    return paths;
+}
+
 std::list<Group>::iterator Timeline::position(Id group) {
     const auto found = std::ranges::find(groups, group, &Group::id);
     require(found != groups.end());

@@ -27,6 +27,8 @@ struct Timeline {
     bool hasSound() const;
     // The files that an export would read.
     std::vector<std::string> files() const;
+    // Every file that the slide names, shown or not.
+    std::vector<std::string> inputs() const;
 
     std::list<Group>::iterator position(Id group);
     Group& group(Id id) { return *position(id); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/units.h"
 
@@ -34,6 +35,8 @@ struct OutputSettings {
 
     // Lowers the frame rate to what the container can show.
     void limitFrameRate();
+    // Fails when the path leads to one of these files: writing would replace what is being read.
+    void refuseToReplace(const std::vector<std::string>& inputs) const;
 };
 
 }  // namespace tervyn::engine

@@ -222,12 +222,16 @@ static void exportTo(QZProject* project, const char* path) {
     CHECK(QZSetOutPath(project, path));
     CHECK(QZSetVideoBitrate(project, 4000000));
     CHECK(QZEditMedia(project));
-    for (int shown = -1; shown < 100; poll(NULL, 0, 100)) {
-        const int percent = CHECK(QZEditProgress(project));
-        if (percent != shown) fprintf(stderr, "\r[%-*.*s] %3d%%", barLength, barLength * percent / 100, kBar, percent);
+    int percent = 0;
+    for (int shown = -1; percent >= 0 && shown < 100; poll(NULL, 0, 100)) {
+        percent = QZEditProgress(project);
+        if (percent >= 0 && percent != shown) {
+            fprintf(stderr, "\r[%-*.*s] %3d%%", barLength, barLength * percent / 100, kBar, percent);
+        }
         shown = percent;
     }
     fputc('\n', stderr);
+    checkResult(percent, "the export");
 }
 
 int main(int argc, char** argv) {

@@ -40,14 +40,16 @@ int32_t QZEnableHWDecoder(QZProject* hVirtualVideo, int32_t bEnable);
 int32_t QZEditMediaUseAgentProcess(QZProject* hVirtualVideo);
 
 /* Starts the export and returns; a failure here is also told to the error callback. The file appears only when it is
- * complete, so an export that fails or is stopped leaves an earlier file as it was. */
+ * complete, so an export that fails or is stopped leaves an earlier file as it was. Refused while the last export
+ * runs, and for an output that is one of the project's files under any name (QZ_ERROR_CANNOT_CREATE_OUTPUT). */
 int32_t QZEditMedia(QZProject* hVirtualVideo);
 int32_t QZEditMediaPause(QZProject* hVirtualVideo);
 int32_t QZEditMediaContinue(QZProject* hVirtualVideo);
 /* Waits until the export has ended; it therefore fails inside a callback that the export makes for a frame. */
 int32_t QZEditStop(QZProject* hVirtualVideo);
 
-/* Percent, whole or in tenths: 100 once the file is in place. Negative after a failure; QZGetLastErrorCode says why. */
+/* Percent, whole or in tenths: 100 once the file is in place. After a failure the error code itself, and after
+ * QZEditStop one of the kind QZ_ERROR_STEP_FAILED. */
 int32_t QZEditProgress(QZProject* hVirtualVideo);
 double QZEditProgressEx(QZProject* hVirtualVideo);
 

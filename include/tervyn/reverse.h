@@ -22,9 +22,9 @@ int32_t QZMediaReverseSetFps(QZMediaReverse* hReverse, double dFps);
 int32_t QZMediaReverseSetVideoBitrate(QZMediaReverse* hReverse, int32_t nBitsPerSecond);
 int32_t QZMediaReverseSetEnocdeThreads(QZMediaReverse* hReverse, int32_t nThreads);
 
-/* Starts the job and returns. */
+/* Starts the job and returns. The output may not be the input file, under any name. */
 int32_t QZMediaReverseEncode(QZMediaReverse* hReverse);
-/* 0 to 1000, the last once the file is in place; an error code after a failure. */
+/* 0 to 1000, the last once the file is in place; an error code after a failure or a stop. */
 int32_t QZMediaReverseGetProgress(QZMediaReverse* hReverse);
 /* Both wait until the job has ended; a stopped job leaves no file. */
 int32_t QZMediaReverseStop(QZMediaReverse* hReverse);

@@ -35,11 +35,14 @@ TERVYN_BASE_API int32_t apiEnableHWEncoder(Slide* slide, int32_t enabled);
 TERVYN_BASE_API int32_t apiEnableHWDecoder(Slide* slide, int32_t enabled);
 TERVYN_BASE_API int32_t apiEditMediaUseAgentProcess(Slide* slide);
 
-// Checks the inputs, opens the output under a temporary name and starts the export's threads.
+// Checks the inputs, opens the output under a temporary name and starts the export's threads. An output that is
+// one of the slide's files, under any name, fails with kind 6.
 // It ends with a QZ_MESSAGE_EXPORT_ message and may then be started again.
 TERVYN_BASE_API int32_t apiEditMedia(Slide* slide);
-// 0 to kProgressComplete, or the error code once the export has failed.
+// 0 to kProgressComplete, or an error code once the export has failed or was stopped.
 TERVYN_BASE_API int32_t apiEditProgress(Slide* slide);
+// 1 from a successful apiEditMedia until its export has ended, else 0.
+TERVYN_BASE_API int32_t apiEditMediaIsRunning(Slide* slide);
 TERVYN_BASE_API int32_t apiEditMediaPause(Slide* slide);
 TERVYN_BASE_API int32_t apiEditMediaContinue(Slide* slide);
 // Waits until the encode callback is no longer called, and leaves the target as it was.

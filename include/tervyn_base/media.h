@@ -73,9 +73,9 @@ TERVYN_BASE_API int32_t apiMediaReverseSetOutputPath(MediaReverse* job, const ch
 TERVYN_BASE_API int32_t apiMediaReverseSetFps(MediaReverse* job, double framesPerSecond);
 TERVYN_BASE_API int32_t apiMediaReverseSetVideoBitrate(MediaReverse* job, int32_t bitsPerSecond);
 TERVYN_BASE_API int32_t apiMediaReverseSetEnocdeThreads(MediaReverse* job, int32_t threads);
-// Starts the job on its own thread.
+// Starts the job on its own thread. An output that is the input file fails with kind 6.
 TERVYN_BASE_API int32_t apiMediaReverseEncode(MediaReverse* job);
-// 0 to 1000, the last once the file is in place; the error code after a failure.
+// 0 to 1000, the last once the file is in place; an error code after a failure or a stop.
 TERVYN_BASE_API int32_t apiMediaReverseGetProgress(MediaReverse* job);
 // Both wait for the job's thread. A stopped job leaves no file.
 TERVYN_BASE_API int32_t apiMediaReverseStop(MediaReverse* job);

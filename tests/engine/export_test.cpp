@@ -125,10 +125,21 @@ TEST_F(ExportTest, HonoursRateRangePaddingProfileAndKeyFrames) {
     EXPECT_EQ(runCommand("ffprobe -v error -show_entries packet=flags -of csv " + target + " | grep -c K"), "5\n");
 }
 
-TEST_F(ExportTest, MayReplaceItsOwnInput) {
-    apiSetLimitOutTime(slide, kSec, 0);
-    ASSERT_EQ(slide.exportTo(movie), kProgressComplete);
-    EXPECT_EQ(numbersOf(movie), countFrom(25, 25));
+TEST_F(ExportTest, RefusesToReplaceAnyFileThatTheSlideNames) {
+    const std::string still = Picture(8, 8, kRed).save(scratchPath("still.png"));
+    const std::string music = makeTone("tone.wav", 2);
+    apiSetSlideGroupShowStatus(slide, slide.addClip(still, 0, kSec).group, 1);
+    apiAddAudioMedia2(slide, music.c_str(), 0, 0, 2);
+    std::filesystem::create_symlink(movie, scratchPath("link.mp4"));
+    std::filesystem::create_hard_link(music, scratchPath("music.wav"));
+    const std::string unchanged[] = {*readFile(movie), *readFile(still), *readFile(music)};
+    for (const std::string& target :
+         {scratchPath("out/../clip.mp4"), scratchPath("link.mp4"), scratchPath("music.wav"), still}) {
+        SCOPED_TRACE(target);
+        EXPECT_THAT(slide.startExport(target), IsError(ErrorKind::CannotCreateOutput));
+    }
+    EXPECT_EQ((std::array{*readFile(movie), *readFile(still), *readFile(music)}), std::to_array(unchanged));
+    EXPECT_EQ(slide.exportTo(target), kProgressComplete);
 }
 
 TEST_F(ExportTest, RefusesToStartWhatCannotWork) {
@@ -196,6 +207,7 @@ TEST_F(ExportTest, PausesContinuesAndStops) {
     apiEditMediaContinue(slide);
     ASSERT_TRUE(eventually([&] { return apiEditProgress(slide) == 400; }));
     ASSERT_EQ(apiStopEdit(slide), kOk);
+    EXPECT_THAT(apiEditProgress(slide), IsError(ErrorKind::StepFailed));
     EXPECT_EQ(frames, 20);
     EXPECT_THAT(slide.messages(), ElementsAre(QZ_MESSAGE_EXPORT_STOPPED));
     expectTargetUntouched();
@@ -298,12 +310,18 @@ TEST_F(ReversalTest, ReversesTheSoundOfTheCutToo) {
 
 TEST_F(ReversalTest, WritesNothingForABadInputOrWhenStopped) {
     EXPECT_THAT(reverse(scratchFile("empty.mp4", "")), IsError(ErrorKind::CannotOpen));
-    apiMediaReverseSetInputFile(job, makeNumberedClip("clip.mp4", 500, "-g 500").c_str());
+    const std::string movie = makeNumberedClip("clip.mp4", 500, "-g 500");
+    apiMediaReverseSetInputFile(job, movie.c_str());
     apiMediaReverseSetMaxCacheSize(job, 1);
     ASSERT_EQ(apiMediaReverseEncode(job), kOk);
     ASSERT_EQ(apiMediaReverseStop(job), kOk);
-    EXPECT_LT(apiMediaReverseGetProgress(job), kProgressComplete);
+    EXPECT_THAT(apiMediaReverseGetProgress(job), IsError(ErrorKind::StepFailed));
     EXPECT_EQ(countEntries(scratchPath()), 2);
+
+    const std::string bytes = *readFile(movie);
+    apiMediaReverseSetOutputPath(job, (scratchPath() + "/./clip.mp4").c_str());
+    EXPECT_THAT(apiMediaReverseEncode(job), IsError(ErrorKind::CannotCreateOutput));
+    EXPECT_EQ(readFile(movie), bytes);
 }
 
 }  // namespace

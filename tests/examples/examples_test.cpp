@@ -59,6 +59,21 @@ TEST(FirstMovie, PutsThePhotoOverTheClip) {
     EXPECT_THAT(middle.atFraction(0.6, 0.25), IsColor(kGreen, kCodecError));
 }
 
+// Runs a program that loses an input as it starts its export: what it printed. An instrumented build must be told that
+// its runtime is not the first library.
+std::string outputWhenAnInputVanishes(const std::string& input, const std::string& command) {
+    return runCommand(
+        "! VANISHING_INPUT='" + input + "' LD_PRELOAD='" + (executableFolder() / "libvanishing_input.so").string() +
+        "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" " + command + " 2>&1");
+}
+
+TEST(FirstMovie, TellsTheKindOfErrorWhenAnInputVanishes) {
+    const std::string photo = stillFile(Picture(64, 36, kWhite));
+    const std::string command =
+        built("first_movie").string() + " " + quadrantsClip() + " " + photo + " " + scratchPath("first.mp4");
+    EXPECT_EQ(outputWhenAnInputVanishes(photo, command), "the export started\nfailed with an error of kind 2\n");
+}
+
 TEST(FirstMovie, IsTheProgramOfTheReadme) {
     const std::string program = readFile(sourcePath("examples/first_movie.c")).value();
     EXPECT_THAT(readFile(sourcePath("README.md")).value(), testing::HasSubstr("```c\n" + program + "```\n"));
@@ -126,6 +141,41 @@ TEST(DemoMovie, ShowsEachOfItsParts) {
     EXPECT_GT(Sound::load(movie).level(1, 20), 0.05) << "music";
 }
 
+TEST(DemoMovie, TellsTheKindOfErrorWhenAnInputVanishes) {
+    const std::string footage = scratchPath("footage");
+    run(sourcePath("examples/demo/make-footage"), executableFolder(), footage, "360", "1");
+    const std::string command = built("demo_movie").string() + " " + footage + " " + scratchPath("demo.mp4") + " 360 1";
+    EXPECT_THAT(outputWhenAnInputVanishes(footage + "/night.png", command),
+                testing::AllOf(testing::StartsWith("the export started\n"),
+                               testing::EndsWith("\nthe export failed with an error of kind 2\n")));
+}
+
+// Builds and installs edit_picture as a host does whose build finds Tervyn with CMake in the installed tree.
+std::string hostBuiltWithCmake(const fs::path& prefix) {
+    const fs::path source = scratchPath("cmake-host");
+    fs::create_directories(source);
+    for (const char* file : {"edit_picture.c", "example.h"}) {
+        fs::copy_file(sourcePath("examples/") + file, source / file);
+    }
+    writeFile((source / "CMakeLists.txt").string(), R"(cmake_minimum_required(VERSION 3.25)
+project(host C)
+find_package(Tervyn 1 REQUIRED)
+add_executable(host edit_picture.c ${EXTRA_SOURCES})
+target_compile_definitions(host PRIVATE TERVYN_PACKAGES="${Tervyn_PACKAGES_DIR}")
+target_link_libraries(host PRIVATE Tervyn::Tervyn m)
+install(TARGETS host)
+)");
+    const fs::path build = scratchPath("cmake-host-build");
+    run(TERVYN_CMAKE, "-S", source, "-B", build, "-DCMAKE_PREFIX_PATH=" + prefix.string(),
+        "-DCMAKE_C_COMPILER=" TERVYN_C_COMPILER, "-DCMAKE_C_FLAGS=" TERVYN_HOST_FLAGS,
+        "-DEXTRA_SOURCES=" TERVYN_HOST_SOURCES);
+    run(TERVYN_CMAKE, "--build", build);
+    // Installing drops the run path of the build, so that only the package's own is left.
+    const fs::path installed = scratchPath("cmake-host-installed");
+    run(TERVYN_CMAKE, "--install", build, "--prefix", installed);
+    return (installed / "bin/host").string();
+}
+
 TEST(InstalledTree, ServesAHostFromAnyFolderEvenWhenMoved) {
     run(TERVYN_CMAKE, "--install", executableFolder().parent_path(), "--prefix", scratchPath("staged"));
     const fs::path prefix = scratchPath("moved");
@@ -140,6 +190,10 @@ TEST(InstalledTree, ServesAHostFromAnyFolderEvenWhenMoved) {
     EXPECT_THAT(run("ldd", host), testing::Not(testing::HasSubstr(libraryFolder().string())));
 
     const fs::path installed = runCommand("printf %s $(" + ask + "--variable=libdir)");
+    const std::string cmakeHost = hostBuiltWithCmake(prefix);
+    expectPostcard(cmakeHost);
+    EXPECT_THAT(run("ldd", cmakeHost), testing::Not(testing::HasSubstr(libraryFolder().string())));
+
     for (const char* file : {"libLenvix.so", "libQZExif.so", "Ossavel/libMattora.so", "face_small.dat"}) {
         EXPECT_TRUE(fs::exists(installed / file)) << file;
     }

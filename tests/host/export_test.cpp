@@ -122,9 +122,51 @@ TEST_F(Export, PausesContinuesAndStopsWithoutTouchingAnEarlierFile) {
     ASSERT_OK(QZEditMediaContinue(project));
     EXPECT_TRUE(eventually([&] { return QZEditProgressEx(project) > pausedAt + 0.25; }));
 
-    ASSERT_OK(QZEditStop(project));
-    EXPECT_LT(QZEditProgress(project), 100);
+    // As a host does: one thread waits for the progress and another stops the export.
+    std::thread stopper([&] { EXPECT_OK(QZEditStop(project)); });
+    EXPECT_ERROR(project.waitForExport(), QZ_ERROR_STEP_FAILED);
+    stopper.join();
+    EXPECT_LT(QZEditProgressEx(project), 0);
     expectUntouched(path);
+}
+
+TEST_F(Export, ASecondStartIsRefusedAndChangesNothing) {
+    ASSERT_OK(QZSetVideoProfile(project, "baseline"));
+    startEndlessExport();
+    EXPECT_ERROR(QZEditMedia(project), QZ_ERROR_INVALID);
+    ASSERT_OK(QZEditStop(project));
+
+    ASSERT_OK(QZEditSetLimitTime(project, 0, seconds(0.5)));
+    EXPECT_EQ(probeStream(project.exportTo(), 'v', "profile"), "Constrained Baseline");
+}
+
+TEST_F(Export, RefusesToWriteOverAnyOfItsInputs) {
+    static std::vector<int32_t> notices;
+    notices.clear();
+    QZSetErrorNotifyCB(project, [](int32_t code, const char*) { notices.push_back(code); });
+    const std::string clip = makeClip("clip.mp4", {Picture(128, 72, kBlue)});
+    const std::string mask = makeClip("mask.mp4", {Picture(128, 72, kWhite)});
+    const std::string overlay = makeClip("overlay.mp4", {Picture(128, 72, kRed)});
+    const std::string music = makeTone("music.wav", 1);
+    const std::string photo = stillFile(Picture(128, 72, kYellow));
+    ASSERT_OK(QZSetMediaMaskVideo(project.add(clip, 2, 3).media, mask.c_str()));
+    ASSERT_TRUE(QZAddOverlay(project, overlay.c_str(), 0, seconds(1)));
+    ASSERT_TRUE(QZAddAudioMedia(project, music.c_str(), 1, 0, 0, 0, seconds(1)));
+    project.add(photo, 3, 4);
+    ASSERT_OK(QZSetVideoProfile(project, "baseline"));
+    fs::create_symlink(clip, scratchPath("link.mp4"));
+
+    for (const std::string& input : {scratchPath("link.mp4"), scratchPath() + "/./mask.mp4", overlay, music, photo}) {
+        SCOPED_TRACE(input);
+        const std::optional<std::string> before = readFile(input);
+        ASSERT_OK(QZSetOutPath(project, input.c_str()));
+        EXPECT_ERROR(QZEditMedia(project), QZ_ERROR_CANNOT_CREATE_OUTPUT);
+        EXPECT_EQ(readFile(input), before);
+    }
+    EXPECT_EQ(notices, std::vector(5, int32_t{QZ_ERROR_CANNOT_CREATE_OUTPUT}));
+    const std::string path = project.exportTo();
+    EXPECT_EQ(probeStream(path, 'v', "profile"), "Constrained Baseline") << "no retry with fewer resources";
+    EXPECT_EQ(decodeFrames(path).size(), 40u);
 }
 
 TEST_F(Export, EndsWithItsProject) {

@@ -36,18 +36,22 @@ private:
 
 class Interruption : public testing::Test {
 protected:
-    // The kind of error that the host learns from a failed export, or 0.
+    // The kind of error that the host learns from a failed export, or 0. A failure that comes later is the progress,
+    // which is then the very code that the engine reports.
     int32_t failureOfExport(
         TestProject& project, const std::function<void()>& meanwhile = [] {}) {
         EXPECT_OK(QZSetOutPath(project, output.c_str()));
         const int32_t started = QZEditMedia(project);
         meanwhile();
         if (started < 0) return errorKindOf(started);
-        if (project.waitForExport() == 100) return 0;
+        const int32_t progress = project.waitForExport();
+        if (progress == 100) return 0;
         int32_t low = 0;
         int32_t high = 0;
         QZGetLastErrorCode(&low, &high);
-        return 65536 - low;
+        EXPECT_EQ(progress, static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | static_cast<uint32_t>(low)));
+        EXPECT_EQ(QZEditProgressEx(project), progress);
+        return errorKindOf(progress);
     }
 
     void expectOnlyTheEarlierFile() {
