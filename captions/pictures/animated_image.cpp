@@ -36,6 +36,12 @@ std::optional<fs::path> makePrivateFolder() {
 
 }  // namespace
 
+const CaptionFrame& frameShownAt(const std::vector<CaptionFrame>& frames, int64_t time) {
+    const auto next =
+        std::find_if(frames.begin() + 1, frames.end(), [&](const CaptionFrame& frame) { return frame.time > time; });
+    return *(next - 1);
+}
+
 std::unique_ptr<AnimatedImage> AnimatedImage::open(const std::string& path) {
     int32_t width = 0;
     int32_t height = 0;
@@ -63,12 +69,12 @@ AnimatedImage::~AnimatedImage() {
 }
 
 std::string AnimatedImage::frameAt(int64_t time) const {
-    if (duration_ > 0 && time > duration_) time %= duration_;
+    time = std::max<int64_t>(time, 0);
+    if (duration_ > 0) time %= duration_;
+    // Until a later frame is out, the last one may still give way to one that begins before the time.
     std::unique_lock lock(mutex_);
-    progressed_.wait(lock, [&] { return finished_ || (!frames_.empty() && frames_.back().time >= time); });
-    if (frames_.empty()) return {};
-    const auto found = std::ranges::find_if(frames_, [&](const CaptionFrame& frame) { return frame.time >= time; });
-    return found != frames_.end() ? found->path : frames_.back().path;
+    progressed_.wait(lock, [&] { return finished_ || (!frames_.empty() && frames_.back().time > time); });
+    return frames_.empty() ? std::string() : frameShownAt(frames_, time).path;
 }
 
 std::vector<CaptionFrame> AnimatedImage::frames() const {

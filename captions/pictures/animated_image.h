@@ -15,8 +15,11 @@ namespace tervyn {
 
 struct CaptionFrame {
     std::string path;  // empty for a frame that shows nothing
-    int64_t time = 0;  // microseconds from the start of the sequence
+    int64_t time = 0;  // microseconds from the start of the sequence, at which it begins to show
 };
+
+// The frame that has begun last by a time, or the first before any has; of a list that is not empty.
+const CaptionFrame& frameShownAt(const std::vector<CaptionFrame>& frames, int64_t time);
 
 // An animated PNG, WebP or GIF file. A thread of its own writes its frames as PNG files into a temporary folder that
 // belongs to this object alone and goes with it. Any thread may ask for frames.
@@ -29,8 +32,8 @@ public:
     AnimatedImage& operator=(const AnimatedImage&) = delete;
     ~AnimatedImage();
 
-    // The file of the first frame at or after a time, which wraps around; empty without frames. It waits for that
-    // frame, so that an export does not depend on how far the thread has come.
+    // The file of the frame shown at a time from the picture's start, which wraps around; empty without frames. It
+    // waits for that frame, so that an export does not depend on how far the thread has come.
     std::string frameAt(int64_t time) const;
     // Waits for them all.
     std::vector<CaptionFrame> frames() const;
