@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "captions/pictures/frame_seeker.h"
 #include "platform/pixel_size.h"
 
 namespace tervyn {
@@ -32,17 +34,18 @@ public:
     AnimatedImage& operator=(const AnimatedImage&) = delete;
     ~AnimatedImage();
 
-    // The file of the frame shown at a time from the picture's start, which wraps around; empty without frames. It
-    // waits for that frame, so that an export does not depend on how far the thread has come.
+    // The file of the frame shown at a time from the picture's start, which wraps around; empty without frames.
+    // A frame that the thread has not reached yet is decoded on its own, to the same pixels, so that an export
+    // neither depends on how far the thread has come nor waits for it.
     std::string frameAt(int64_t time) const;
-    // Waits for them all.
-    std::vector<CaptionFrame> frames() const;
 
 private:
     AnimatedImage(const std::string& path, PixelSize size, int64_t duration, std::filesystem::path folder);
 
     void ExtractAnimatedFramesThread(const std::stop_token& stop, const std::string& path, PixelSize size);
     void extractFrames(const std::stop_token& stop, const std::string& path, PixelSize size);
+    // Of the extracted frames, when they settle it.
+    std::optional<std::string> extractedFrameAt(int64_t time) const;
 
     const int64_t duration_;
     const std::filesystem::path folder_;
@@ -50,6 +53,7 @@ private:
     mutable std::condition_variable progressed_;
     std::vector<CaptionFrame> frames_;
     bool finished_ = false;
+    mutable FrameSeeker seeker_;
     std::jthread thread_;
 };
 

@@ -52,9 +52,11 @@ bool addListedFrames(CaptionFrameSet& set, const Caption& caption, Json list) {
     return !set.frames.empty();
 }
 
+// Its frames are taken as they are asked for, so that none waits for those before it.
 void addGifFrames(CaptionFrameSet& set, const std::string& path) {
     set.animation = AnimatedImage::open(path);
-    set.frames = set.animation ? set.animation->frames() : std::vector<CaptionFrame>{{path}};
+    set.frames.clear();
+    if (!set.animation) set.frames.push_back({path});
 }
 
 void addNumberedFrames(CaptionFrameSet& set, const Caption& caption) {
