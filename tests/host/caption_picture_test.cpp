@@ -139,8 +139,8 @@ TEST_F(CaptionPicture, AnAnimatedFileShowsEachFrameFromItsStartByTheStickersCloc
         SCOPED_TRACE(name);
         QZCaption* sticker = addFile(animatedFile(name, options, 4));
         expectFrames({{0.1, 0}, {0.35, 1}, {0.6, 2}, {0.85, 3}, {1.1, 0}}, 8);
-        ASSERT_OK(QZUpdateCaptionTimeline(sticker, seconds(1), seconds(4)));
-        expectFrames({{1.1, 0}, {1.6, 2}, {2.35, 1}}, 8);
+        ASSERT_OK(QZUpdateCaptionTimeline(sticker, seconds(0.6), seconds(4)));
+        expectFrames({{0.7, 0}, {1.2, 2}, {1.95, 1}}, 8);
         ASSERT_OK(QZClearCaptions(project));
     }
 }
