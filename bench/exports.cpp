@@ -150,6 +150,28 @@ void doodleFrames(QZProject* project, int strokes) {
     check(QZClearDoodle(project, &scribbles.block));
 }
 
+double timeSnapshot(QZProject* project, double time, std::vector<uint8_t>& pixels) {
+    const auto start = std::chrono::steady_clock::now();
+    check(QZGetSnapShot(project, seconds(time), 640, 360, pixels.data()));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A frame near the end of a long animated sticker against one near its start, each the first that a new sticker
+// shows.
+void gifSticker(QZProject* project, const std::string&) {
+    constexpr double kGifLength = 20;
+    resize(project, 640, 360);
+    addClip(project, "small.mp4", 0, kGifLength);
+    std::vector<uint8_t> pixels(640 * 360 * 4);
+    for (const auto& [name, time] : {std::pair{"late", kGifLength - 0.5}, {"early", 0.5}}) {
+        QZCaption* sticker = check(QZCreateCaptionFromConfigure("long.gif", QZ_TEMPLATE_STICKER));
+        check(QZUpdateCaptionTimeline(sticker, 0, seconds(kGifLength)));
+        check(QZAddCaption(project, sticker));
+        std::printf("%s %f\n", name, timeSnapshot(project, time, pixels));
+        check(QZDeleteCaption(sticker));
+    }
+}
+
 template <typename Build, typename... Arguments>
 auto movie(Build build, Arguments... arguments) {
     return [=](QZProject* project, const std::string& name) {
@@ -183,6 +205,7 @@ Workloads exportWorkloads() {
         {"scripted", movie(withEffect, "scripted/config.json")},
         {"doodle-1", [](QZProject* project, const std::string&) { doodleFrames(project, 1); }},
         {"doodle-200", [](QZProject* project, const std::string&) { doodleFrames(project, 200); }},
+        {"gif-sticker", gifSticker},
         {"dehaze", photo(QZSetMediaDehaze, 1.0f)},
         {"erase", photo(QZSetMediaErasure, "hole.png")},
     };

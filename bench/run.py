@@ -136,6 +136,16 @@ def captions(runs):
     compare("1000 captions, two in view, against none", thousand, none, "time", 1.25)
 
 
+def stickers(runs):
+    """Each frame of a GIF builds on the one before, so a late one cannot be decoded alone, but it need not wait for
+    every frame before it to be unpacked."""
+    if not (FILES / "long.gif").exists():
+        subprocess.run(ffmpeg("-f lavfi -i testsrc2=s=640x360:r=10:d=20 long.gif"), cwd=FILES, check=True)
+    ours, = medians(runs, "gif-sticker")
+    compare("a new GIF sticker's frame at 19.5 s against one at 0.5 s", {"seek": ours["late"]},
+            {"seek": ours["early"]}, "seek", 15)
+
+
 def scripts(runs):
     scripted, shader = medians(runs, "scripted", "shader")
     require_changed("tervyn-shader", *likeness.WHOLE)
@@ -155,7 +165,8 @@ def retouching(runs):
 
 
 def main():
-    groups = {group.__name__: group for group in (plain, edit, scale, preview, captions, scripts, doodles, retouching)}
+    groups = {group.__name__: group for group in (plain, edit, scale, preview, captions, stickers, scripts, doodles,
+                                                      retouching)}
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
     parser.add_argument("groups", nargs="*", metavar="GROUP", help=f"any of {', '.join(groups)}; all by default")
     parser.add_argument("--runs", type=int, default=3, help="runs to take the median of (3)")

@@ -1,7 +1,6 @@
 #include "captions/pictures/animated_image.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "core/log.h"
 #include "platform/files.h"
@@ -13,9 +12,6 @@ namespace tervyn {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A small file can claim any number of frames; this many fill no disk.
-constexpr size_t kMaxFrames = 10'000;
 
 bool mayBeAnimated(const std::string& path) {
     const std::string extension = fileExtension(path);
@@ -36,6 +32,12 @@ std::optional<fs::path> makePrivateFolder() {
 
 }  // namespace
 
+const CaptionFrame& frameShownAt(const std::vector<CaptionFrame>& frames, int64_t time) {
+    const auto next =
+        std::find_if(frames.begin() + 1, frames.end(), [&](const CaptionFrame& frame) { return frame.time > time; });
+    return *(next - 1);
+}
+
 std::unique_ptr<AnimatedImage> AnimatedImage::open(const std::string& path) {
     int32_t width = 0;
     int32_t height = 0;
@@ -53,6 +55,7 @@ std::unique_ptr<AnimatedImage> AnimatedImage::open(const std::string& path) {
 AnimatedImage::AnimatedImage(const std::string& path, PixelSize size, int64_t duration, fs::path folder)
     : duration_(duration),
       folder_(std::move(folder)),
+      seeker_(path, size, folder_),
       thread_([this, path, size](const std::stop_token& stop) { ExtractAnimatedFramesThread(stop, path, size); }) {}
 
 AnimatedImage::~AnimatedImage() {
@@ -63,18 +66,23 @@ AnimatedImage::~AnimatedImage() {
 }
 
 std::string AnimatedImage::frameAt(int64_t time) const {
-    if (duration_ > 0 && time > duration_) time %= duration_;
+    time = std::max<int64_t>(time, 0);
+    if (duration_ > 0) time %= duration_;
+    if (std::optional<std::string> extracted = extractedFrameAt(time)) return *extracted;
+    std::string sought = seeker_.frameAt(time);
+    if (!sought.empty()) return sought;
+
     std::unique_lock lock(mutex_);
-    progressed_.wait(lock, [&] { return finished_ || (!frames_.empty() && frames_.back().time >= time); });
-    if (frames_.empty()) return {};
-    const auto found = std::ranges::find_if(frames_, [&](const CaptionFrame& frame) { return frame.time >= time; });
-    return found != frames_.end() ? found->path : frames_.back().path;
+    progressed_.wait(lock, [&] { return finished_ || (!frames_.empty() && frames_.back().time > time); });
+    return frames_.empty() ? std::string() : frameShownAt(frames_, time).path;
 }
 
-std::vector<CaptionFrame> AnimatedImage::frames() const {
-    std::unique_lock lock(mutex_);
-    progressed_.wait(lock, [&] { return finished_; });
-    return frames_;
+std::optional<std::string> AnimatedImage::extractedFrameAt(int64_t time) const {
+    const std::scoped_lock lock(mutex_);
+    if (finished_ && frames_.empty()) return std::string();
+    // Until a later frame is out, the last one may still give way to one that begins before the time.
+    if (!finished_ && (frames_.empty() || frames_.back().time <= time)) return std::nullopt;
+    return frameShownAt(frames_, time).path;
 }
 
 void AnimatedImage::ExtractAnimatedFramesThread(const std::stop_token& stop, const std::string& path, PixelSize size) {
@@ -92,7 +100,7 @@ void AnimatedImage::ExtractAnimatedFramesThread(const std::stop_token& stop, con
 void AnimatedImage::extractFrames(const std::stop_token& stop, const std::string& path, PixelSize size) {
     const std::unique_ptr<ApngReader, decltype(&apiApngClose)> reader(apiApngLoad(path.c_str()), apiApngClose);
     std::vector<uint8_t> pixels(size.byteCount());
-    for (size_t index = 0; reader && index < kMaxFrames && !stop.stop_requested(); ++index) {
+    for (size_t index = 0; reader && index < kMaxAnimationFrames && !stop.stop_requested(); ++index) {
         CaptionFrame frame{folder_ / (std::to_string(index) + ".png")};
         if (apiApngReadNextFrame(reader.get(), size.width, size.height, pixels.data(), &frame.time) <= 0 ||
             !GDIPlusSaveImageToFile(size.width, size.height, pixels.data(), frame.path)) {

@@ -52,9 +52,11 @@ bool addListedFrames(CaptionFrameSet& set, const Caption& caption, Json list) {
     return !set.frames.empty();
 }
 
+// Its frames are taken as they are asked for, so that none waits for those before it.
 void addGifFrames(CaptionFrameSet& set, const std::string& path) {
     set.animation = AnimatedImage::open(path);
-    set.frames = set.animation ? set.animation->frames() : std::vector<CaptionFrame>{{path}};
+    set.frames.clear();
+    if (!set.animation) set.frames.push_back({path});
 }
 
 void addNumberedFrames(CaptionFrameSet& set, const Caption& caption) {
@@ -93,40 +95,32 @@ void settleSinglePicture(CaptionFrameSet& set, const Caption& caption) {
     if (!set.animation) set.frames.push_back({path});
 }
 
-// The frame that has begun last.
-const CaptionFrame& frameDuring(const CaptionFrameSet& set, int64_t time) {
-    const auto next = std::find_if(set.frames.begin() + 1, set.frames.end(),
-                                   [&](const CaptionFrame& frame) { return frame.time > time; });
-    return *(next - 1);
-}
-
 int64_t wrapped(int64_t time, int64_t length) {
     return length > 0 ? time % length : 0;
 }
 
-// Until the first frame begins, the last one of the round before stays.
-const CaptionFrame& loopingFrame(const CaptionFrameSet& set, int64_t elapsed) {
-    const int64_t length = set.ranges.front().end;
-    const int64_t time = length > 0 ? elapsed % length : elapsed;
-    return time < set.frames.front().time ? set.frames.back() : frameDuring(set, time);
+bool isPlainLoop(const std::vector<CaptionFrameRange>& ranges) {
+    return ranges.size() != 2 && ranges.size() != 3;
 }
 
-// The frame that is due next.
-const CaptionFrame& introFrame(const CaptionFrameSet& set, int64_t time) {
-    const auto due = std::ranges::find_if(set.frames, [&](const CaptionFrame& frame) { return frame.time >= time; });
-    return due != set.frames.end() ? *due : set.frames.front();
+// Where in the sequence the ranges are at a time since the caption's start.
+int64_t sequenceTime(const std::vector<CaptionFrameRange>& ranges, int64_t elapsed, int64_t span) {
+    if (ranges.empty()) return elapsed;
+    const int64_t introEnd = ranges.front().end;
+    if (isPlainLoop(ranges)) return introEnd > 0 ? elapsed % introEnd : elapsed;
+    if (elapsed <= introEnd) return elapsed;
+
+    const CaptionFrameRange& loop = ranges[1];
+    const int64_t outroStart = span - ranges.back().length();
+    if (ranges.size() == 3 && elapsed >= outroStart) return loop.end + elapsed - outroStart;
+    return loop.begin + wrapped(elapsed - introEnd, loop.length());
 }
 
+// In a plain loop, the last frame of the round before stays until the first one begins.
 const CaptionFrame& sequenceFrame(const CaptionFrameSet& set, int64_t elapsed, int64_t span) {
-    const bool hasOutro = set.ranges.size() == 3;
-    if (set.ranges.size() != 2 && !hasOutro) return loopingFrame(set, elapsed);
-    const int64_t introEnd = set.ranges.front().end;
-    if (elapsed <= introEnd) return hasOutro ? frameDuring(set, elapsed) : introFrame(set, elapsed);
-
-    const CaptionFrameRange& loop = set.ranges[1];
-    const int64_t outroStart = span - set.ranges.back().length();
-    if (hasOutro && elapsed >= outroStart) return frameDuring(set, loop.end + elapsed - outroStart);
-    return frameDuring(set, loop.begin + wrapped(elapsed - introEnd, loop.length()));
+    const int64_t time = sequenceTime(set.ranges, elapsed, span);
+    const bool beforeFirst = isPlainLoop(set.ranges) && time < set.frames.front().time;
+    return beforeFirst ? set.frames.back() : frameShownAt(set.frames, time);
 }
 
 const CaptionFrame& SelectFrameArrayImage(const CaptionFrameSet& set, int64_t elapsed, int64_t cycle) {
@@ -157,11 +151,12 @@ std::shared_ptr<CaptionFrameSet> LoadCaptionFrames(const Caption& caption) {
 }
 
 std::string SelectCaptionFrame(const CaptionFrameSet& set, const CaptionParam& caption, int64_t time) {
-    if (set.frames.empty()) return set.animation ? set.animation->frameAt(time) : std::string();
-    if (set.frames.size() == 1) return set.frames.front().path;
-
     const int64_t start = boundedTime(caption.nStartTime);
     const int64_t span = boundedTime(caption.nEndTime) - start;
+    if (set.frames.empty()) {
+        return set.animation ? set.animation->frameAt(sequenceTime(set.ranges, time - start, span)) : std::string();
+    }
+    if (set.frames.size() == 1) return set.frames.front().path;
     if (!set.playsEvenly) return sequenceFrame(set, time - start, span).path;
     const int64_t cycle = truncated<int64_t>(caption.fCycleDuration);
     return SelectFrameArrayImage(set, time - start, cycle != 0 ? cycle : span).path;

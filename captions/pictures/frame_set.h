@@ -25,7 +25,7 @@ struct CaptionFrameSet {
     std::vector<CaptionFrameRange> ranges;
     // The frames share the caption's cycle evenly, whatever their times.
     bool playsEvenly = false;
-    // The source of the frames or, without any, the picture itself.
+    // Without frames, the animated picture that gives them as they are asked for.
     std::unique_ptr<AnimatedImage> animation;
 };
 

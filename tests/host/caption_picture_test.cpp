@@ -22,10 +22,11 @@ protected:
         return scratchFile(folder + "/config.json", R"({"name": "f", "width": 40, "height": 40,)" + keys + "}");
     }
 
-    // The frame colours, half a second each.
-    static std::string animatedFile(const std::string& name, const std::string& options) {
+    // The frame colours, half a second each or as many a second as given.
+    static std::string animatedFile(const std::string& name, const std::string& options, int framesASecond = 2) {
         sequence("frames", R"("type": 1)");
-        return makeWithFfmpeg(name, "-framerate 2 -i " + scratchPath("frames/f%d.png") + " " + options);
+        return makeWithFfmpeg(name, "-framerate " + std::to_string(framesASecond) + " -i " +
+                                        scratchPath("frames/f%d.png") + " " + options);
     }
 
     void expectFrames(std::initializer_list<std::pair<double, int>> frames, int tolerance = 2) {
@@ -119,7 +120,7 @@ TEST_F(CaptionPicture, ASequenceLoopsOrPlaysItsRanges) {
     const std::string frames = R"("frameArray": [{"time": 0, "pic": 0}, {"time": 0.5, "pic": 1},
         {"time": 1, "pic": 2}, {"time": 1.5, "pic": 3}], "timeArray": [{"beginTime": 0, "endTime": 0.5}, )";
     addFile(sequence("intro", frames + R"({"beginTime": 0.5, "endTime": 1.5}])"));
-    expectFrames({{0, 0}, {0.2, 1}, {0.7, 1}, {1.2, 2}, {1.7, 1}, {3.3, 2}, {3.8, 1}});
+    expectFrames({{0, 0}, {0.2, 0}, {0.7, 1}, {1.2, 2}, {1.7, 1}, {3.3, 2}, {3.8, 1}});
     ASSERT_OK(QZClearCaptions(project));
 
     addFile(sequence("outro", frames + R"({"beginTime": 0.5, "endTime": 1.5}, {"beginTime": 1.5, "endTime": 2}])"));
@@ -137,16 +138,31 @@ TEST_F(CaptionPicture, ACaptionsFramesShareItsCycleEvenly) {
     expectFrames({{0, 3}, {0.5, 1}, {1.2, 0}, {1.9, 2}, {2.6, 1}});
 }
 
+constexpr std::array<std::pair<const char*, const char*>, 4> kAnimatedFormats{{
+    {"a.gif", ""},
+    {"a.png", "-f apng -plays 0"},
+    {"a.apng", "-plays 0"},
+    {"a.webp", "-c:v libwebp_anim -lossless 1 -pix_fmt bgra"},
+}};
+
+TEST_F(CaptionPicture, AnAnimatedFileShowsEachFrameFromItsStartByTheStickersClock) {
+    for (const auto& [name, options] : kAnimatedFormats) {
+        SCOPED_TRACE(name);
+        QZCaption* sticker = addFile(animatedFile(name, options, 4));
+        expectFrames({{0.1, 0}, {0.35, 1}, {0.6, 2}, {0.85, 3}, {1.1, 0}}, 8);
+        ASSERT_OK(QZUpdateCaptionTimeline(sticker, seconds(0.6), seconds(4)));
+        expectFrames({{0.7, 0}, {1.2, 2}, {1.95, 1}}, 8);
+        ASSERT_OK(QZClearCaptions(project));
+    }
+}
+
 TEST_F(CaptionPicture, AnimatedFilesPlayAndLeaveNothingBehind) {
     setenv("TMPDIR", fs::path(scratchPath("temp/x")).parent_path().c_str(), 1);
     const auto filesIn = [](const std::string& folder) {
         return std::ranges::count_if(fs::recursive_directory_iterator(folder),
                                      [](auto& entry) { return entry.is_regular_file(); });
     };
-    for (const auto& [name, options] : {std::pair{"a.gif", ""},
-                                        {"a.png", "-f apng -plays 0"},
-                                        {"a.apng", "-plays 0"},
-                                        {"a.webp", "-c:v libwebp_anim -lossless 1 -pix_fmt bgra"}}) {
+    for (const auto& [name, options] : kAnimatedFormats) {
         SCOPED_TRACE(name);
         const std::string path = animatedFile(name, options);
         const auto ownFiles = filesIn(scratchPath());
@@ -168,7 +184,7 @@ TEST_F(CaptionPicture, AGifIsASequenceOfATemplateOrTheBackgroundOfAText) {
                                  "textHeight": 10, "textContent": "H"})";
     for (const int32_t kind : {QZ_TEMPLATE_STICKER, QZ_TEMPLATE_CAPTION}) {
         addFile(scratchFile("gif/config.json", keys), kind);
-        expectFrames({{0, 0}, {1.5, 3}, {2.5, 1}}, 8);
+        expectFrames({{0, 0}, {0.7, 1}, {1.5, 3}, {2.5, 1}}, 8);
         ASSERT_OK(QZClearCaptions(project));
     }
 }
