@@ -115,8 +115,10 @@ TEST_F(CaptionText, StylesAndHighlightsRangesInEachUnitUntilTheTextChanges) {
         int32_t unit, start, end;
         int firstLetter, lastLetter;
     };
+    // A range of the code page takes the letters that it reaches into.
     for (const Case& range : {Case{QZ_RANGE_UTF16, 1, 3, 1, 2}, Case{QZ_RANGE_UTF8, 2, 3, 1, 1},
-                              Case{QZ_RANGE_CODE_PAGE, 0, 2, 0, 0}, Case{QZ_RANGE_CODE_PAGE, 3, 99, 2, 3}}) {
+                              Case{QZ_RANGE_CODE_PAGE, 0, 2, 0, 0}, Case{QZ_RANGE_CODE_PAGE, 0, 1, 0, 0},
+                              Case{QZ_RANGE_CODE_PAGE, 1, 3, 0, 1}, Case{QZ_RANGE_CODE_PAGE, 3, 99, 2, 3}}) {
         const CaptionTextStyle style{
             .nRangeUnit = range.unit, .nStart = range.start, .nEnd = range.end, .color = kRedColor};
         const CaptionTextSelect selection{range.unit, range.start, range.end, kGreenColor};
