@@ -4,6 +4,7 @@
 
 #include "captions/caption_list.h"
 #include "captions/passes/background_pass.h"
+#include "captions/passes/caption_reach.h"
 #include "captions/passes/caption_renders.h"
 #include "captions/passes/text_pass.h"
 #include "core/log.h"
@@ -39,14 +40,17 @@ int32_t drawCaption(const CaptionCanvas& canvas, Caption& caption, CaptionRender
     if (layout.picture) RenderCaptionBackgroundImage(canvas, caption, layout, pose);
 
     int32_t firstError = kOk;
+    ReachFinder reach(caption);
     auto render = renders.begin();
     for (CaptionItem& item : caption.items) {
         const bool isFirst = render == renders.begin();
         const auto place = isFirst ? layout.firstItem : layOutItem(canvas, caption, item, *render, layout);
         const int32_t result = place ? drawCaptionItem(canvas, item, *render, *place, pose) : kOk;
+        if (place) reach.add(item, *render, *place, canvas.frame);
         if (firstError > 0) firstError = result;
         ++render;
     }
+    if (firstError > 0) caption.reach = reach.result(canvas.frame);
     return firstError;
 }
 
@@ -84,14 +88,15 @@ int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHo
     if (!caption) return kOk;
     const std::scoped_lock lock(caption->mutex);
     if (!caption->showsAt(ctx.frameTime) || !isChosen(*caption, holders, choice, ctx.frameTime)) return kOk;
+    const PixelSize frame = ctx.captions->layoutFrame(target.size());
+    if (drawsNothingIn(*caption, frame, ctx.frameTime)) return kOk;
     SDFRendererImpl* labels = labelRendererOf(ctx);
     if (!labels) return kNoLabelRenderer;
 
     CaptionRenders& renders = ctx.state<CaptionRenders>();
     const SdkLogLevel level = renders.covers(*caption) ? SdkLogLevel::Debug : SdkLogLevel::Info;
     logStep(level, __func__, ctx, *caption, "start");
-    const CaptionCanvas canvas{ctx, target, ctx.captions->layoutFrame(target.size()), ctx.captions->ownFrame(),
-                               *labels};
+    const CaptionCanvas canvas{ctx, target, frame, ctx.captions->ownFrame(), *labels};
     labels->setViewSize(target.width, target.height);
     const int32_t result = drawCaption(canvas, *caption, renders.of(caption, *labels));
     canvas.resume();

@@ -64,9 +64,11 @@ auto withCaption(Handle* handle, int32_t invalid, Body&& body) noexcept {
         const auto record = findRecord(handle);
         using Result = decltype(guard_detail::resultOf(body, *record));
         if (!record) return guard_detail::failure<Result>(invalid);
-        const Caption& caption = caption_detail::captionOf(*record);
+        Caption& caption = caption_detail::captionOf(*record);
         const std::scoped_lock lock(caption.mutex);
-        return caption.released ? guard_detail::failure<Result>(invalid) : guard_detail::resultOf(body, *record);
+        if (caption.released) return guard_detail::failure<Result>(invalid);
+        caption.reach.reset();
+        return guard_detail::resultOf(body, *record);
     });
 }
 

@@ -225,6 +225,13 @@ TEST_F(TextAnimation, ABrokenPackageLeavesThePlainText) {
     EXPECT_TRUE(ink(1).empty());
 }
 
+TEST_F(TextAnimation, BringsATextFromBesideTheFrameIntoIt) {
+    ASSERT_OK(QZSetCaptionPosition(text.caption, {1.5f, 0.5f}));
+    EXPECT_TRUE(ink(1).empty());
+    set(letterAnimation("letter.position.x = -1;"), QZ_ANIMATION_SLOT_CYCLE, 0);
+    for (const double time : {1.0, 1.5}) EXPECT_THAT(ink(time), IsBox(resting)) << time;
+}
+
 TEST_F(TextAnimation, AConfigurationThatCannotBeReadIsRefusedOrLeavesThePlainText) {
     const std::string unreadable = writePackage("{ not json");
     for (const int32_t slot : {QZ_ANIMATION_SLOT_IN, QZ_ANIMATION_SLOT_OUT, QZ_ANIMATION_SLOT_CYCLE}) {
