@@ -1,6 +1,8 @@
 #include "captions/caption_pass.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "captions/caption_list.h"
 #include "captions/passes/background_pass.h"
@@ -32,25 +34,40 @@ bool isChosen(const Caption& caption, CaptionHolders holders, CaptionChoice choi
     return std::ranges::any_of(holders, [&](const FilterNode* holder) { return isHeldBy(caption, *holder, time); });
 }
 
+// Every item is laid out before any is drawn, so that a caption that turns out not to be seen is not drawn at all.
+std::vector<std::optional<TextPlace>> layOutItems(const CaptionCanvas& canvas, Caption& caption,
+                                                  CaptionRenders::Items& renders, const CaptionLayout& layout) {
+    std::vector<std::optional<TextPlace>> places;
+    ReachFinder reach(caption);
+    auto render = renders.begin();
+    for (const CaptionItem& item : caption.items) {
+        const bool isFirst = render == renders.begin();
+        places.push_back(isFirst ? layout.firstItem : layOutItem(canvas, caption, item, *render, layout));
+        if (places.back()) reach.add(item, *render, *places.back(), canvas.frame);
+        ++render;
+    }
+    caption.reach = reach.result(canvas.frame);
+    return places;
+}
+
 // An item that cannot be drawn does not keep the others from it.
 int32_t drawCaption(const CaptionCanvas& canvas, Caption& caption, CaptionRenders::Items& renders) {
     const CaptionLayout layout = layOutCaption(canvas, caption, renders.empty() ? nullptr : &renders.front());
     const CaptionPose pose = EvaluateCaptionKeyFrames(caption, canvas.frame, canvas.time());
     if (!pose.isFinite()) return invalidError();
+    const std::vector<std::optional<TextPlace>> places = layOutItems(canvas, caption, renders, layout);
+    if (drawsNothingIn(caption, canvas.frame, canvas.time())) return kOk;
     if (layout.picture) RenderCaptionBackgroundImage(canvas, caption, layout, pose);
 
     int32_t firstError = kOk;
-    ReachFinder reach(caption);
     auto render = renders.begin();
+    auto place = places.begin();
     for (CaptionItem& item : caption.items) {
-        const bool isFirst = render == renders.begin();
-        const auto place = isFirst ? layout.firstItem : layOutItem(canvas, caption, item, *render, layout);
-        const int32_t result = place ? drawCaptionItem(canvas, item, *render, *place, pose) : kOk;
-        if (place) reach.add(item, *render, *place, canvas.frame);
+        const int32_t result = *place ? drawCaptionItem(canvas, item, *render, **place, pose) : kOk;
         if (firstError > 0) firstError = result;
         ++render;
+        ++place;
     }
-    if (firstError > 0) caption.reach = reach.result(canvas.frame);
     return firstError;
 }
 
@@ -75,9 +92,11 @@ void logStep(SdkLogLevel level, const char* function, const OpenglCtx& ctx, cons
 }  // namespace
 
 std::vector<LayerKey> captionLayers(const OpenglCtx& ctx) {
+    const PixelSize frame = ctx.captions->layoutFrame(ctx.outputSize);
     std::vector<LayerKey> layers;
     ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
-        if (caption->showsAt(ctx.frameTime)) layers.push_back(caption->layer);
+        const bool isSeen = caption->showsAt(ctx.frameTime) && !drawsNothingIn(*caption, frame, ctx.frameTime);
+        if (isSeen) layers.push_back(caption->layer);
     });
     return layers;
 }
