@@ -8,7 +8,8 @@
 namespace tervyn {
 namespace {
 
-// The stroke, the blur and what rounding adds around the text's box, in font sizes; a shadow and a background add theirs.
+// The stroke, the blur and what rounding adds around the text's box, in font sizes; a shadow and a background add
+// theirs.
 constexpr float kInkMargin = 2;
 
 bool isAnimated(const AnimationSlots& slots) {
@@ -43,9 +44,8 @@ float largestFontSize(const CaptionItem& item, const CaptionRender& render, Pixe
 }
 
 bool isClear(const Caption& caption, const CaptionPose& pose) {
-    return std::ranges::none_of(caption.items, [&](const CaptionItem& item) {
-        return item.param.fAlpha * pose.textOpacity != 0;
-    });
+    return std::ranges::none_of(caption.items,
+                                [&](const CaptionItem& item) { return item.param.fAlpha * pose.textOpacity != 0; });
 }
 
 // How far the nearest point of the frame lies from `point`.
