@@ -14,6 +14,7 @@
 #include "tervyn_base/error_code.h"
 #include "tervyn_base/filter_node.h"
 #include "text/renderer/context_renderer.h"
+#include "text/renderer/label_cache.h"
 
 namespace tervyn {
 namespace {
@@ -34,40 +35,56 @@ bool isChosen(const Caption& caption, CaptionHolders holders, CaptionChoice choi
     return std::ranges::any_of(holders, [&](const FilterNode* holder) { return isHeldBy(caption, *holder, time); });
 }
 
-// Every item is laid out before any is drawn, so that a caption that turns out not to be seen is not drawn at all.
-std::vector<std::optional<TextPlace>> layOutItems(const CaptionCanvas& canvas, Caption& caption,
-                                                  CaptionRenders::Items& renders, const CaptionLayout& layout) {
-    std::vector<std::optional<TextPlace>> places;
-    ReachFinder reach(caption);
-    auto render = renders.begin();
-    for (const CaptionItem& item : caption.items) {
-        const bool isFirst = render == renders.begin();
-        places.push_back(isFirst ? layout.firstItem : layOutItem(canvas, caption, item, *render, layout));
-        if (places.back()) reach.add(item, *render, *places.back(), canvas.frame);
-        ++render;
+// Lays out the items of one caption and finds how far they reach.
+class ItemLayouts {
+public:
+    ItemLayouts(const CaptionCanvas& canvas, Caption& caption, CaptionRenders::Items& renders,
+                const CaptionLayout& layout)
+        : canvas_(canvas), caption_(caption), renders_(renders), layout_(layout), reach_(caption) {}
+
+    std::optional<TextPlace> layOut(size_t index, const CaptionItem& item) {
+        CaptionRender& render = renders_[index];
+        auto place = index == 0 ? layout_.firstItem : layOutItem(canvas_, caption_, item, render, layout_);
+        if (place) reach_.add(item, render, *place, canvas_.frame);
+        return place;
     }
-    caption.reach = reach.result(canvas.frame);
-    return places;
-}
+    void recordReach() { caption_.reach = reach_.result(canvas_.frame); }
+
+private:
+    const CaptionCanvas& canvas_;
+    Caption& caption_;
+    CaptionRenders::Items& renders_;
+    const CaptionLayout& layout_;
+    ReachFinder reach_;
+};
 
 // An item that cannot be drawn does not keep the others from it.
 int32_t drawCaption(const CaptionCanvas& canvas, Caption& caption, CaptionRenders::Items& renders) {
     const CaptionLayout layout = layOutCaption(canvas, caption, renders.empty() ? nullptr : &renders.front());
     const CaptionPose pose = EvaluateCaptionKeyFrames(caption, canvas.frame, canvas.time());
     if (!pose.isFinite()) return invalidError();
-    const std::vector<std::optional<TextPlace>> places = layOutItems(canvas, caption, renders, layout);
-    if (drawsNothingIn(caption, canvas.frame, canvas.time())) return kOk;
+
+    // Laying every item out before drawing any keeps a caption that turns out not to be seen from being drawn at all.
+    // Each label has to stay in the cache from its layout to its draw for that.
+    ItemLayouts items(canvas, caption, renders, layout);
+    const bool laysOutFirst = caption.items.size() <= LabelCacheInernal::kCapacity;
+    std::vector<std::optional<TextPlace>> places;
+    if (laysOutFirst) {
+        for (const CaptionItem& item : caption.items) places.push_back(items.layOut(places.size(), item));
+        items.recordReach();
+        if (drawsNothingIn(caption, canvas.frame, canvas.time())) return kOk;
+    }
     if (layout.picture) RenderCaptionBackgroundImage(canvas, caption, layout, pose);
 
     int32_t firstError = kOk;
-    auto render = renders.begin();
-    auto place = places.begin();
+    size_t index = 0;
     for (CaptionItem& item : caption.items) {
-        const int32_t result = *place ? drawCaptionItem(canvas, item, *render, **place, pose) : kOk;
+        const auto place = laysOutFirst ? places[index] : items.layOut(index, item);
+        const int32_t result = place ? drawCaptionItem(canvas, item, renders[index], *place, pose) : kOk;
         if (firstError > 0) firstError = result;
-        ++render;
-        ++place;
+        ++index;
     }
+    if (!laysOutFirst) items.recordReach();
     return firstError;
 }
 
