@@ -86,6 +86,26 @@ void withCaptions(QZProject* project, int count) {
     check(QZEditSetLimitTime(project, 0, seconds(kLength)));
 }
 
+// A letter at (`centreX`, 0.5), for the first `length` seconds.
+void addLetter(QZProject* project, double length, float centreX) {
+    const CaptionParam caption{.nStartTime = 0,
+                               .nEndTime = seconds(length),
+                               .bStretch = 1,
+                               .fCenterX = centreX,
+                               .fCenterY = 0.5f,
+                               .fScale = 1,
+                               .fOpacity = 1};
+    CaptionItemParam item{.szText = "A",
+                          .szFontName = "DejaVu Sans",
+                          .nFontSize = 24,
+                          .fAlpha = 1,
+                          .nAlignment = QZ_ALIGN_CENTER,
+                          .clrText = {1, 1, 1, 1}};
+    QZCaption* handle = check(QZCreateCaption(&caption));
+    check(QZCreateCaptionItem(handle, &item));
+    check(QZAddCaption(project, handle));
+}
+
 void inARow(QZProject* project, int clips, double length) {
     constexpr int kSourceLength = 100;
     resize(project, 640, 360);
@@ -93,6 +113,15 @@ void inARow(QZProject* project, int clips, double length) {
     for (int i = 0; i < clips; ++i) {
         addClip(project, "small.mp4", i * length, (i + 1) * length, std::fmod(i * length, kSourceLength));
     }
+}
+
+// Four seconds of a small clip, beside captions that show for all of them, each further to the right of the frame.
+void offFrameCaptions(QZProject* project, int count) {
+    constexpr double kShortLength = 4;
+    constexpr float kFirstCentreX = 3;
+    constexpr float kStep = 0.01f;
+    inARow(project, 1, kShortLength);
+    for (int i = 0; i < count; ++i) addLetter(project, kShortLength, kFirstCentreX + kStep * static_cast<float>(i));
 }
 
 void withEffect(QZProject* project, const char* package) {
@@ -198,6 +227,8 @@ Workloads exportWorkloads() {
         {"edit", movie(edit)},
         {"captions-1", movie(withCaptions, 1)},
         {"captions-1000", movie(withCaptions, 1000)},
+        {"off-frame-0", movie(offFrameCaptions, 0)},
+        {"off-frame-998", movie(offFrameCaptions, 998)},
         {"clips-500", movie(inARow, 500, 1.0)},
         {"clips-5", movie(inARow, 5, 100.0)},
         {"short", movie(inARow, 1, 50.0)},

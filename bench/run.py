@@ -134,6 +134,8 @@ def captions(runs):
         require_changed(movie, likeness.CAPTION)
     compare("one outlined caption against none", one, none, "time", 1.1)
     compare("1000 captions, two in view, against none", thousand, none, "time", 1.25)
+    alone, off_frame = medians(runs, "off-frame-0", "off-frame-998")
+    compare("998 captions outside a 640 x 360 frame against none", off_frame, alone, "time", 1.25)
 
 
 def stickers(runs):

@@ -110,12 +110,21 @@ struct CaptionContent {
     int32_t measureWidth = 0;
 };
 
+// How far a caption's drawing can reach from its centre, as its last layout found. It lets a frame in which the caption
+// cannot be seen leave it out, without laying it out again.
+struct CaptionReach {
+    PixelSize frame;   // that it was laid out in
+    float radius = 0;  // pixels, without the scale
+};
+
 struct Caption : CaptionContent, std::enable_shared_from_this<Caption> {
     mutable std::mutex mutex;
 
     // Pixels of the project's frame, without the scale, as last drawn.
     Size measuredSize;
     PixelSize measuredFrame;  // differs from the project's after an output of another shape
+    // Dropped by every change to the caption or its items, which may make it reach further.
+    std::optional<CaptionReach> reach;
     // Found on first use, unless its template has done that.
     std::shared_ptr<CaptionFrameSet> frames;
 

@@ -1,9 +1,12 @@
 #include "captions/caption_pass.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "captions/caption_list.h"
 #include "captions/passes/background_pass.h"
+#include "captions/passes/caption_reach.h"
 #include "captions/passes/caption_renders.h"
 #include "captions/passes/text_pass.h"
 #include "core/log.h"
@@ -11,6 +14,7 @@
 #include "tervyn_base/error_code.h"
 #include "tervyn_base/filter_node.h"
 #include "text/renderer/context_renderer.h"
+#include "text/renderer/label_cache.h"
 
 namespace tervyn {
 namespace {
@@ -31,22 +35,56 @@ bool isChosen(const Caption& caption, CaptionHolders holders, CaptionChoice choi
     return std::ranges::any_of(holders, [&](const FilterNode* holder) { return isHeldBy(caption, *holder, time); });
 }
 
+// Lays out the items of one caption and finds how far they reach.
+class ItemLayouts {
+public:
+    ItemLayouts(const CaptionCanvas& canvas, Caption& caption, CaptionRenders::Items& renders,
+                const CaptionLayout& layout)
+        : canvas_(canvas), caption_(caption), renders_(renders), layout_(layout), reach_(caption) {}
+
+    std::optional<TextPlace> layOut(size_t index, const CaptionItem& item) {
+        CaptionRender& render = renders_[index];
+        auto place = index == 0 ? layout_.firstItem : layOutItem(canvas_, caption_, item, render, layout_);
+        if (place) reach_.add(item, render, *place, canvas_.frame);
+        return place;
+    }
+    void recordReach() { caption_.reach = reach_.result(canvas_.frame); }
+
+private:
+    const CaptionCanvas& canvas_;
+    Caption& caption_;
+    CaptionRenders::Items& renders_;
+    const CaptionLayout& layout_;
+    ReachFinder reach_;
+};
+
 // An item that cannot be drawn does not keep the others from it.
 int32_t drawCaption(const CaptionCanvas& canvas, Caption& caption, CaptionRenders::Items& renders) {
     const CaptionLayout layout = layOutCaption(canvas, caption, renders.empty() ? nullptr : &renders.front());
     const CaptionPose pose = EvaluateCaptionKeyFrames(caption, canvas.frame, canvas.time());
     if (!pose.isFinite()) return invalidError();
+
+    // Laying every item out before drawing any keeps a caption that turns out not to be seen from being drawn at all.
+    // Each label has to stay in the cache from its layout to its draw for that.
+    ItemLayouts items(canvas, caption, renders, layout);
+    const bool laysOutFirst = caption.items.size() <= LabelCacheInernal::kCapacity;
+    std::vector<std::optional<TextPlace>> places;
+    if (laysOutFirst) {
+        for (const CaptionItem& item : caption.items) places.push_back(items.layOut(places.size(), item));
+        items.recordReach();
+        if (drawsNothingIn(caption, canvas.frame, canvas.time())) return kOk;
+    }
     if (layout.picture) RenderCaptionBackgroundImage(canvas, caption, layout, pose);
 
     int32_t firstError = kOk;
-    auto render = renders.begin();
+    size_t index = 0;
     for (CaptionItem& item : caption.items) {
-        const bool isFirst = render == renders.begin();
-        const auto place = isFirst ? layout.firstItem : layOutItem(canvas, caption, item, *render, layout);
-        const int32_t result = place ? drawCaptionItem(canvas, item, *render, *place, pose) : kOk;
+        const auto place = laysOutFirst ? places[index] : items.layOut(index, item);
+        const int32_t result = place ? drawCaptionItem(canvas, item, renders[index], *place, pose) : kOk;
         if (firstError > 0) firstError = result;
-        ++render;
+        ++index;
     }
+    if (!laysOutFirst) items.recordReach();
     return firstError;
 }
 
@@ -71,9 +109,11 @@ void logStep(SdkLogLevel level, const char* function, const OpenglCtx& ctx, cons
 }  // namespace
 
 std::vector<LayerKey> captionLayers(const OpenglCtx& ctx) {
+    const PixelSize frame = ctx.captions->layoutFrame(ctx.outputSize);
     std::vector<LayerKey> layers;
     ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
-        if (caption->showsAt(ctx.frameTime)) layers.push_back(caption->layer);
+        const bool isSeen = caption->showsAt(ctx.frameTime) && !drawsNothingIn(*caption, frame, ctx.frameTime);
+        if (isSeen) layers.push_back(caption->layer);
     });
     return layers;
 }
@@ -84,14 +124,15 @@ int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHo
     if (!caption) return kOk;
     const std::scoped_lock lock(caption->mutex);
     if (!caption->showsAt(ctx.frameTime) || !isChosen(*caption, holders, choice, ctx.frameTime)) return kOk;
+    const PixelSize frame = ctx.captions->layoutFrame(target.size());
+    if (drawsNothingIn(*caption, frame, ctx.frameTime)) return kOk;
     SDFRendererImpl* labels = labelRendererOf(ctx);
     if (!labels) return kNoLabelRenderer;
 
     CaptionRenders& renders = ctx.state<CaptionRenders>();
     const SdkLogLevel level = renders.covers(*caption) ? SdkLogLevel::Debug : SdkLogLevel::Info;
     logStep(level, __func__, ctx, *caption, "start");
-    const CaptionCanvas canvas{ctx, target, ctx.captions->layoutFrame(target.size()), ctx.captions->ownFrame(),
-                               *labels};
+    const CaptionCanvas canvas{ctx, target, frame, ctx.captions->ownFrame(), *labels};
     labels->setViewSize(target.width, target.height);
     const int32_t result = drawCaption(canvas, *caption, renders.of(caption, *labels));
     canvas.resume();

@@ -24,7 +24,8 @@ enum class CaptionChoice {
     BoundOnly  // for a scene's own picture
 };
 
-// The layers that hold a caption at the frame time, in the order of adding.
+// The layers that hold a caption at the frame time, in the order of adding, but for captions that cannot be seen in the
+// output.
 std::vector<LayerKey> captionLayers(const OpenglCtx& ctx);
 
 // Draws the caption of one layer over `target`, and leaves that bound. 1 or an error code.

@@ -64,9 +64,11 @@ auto withCaption(Handle* handle, int32_t invalid, Body&& body) noexcept {
         const auto record = findRecord(handle);
         using Result = decltype(guard_detail::resultOf(body, *record));
         if (!record) return guard_detail::failure<Result>(invalid);
-        const Caption& caption = caption_detail::captionOf(*record);
+        Caption& caption = caption_detail::captionOf(*record);
         const std::scoped_lock lock(caption.mutex);
-        return caption.released ? guard_detail::failure<Result>(invalid) : guard_detail::resultOf(body, *record);
+        if (caption.released) return guard_detail::failure<Result>(invalid);
+        caption.reach.reset();
+        return guard_detail::resultOf(body, *record);
     });
 }
 
@@ -83,8 +85,9 @@ int32_t changeCaption(Handle* handle, int32_t invalid, Body&& body) noexcept {
     return result;
 }
 
-// Fills one of the three slots, or clears it for an empty path; any other `index` changes nothing.
-void setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, int64_t start, int64_t duration);
+// Fills one of the three slots, or clears it for an empty path; any other `index` changes nothing. A configuration that
+// is there but cannot be read is refused, and leaves the slot as it was; a missing one is taken, as when adding.
+int32_t setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, int64_t start, int64_t duration);
 void setCycleDuration(AnimationSlots& slots, int64_t duration);
 
 }  // namespace tervyn

@@ -25,16 +25,16 @@ bool isImageCaptionOf(const Media& media, const VirtualVideoObj& project) {
     return projectOf(media) == &project && media.scene->kind == SceneKind::ImageCaption;
 }
 
-// Runs `change` on an image caption of the project, or on a media that is not added yet; any other media is left alone.
-// The sites are those of a missing project and a missing media.
+// Runs `change` on an image caption of the project, or on a media that is not added yet. Any other media, such as one
+// of the main track or another project's image caption, is refused as a missing one is. The sites are those of a
+// missing project and a missing media.
 template <typename Change>
 int32_t withImageCaption(QZProject* hVirtualVideo, QZMedia* hMedia, int32_t projectSite, int32_t mediaSite,
                          Change&& change) {
     const auto body = [&](VirtualVideoObj& project) {
         const std::shared_ptr<Media> media = findMedia(hMedia);
-        if (!media) return invalidAt(mediaSite);
-        return !media->scene || isImageCaptionOf(*media, project) ? guard_detail::resultOf(change, project, *media)
-                                                                  : kOk;
+        if (!media || (media->scene && !isImageCaptionOf(*media, project))) return invalidAt(mediaSite);
+        return guard_detail::resultOf(change, project, *media);
     };
     return withProject(hVirtualVideo, body, invalidAt(projectSite));
 }

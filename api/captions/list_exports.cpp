@@ -68,6 +68,7 @@ int32_t changeTimes(QZCaption* handle, int32_t invalid, Change&& change) {
     return withCaptionInProject(handle, invalid, [&](Caption& caption, VirtualVideoObj* project) {
         std::unique_lock lock(caption.mutex);
         const int64_t oldEnd = caption.param.nEndTime;
+        caption.reach.reset();
         change(caption);
         const bool endMoved = caption.param.nEndTime != oldEnd;
         lock.unlock();

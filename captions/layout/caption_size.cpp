@@ -137,6 +137,7 @@ void refitCaption(Caption& caption, PixelSize oldFrame, PixelSize newFrame) {
     caption.baseSize = refitted(caption.baseSize, oldFrame, newFrame);
     if (param.fDesignHeight <= kLargestFraction) setDesign(param, refitted(designOf(param), oldFrame, newFrame));
     caption.measuredSize = {};
+    caption.reach.reset();
 }
 
 }  // namespace tervyn

@@ -41,10 +41,11 @@ FilterNode AnimationNode::filterNode(VideoFilterType kind) const {
 ProgramInUse AnimationNode::load(OpenglCtx& ctx) const {
     const ProgramInUse program = loadEffectPackage(ctx, filterNode(VFT_ID_ANIMATION));
     if (!program || !program->pass) return {.code = program.code < 0 ? program.code : invalidError()};
-    // The loader takes a missing file for an empty package.
-    return program->pass->controller || fileExists(package->path)
-               ? program
-               : ProgramInUse{.code = errorCode(ErrorKind::CannotOpen)};
+    if (program->pass->controller) return program;
+    // The loader takes a missing or unreadable configuration for an empty package, which would hide the text. This one
+    // may have been written over since it was set.
+    if (!fileExists(package->path)) return {.code = errorCode(ErrorKind::CannotOpen)};
+    return AnimationPackage::read(package->path).malformed ? ProgramInUse{.code = invalidError()} : program;
 }
 
 SlotNodes UpdateCaptionItemAnimations(const CaptionItem& item) {

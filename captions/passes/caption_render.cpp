@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "text/label/label_skia.h"
 #include "text/renderer/sdf_renderer_impl.h"
+#include "text/unicode/utf.h"
 
 namespace tervyn {
 namespace {
@@ -99,13 +100,22 @@ std::optional<LabelBackgroundParams> backgroundOf(const CaptionItem& item) {
                                  .padY = kPlainBackgroundPadding};
 }
 
-// Without its style. The system's code page is UTF-8, so two of the three units count bytes.
+// The end of the character that `offset` lies in, or `offset` itself where a character starts.
+size_t characterEnd(std::string_view text, size_t offset) {
+    if (characterStart(text, offset) == offset) return offset;
+    const auto continues = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    while (offset < text.size() && continues(text[offset])) ++offset;
+    return offset;
+}
+
+// Without its style. The system's code page is UTF-8, so two of the three units count bytes. A range of the code page
+// takes every character that it reaches into.
 template <typename Block>
 std::optional<StyleRange> rangeOf(const Block& block, std::string_view text) {
     if (block.nStart < 0 || block.nEnd <= block.nStart) return std::nullopt;
     StyleRange range{.start = static_cast<size_t>(block.nStart), .end = static_cast<size_t>(block.nEnd)};
     if (block.nRangeUnit == QZ_RANGE_UTF16) range.encoding = RangeEncoding::Utf16Units;
-    if (block.nRangeUnit == QZ_RANGE_CODE_PAGE) range.end = std::min(range.end, text.size());
+    if (block.nRangeUnit == QZ_RANGE_CODE_PAGE) range.end = characterEnd(text, std::min(range.end, text.size()));
     return range.start < range.end ? std::optional(range) : std::nullopt;
 }
 

@@ -19,7 +19,8 @@ enum QZCaptionAnimationSlot { QZ_ANIMATION_SLOT_IN = 0, QZ_ANIMATION_SLOT_OUT = 
 enum QZTextRangeUnit {
     QZ_RANGE_UTF8 = 0,     /* bytes; a range that runs past the text is ignored */
     QZ_RANGE_UTF16 = 1,    /* 16-bit units, likewise */
-    QZ_RANGE_CODE_PAGE = 2 /* bytes of the system's code page, which is UTF-8; the range ends with the text at most */
+    QZ_RANGE_CODE_PAGE = 2 /* bytes of the system's code page, which is UTF-8; the range takes each character that it
+                              reaches into, and ends with the text at most */
 };
 
 typedef struct QZPoint {

@@ -15,7 +15,8 @@ int32_t QZAddImageCaption(QZProject* hVirtualVideo, QZMedia* hMedia);
 int32_t QZDeleteImageCaption(QZProject* hVirtualVideo, QZMedia* hMedia);
 int32_t QZClearImageCaptions(QZProject* hVirtualVideo);
 
-/* Each shows at once in a preview. */
+/* Each shows at once in a preview. These setters refuse a media that is added but is not one of the project's image
+ * captions. */
 int32_t QZSetImageCaptionTimeLine(QZProject* hVirtualVideo, QZMedia* hMedia, int64_t nStart, int64_t nEnd);
 int32_t QZSetImageCaptionShowRect(QZProject* hVirtualVideo, QZMedia* hMedia, const QZRect* pShowRect);
 int32_t QZSetImageCaptionFadeTime(QZProject* hVirtualVideo, QZMedia* hMedia, int64_t nFadeIn, int64_t nFadeOut);

@@ -1,5 +1,7 @@
 // Scripted animations of texts and stickers.
 
+#include <fstream>
+
 #include "tests/host/caption_fixture.h"
 #include "tests/support/render_log.h"
 
@@ -221,6 +223,29 @@ TEST_F(TextAnimation, ABrokenPackageLeavesThePlainText) {
     }
     set(writePackage("{}"));
     EXPECT_TRUE(ink(1).empty());
+}
+
+TEST_F(TextAnimation, BringsATextFromBesideTheFrameIntoIt) {
+    ASSERT_OK(QZSetCaptionPosition(text.caption, {1.5f, 0.5f}));
+    EXPECT_TRUE(ink(1).empty());
+    set(letterAnimation("letter.position.x = -1;"), QZ_ANIMATION_SLOT_CYCLE, 0);
+    for (const double time : {1.0, 1.5}) EXPECT_THAT(ink(time), IsBox(resting)) << time;
+}
+
+TEST_F(TextAnimation, AConfigurationThatCannotBeReadIsRefusedOrLeavesThePlainText) {
+    const std::string unreadable = writePackage("{ not json");
+    for (const int32_t slot : {QZ_ANIMATION_SLOT_IN, QZ_ANIMATION_SLOT_OUT, QZ_ANIMATION_SLOT_CYCLE}) {
+        EXPECT_ERROR(QZSetCaptionItemAnimation(text.item, unreadable.c_str(), slot, 0, seconds(2)), QZ_ERROR_INVALID);
+        EXPECT_EQ(QZGetCaptionItemAnimation(text.item, slot, nullptr, nullptr, nullptr), 0) << slot;
+        EXPECT_ERROR(QZSetCaptionStickerAnimation(text.caption, unreadable.c_str(), slot, 0, seconds(2)),
+                     QZ_ERROR_INVALID);
+    }
+    EXPECT_EQ(ink(1), resting);
+
+    const std::string breaking = letterAnimation("letter.alpha = 0;");
+    set(breaking);
+    std::ofstream(breaking) << "{ not json";
+    EXPECT_EQ(ink(1), resting);
 }
 
 using StickerAnimation = CaptionTest;

@@ -291,6 +291,29 @@ TEST_P(ImageCaption, FadesAndEnters) {
     EXPECT_EQ(ink(1.5), kBox);
 }
 
+TEST_P(ImageCaption, RefusesAMediaThatIsNotOneOfItsImageCaptions) {
+    add(kRed);
+    TestProject other;
+    other.add(kBlue, 0, 4);
+    const QZRect whole{0, 0, 1, 1};
+    QZMedia* foreign = QZCreateImageCaption(other, stillFile(Picture(8, 8, kGreen)).c_str(), 0, seconds(4), &whole);
+    ASSERT_OK(QZAddImageCaption(other, foreign));
+    enterStage();
+    const QZRect corner{0, 0, 0.5f, 0.5f};
+    for (QZMedia* media : {background.media, foreign}) {
+        EXPECT_EQ(QZSetImageCaptionShowRect(project, media, &corner), invalidAtSite(4628));
+        EXPECT_EQ(QZSetImageCaptionTimeLine(project, media, 0, seconds(2)), invalidAtSite(4558));
+        EXPECT_EQ(QZSetImageCaptionFadeTime(project, media, seconds(1), 0), invalidAtSite(4703));
+        EXPECT_EQ(QZSetImageCaptionAnimation(project, media, QZ_ENTER_GROW), invalidAtSite(4746));
+        EXPECT_EQ(QZSetImageCaptionAnimationTime(project, media, seconds(1)), invalidAtSite(4791));
+        EXPECT_EQ(QZSetImageCaptionStatus(project, media, 1), invalidAtSite(4916));
+        EXPECT_EQ(QZSetImageCaptionBigSizePath(project, media, nullptr), invalidAtSite(4954));
+        EXPECT_EQ(QZSetImageCaptionSpeed(project, media, 2), invalidAtSite(4992));
+    }
+    EXPECT_EQ(ink(2), kBox);
+    EXPECT_THAT(other.snapshot(2).atFraction(0.5, 0.5), IsColor(kGreen));
+}
+
 TEST_P(ImageCaption, RefusesSpansAndSpeedsThatCannotBeBuilt) {
     QZMedia* media = add(kRed);
     enterStage();

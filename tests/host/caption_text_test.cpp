@@ -1,6 +1,7 @@
 // How the text of a caption looks and where it lies.
 
 #include <cmath>
+#include <string>
 
 #include "tests/host/caption_fixture.h"
 
@@ -8,6 +9,19 @@ namespace tervyn::test {
 namespace {
 
 using CaptionText = CaptionTest;
+
+// What the library logs, at its most detailed, while `draw` runs.
+template <typename Draw>
+std::string logOf(Draw&& draw) {
+    QZSetLogType(QZ_LOG_TO_STDOUT, nullptr);
+    QZSetLogLevel(QZ_LOG_DEBUG);
+    testing::internal::CaptureStdout();
+    draw();
+    std::string log = testing::internal::GetCapturedStdout();
+    QZSetLogLevel(QZ_LOG_INFO);
+    QZSetLogType(QZ_LOG_OFF, nullptr);
+    return log;
+}
 
 TEST_F(CaptionText, IsCentredAtItsSizeAndShowsFromItsStartToItsEnd) {
     const Text text = addText(itemParam(), captionParam(1, 2));
@@ -39,6 +53,45 @@ TEST_F(CaptionText, IsUprightAndMovesScalesAndTurnsAboutItsCentre) {
     ASSERT_OK(QZSetCaptionScale(text.caption, 0.5f));
     ASSERT_OK(QZSetCaptionPosition(text.caption, {0.25f, 0.25f}));
     EXPECT_THAT(ink(), IsBox({box.left / 2, box.top / 2, box.right / 2, box.bottom / 2}));
+}
+
+TEST_F(CaptionText, IsNotLaidOutAgainWhileItCannotBeSeenAndKeepsItsSize) {
+    constexpr const char* kLayout = "CaptionRender::setTextParams";
+    struct Case {
+        const char* what;
+        float centerX, scale, opacity;
+    };
+    for (const Case& unseen :
+         {Case{"beside the frame", 3, 1, 1}, Case{"of no size", 0.5f, 0, 1}, Case{"clear", 0.5f, 1, 0}}) {
+        CaptionParam param = captionParam();
+        param.fCenterX = unseen.centerX;
+        param.fScale = unseen.scale;
+        param.fOpacity = unseen.opacity;
+        const Text text = addText(itemParam("HH"), param);
+        EXPECT_THAT(logOf([&] { EXPECT_TRUE(ink().empty()); }), testing::HasSubstr(kLayout)) << unseen.what;
+        EXPECT_THAT(QZGetCaptionSize(text.caption), IsSize(61, 50)) << unseen.what;
+        const std::string unchanged = logOf([&] { EXPECT_TRUE(ink(1).empty()); });
+        EXPECT_THAT(unchanged, testing::HasSubstr("RenderFrameList")) << unseen.what;
+        EXPECT_THAT(unchanged, testing::Not(testing::HasSubstr(kLayout))) << unseen.what;
+
+        ASSERT_OK(QZUpdateCaptionItemText(text.item, "HHHH"));
+        EXPECT_TRUE(ink().empty());
+        EXPECT_THAT(QZGetCaptionSize(text.caption), IsSize(121, 50)) << unseen.what;
+        ASSERT_OK(QZDeleteCaption(text.caption));
+    }
+}
+
+TEST_F(CaptionText, IsDrawnBesideTheFrameWhereItsShadowReachesIntoIt) {
+    CaptionParam param = captionParam();
+    param.fCenterX = 1.1f;
+    const Text text = addText(itemParam("HH"), param);
+    const CaptionItemShadow shadow{.color = {0, 0, 0, 1}, .fDistance = 2, .fAngle = 180};
+    ASSERT_OK(QZSetCaptionItemShadow(text.item, &shadow));
+    for (const double time : {0.5, 1.0}) {
+        const Picture picture = project.snapshot(time);
+        EXPECT_GT(picture.count(kBlack), 0) << time;
+        EXPECT_EQ(picture.count(kWhite), 0) << time;
+    }
 }
 
 TEST_F(CaptionText, KeepsAScaleThatIsSetBeforeItHasASize) {
@@ -115,8 +168,10 @@ TEST_F(CaptionText, StylesAndHighlightsRangesInEachUnitUntilTheTextChanges) {
         int32_t unit, start, end;
         int firstLetter, lastLetter;
     };
+    // A range of the code page takes the letters that it reaches into.
     for (const Case& range : {Case{QZ_RANGE_UTF16, 1, 3, 1, 2}, Case{QZ_RANGE_UTF8, 2, 3, 1, 1},
-                              Case{QZ_RANGE_CODE_PAGE, 0, 2, 0, 0}, Case{QZ_RANGE_CODE_PAGE, 3, 99, 2, 3}}) {
+                              Case{QZ_RANGE_CODE_PAGE, 0, 2, 0, 0}, Case{QZ_RANGE_CODE_PAGE, 0, 1, 0, 0},
+                              Case{QZ_RANGE_CODE_PAGE, 1, 3, 0, 1}, Case{QZ_RANGE_CODE_PAGE, 3, 99, 2, 3}}) {
         const CaptionTextStyle style{
             .nRangeUnit = range.unit, .nStart = range.start, .nEnd = range.end, .color = kRedColor};
         const CaptionTextSelect selection{range.unit, range.start, range.end, kGreenColor};
