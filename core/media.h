@@ -91,7 +91,6 @@ struct Media {
     int64_t duration = 0;  // of the source as cut
     double speed = 1;
     bool repeat = false;
-    bool endsWithSource = false;  // after a change of speed in a preview, in place of filling its scene
     std::vector<SpeedCurvePoint> speedCurve;
     int64_t curveDuration = 0;
 

@@ -1,5 +1,8 @@
 #include "pipeline/render_loop.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/log.h"
 #include "tervyn_base/error_code.h"
 
@@ -62,6 +65,7 @@ int32_t RenderLoop::offerPreviewFrame(const FrameInfo& frame) {
         return result;
     }
     pending_ = lastCopy_ = std::move(copy);
+    pendingNumber_ = ++previewFramesTaken_;
     changed_.notify_all();
     return kOk;
 }
@@ -84,6 +88,7 @@ int32_t RenderLoop::renderAndWait(const FrameInfo& frame, const PixelDestination
     std::scoped_lock turn(requestTurn_);
     std::unique_lock lock(mutex_);
     pending_ = std::move(list);
+    pendingNumber_ = 0;
     request_ = {destination};
     changed_.notify_all();
     changed_.wait(lock, [&] { return request_->taken || exit_; });
@@ -123,6 +128,16 @@ bool RenderLoop::waitForIdleAfter(uint64_t& framesSeen) {
     return !exit_;
 }
 
+uint64_t RenderLoop::previewFramesTaken() const {
+    std::scoped_lock lock(mutex_);
+    return previewFramesTaken_;
+}
+
+bool RenderLoop::waitForPreviewFrames(uint64_t count, std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, patience, [&] { return exit_ || previewFramesDone_ >= count; }) && !exit_;
+}
+
 void RenderLoop::stop() {
     std::unique_lock lock(mutex_);
     exit_ = true;
@@ -143,6 +158,7 @@ std::optional<RenderJob> RenderLoop::takeJob() {
     if (exit_) return std::nullopt;
 
     RenderJob job{std::move(pending_), settings_};
+    drawingNumber_ = std::exchange(pendingNumber_, 0);
     if (request_ && !request_->taken && !predates(job.frame->info, request_->madeAt)) {
         request_->taken = true;
         job.destination = request_->destination;
@@ -168,6 +184,7 @@ void RenderLoop::finishJob(int32_t result) {
     drawing_ = callingHost_ = false;
     lastResult_ = result;
     ++framesDrawn_;
+    previewFramesDone_ = std::max(previewFramesDone_, drawingNumber_);
     changed_.notify_all();
 }
 

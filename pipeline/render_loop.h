@@ -61,6 +61,11 @@ public:
     // Waits until the render thread is idle after more than `framesSeen` frames and updates that count. False once
     // the loop is asked to end.
     bool waitForIdleAfter(uint64_t& framesSeen);
+    // How many preview frames have been taken for drawing so far.
+    uint64_t previewFramesTaken() const;
+    // Waits until the first `count` preview frames have been drawn and handed over, or dropped for a later one that
+    // has; false when that has not happened within the patience or the loop is asked to end.
+    bool waitForPreviewFrames(uint64_t count, std::chrono::milliseconds patience);
     // Asks the loop to end and, when it runs on another thread, waits for that.
     void stop();
 
@@ -100,6 +105,11 @@ private:
     std::shared_ptr<const FrameList> lastCopy_;
     std::optional<PixelRequest> request_;
     uint64_t framesDrawn_ = 0;
+    // Preview frames are numbered from 1 as they are taken; an export frame or a snapshot has the number 0.
+    uint64_t previewFramesTaken_ = 0;
+    uint64_t pendingNumber_ = 0;
+    uint64_t drawingNumber_ = 0;
+    uint64_t previewFramesDone_ = 0;
     int32_t lastResult_ = 1;
     bool drawing_ = false;
     bool callingHost_ = false;

@@ -27,6 +27,9 @@ int32_t buildAllAudio(VirtualVideoObj& project);
 // Builds the image captions that are new or have changed.
 int32_t buildImageCaptions(VirtualVideoObj& project);
 
+// Moves the end of each image caption that the host gave none to where the rest of the project ends.
+int32_t followProjectEnd(VirtualVideoObj& project);
+
 // The transitions, the scenes and the image captions.
 int32_t buildAllPictures(VirtualVideoObj& project);
 

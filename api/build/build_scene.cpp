@@ -97,10 +97,11 @@ int32_t buildSceneSounds(VirtualVideoObj& project) {
 }
 
 int32_t buildOneScene(VirtualVideoObj& project, Scene& scene) {
-    if (scene.kind != SceneKind::Normal) return buildGroup(project, scene);
-    QZBuildTransition(project);
+    const bool onMainTrack = scene.kind == SceneKind::Normal;
+    if (onMainTrack) QZBuildTransition(project);
     const int32_t result = buildGroup(project, scene);
-    return result < 0 ? result : wireTransitions(project);
+    if (result < 0) return result;
+    return firstFailure({onMainTrack ? wireTransitions(project) : kOk, followProjectEnd(project)});
 }
 
 int32_t unbuildScene(VirtualVideoObj& project, Scene& scene) {

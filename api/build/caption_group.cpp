@@ -4,6 +4,8 @@
 #include "api/build/engine_calls.h"
 #include "api/build/entrance.h"
 #include "api/build/stacking.h"
+#include "api/project/playback_state.h"
+#include "captions/caption_list.h"
 #include "core/log.h"
 #include "core/numeric.h"
 #include "effects/media_filters.h"
@@ -11,6 +13,26 @@
 
 namespace tervyn {
 namespace {
+
+// A caption that the host gave an end of 0 lasts as long as the project does.
+bool isOpenEnded(const Scene& scene) {
+    const Media* media = scene.firstMedia();
+    return media && media->captionSpan.end == 0;
+}
+
+// Where the project ends without its open-ended captions, which would otherwise hold it at their own ends.
+int64_t endOfTheRest(VirtualVideoObj& project) {
+    int64_t end = 0;
+    for (const auto& scene : project.scenes) end = std::max(end, scene->end);
+    for (const auto& scene : project.imageCaptions) {
+        if (!isOpenEnded(*scene)) end = std::max(end, scene->end);
+    }
+    for (const auto& audio : project.music) end = std::max(end, audio->timeline.end);
+    if (const auto& captions = playbackOf(project).captions) {
+        captions->forEach([&](const auto& caption) { end = std::max(end, caption->param.nEndTime); });
+    }
+    return end;
+}
 
 int32_t buildSource(VirtualVideoObj& project, Media& media) {
     if (!media.isBuilt()) {
@@ -81,7 +103,7 @@ int32_t addPicture(VirtualVideoObj& project, Scene& scene, Media& media) {
 }  // namespace
 
 int32_t QZBuildCaptionGroup(VirtualVideoObj& project, Scene& scene) {
-    if (scene.end == 0) scene.end = apiGetTotalPlaybackTime(project.slide);
+    if (isOpenEnded(scene) && !scene.group) scene.end = std::max(endOfTheRest(project), scene.start);
     if (const int32_t result = ensureSceneGroup(project, scene); result < 0) return result;
 
     for (const auto& media : scene.media) {
@@ -100,7 +122,24 @@ int32_t QZClearSceneGroupElements(VirtualVideoObj& project, Scene& scene) {
     return kOk;
 }
 
+int32_t followProjectEnd(VirtualVideoObj& project) {
+    const int64_t end = endOfTheRest(project);
+    for (const auto& scene : project.imageCaptions) {
+        if (!isOpenEnded(*scene) || scene->end == std::max(end, scene->start)) continue;
+        scene->end = std::max(end, scene->start);
+        if (!scene->group) continue;
+        // The fade-out and the picture end with the caption, so they are placed again.
+        QZClearSceneGroupElements(project, *scene);
+        const int32_t result =
+            firstFailure({apiUpdateGroupTimeline(project.slide, scene->group, scene->start, scene->end),
+                          QZBuildCaptionGroup(project, *scene)});
+        if (result < 0) return result;
+    }
+    return kOk;
+}
+
 int32_t buildImageCaptions(VirtualVideoObj& project) {
+    if (const int32_t result = followProjectEnd(project); result < 0) return result;
     for (const auto& scene : project.imageCaptions) {
         if (std::ranges::any_of(scene->media, &Media::placementChanged)) QZClearSceneGroupElements(project, *scene);
         if (const int32_t result = QZBuildCaptionGroup(project, *scene); result < 0) return result;

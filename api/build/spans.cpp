@@ -13,13 +13,12 @@ int64_t playedOnce(const Media& media, int64_t sourceLength) {
 
 // How long a media shows whose timeline names no end.
 int64_t openLength(const Scene& scene, const Media& media) {
-    if (media.endsWithSource) return playedOnce(media, media.duration);
     if (media.isStill() || media.repeat) return scene.length();
     return std::max(media.duration, playedOnce(media, media.duration));
 }
 
-int64_t soundLength(const Scene& scene, const Media& media) {
-    if (media.timeline.end <= 0) return media.endsWithSource ? openLength(scene, media) : kMaxTime;
+int64_t soundLength(const Media& media) {
+    if (media.timeline.end <= 0) return kMaxTime;
     const bool endsWithCut = !media.repeat && media.cut.end > 0;
     return std::min(media.timeline.length(), endsWithCut ? playedOnce(media, media.cut.length()) : kMaxTime);
 }
@@ -33,7 +32,7 @@ TimeSpan pictureSpan(const Scene& scene, const Media& media) {
 
 TimeSpan soundSpan(const Scene& scene, const Media& media) {
     const int64_t start = std::clamp(scene.start + media.timeline.start, int64_t{0}, std::max(scene.end, scene.start));
-    return {start, std::max(std::min(start + soundLength(scene, media), scene.end), start)};
+    return {start, std::max(std::min(start + soundLength(media), scene.end), start)};
 }
 
 }  // namespace tervyn

@@ -59,13 +59,15 @@ Split splitOf(const Transition& transition) {
     }
 }
 
-// A transition that reached beyond its two scenes would cover others, or lengthen the timeline.
+// A transition that reached beyond its two scenes would cover others, or lengthen the timeline; one longer than the
+// overlap of two scenes would end with the outgoing scene before it is complete.
 Transition fittedBetween(const Scene& outgoing, const Scene& incoming) {
     Transition fitted = outgoing.transition;
     const auto limit = [&](int64_t room) { fitted.duration = std::min(fitted.duration, room); };
     if (fitted.mode == TransitionMode::BeforeCut) limit(outgoing.length());
     if (fitted.mode == TransitionMode::Centered) limit(2 * std::min(outgoing.length(), incoming.length()));
     if (fitted.mode == TransitionMode::AfterCut) limit(incoming.length());
+    if (fitted.mode == TransitionMode::Overlap) limit(std::min(outgoing.end, incoming.end) - incoming.start);
     return fitted;
 }
 

@@ -1,5 +1,6 @@
 // An image caption is a media alone in a scene of the project's image-caption list.
 
+#include "api/build/build.h"
 #include "api/build/stacking.h"
 #include "api/captions/caption_edit.h"
 #include "api/media/media_edit.h"
@@ -47,7 +48,8 @@ int32_t rebuild(VirtualVideoObj& project, Media& media) {
 
 int32_t moveOnTimeline(VirtualVideoObj& project, Scene& scene, TimeSpan span) {
     scene.start = span.start;
-    scene.end = span.end != 0 || !scene.group ? span.end : apiGetTotalPlaybackTime(project.slide);
+    scene.end = span.end;
+    if (span.end == 0) return followProjectEnd(project);
     return scene.group ? apiUpdateGroupTimeline(project.slide, scene.group, scene.start, scene.end) : kOk;
 }
 

@@ -17,12 +17,6 @@ int32_t updateTiming(Media& media) {
     return firstFailure({updatePlacement(media), updateSoundTiming(media)});
 }
 
-// Whether a change of speed makes the media show for just as long as it then plays.
-bool followsItsSpeed(const Media& media) {
-    return previewOf(media) && media.scene->kind == SceneKind::Normal && media.kind == MediaKind::Video &&
-           media.entrance.kind == QZ_ENTER_NONE;
-}
-
 bool isControlPoint(const QZSpeedPoint& point) {
     return std::isfinite(point.position) && isValidSpeed(point.speed);
 }
@@ -51,7 +45,6 @@ int32_t QZSetMediaCutTime(QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
 int32_t QZSetMediaTimeLine(QZMedia* hMedia, int64_t nStart, int64_t nEnd) {
     return withMedia(hMedia, [&](Media& media) {
         media.timeline = boundedSpan(nStart, nEnd);
-        media.endsWithSource = false;
         return updateTiming(media);
     });
 }
@@ -63,7 +56,6 @@ int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed) {
         const void* project = projectOf(media);
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) hMedia:%p fSpeed:%.3f\n", name, project, address(media), fSpeed);
         media.speed = fSpeed;
-        media.endsWithSource = followsItsSpeed(media);
         if (const int32_t result = updateTiming(media); result < 0) return result;
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) OUT hMedia:%p\n", name, project, address(media));
         return kOk;
@@ -73,7 +65,6 @@ int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed) {
 int32_t QZSetMediaRepeat(QZMedia* hMedia, int32_t nRepeat) {
     return withMedia(hMedia, [&](Media& media) {
         media.repeat = nRepeat != 0;
-        media.endsWithSource = false;
         return updateTiming(media);
     });
 }

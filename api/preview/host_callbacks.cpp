@@ -3,10 +3,13 @@
 #include <cinttypes>
 
 #include "api/guard.h"
+#include "api/project/playback.h"
 #include "api/project/playback_state.h"
 #include "core/log.h"
+#include "pipeline/render_loop.h"
 #include "platform/clock.h"
 #include "platform/system.h"
+#include "render/context/opengl_ctx.h"
 #include "tervyn_base/preview.h"
 
 namespace tervyn {
@@ -15,6 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kStuckAfter(2);
+// A message does not wait longer for the frames before it, so that a host that holds up its frames still hears it.
+constexpr std::chrono::milliseconds kFramesBeforeMessagePatience(2000);
 
 thread_local bool insideAudioCallback = false;
 
@@ -36,6 +41,12 @@ void ThreadCBDrawVideoFrame(VirtualVideoObj& project, int32_t index) {
     QZLogPrint(SdkLogLevel::Info, "%s(%p) id:%d OUT\n", __func__, &project, id);
 }
 
+// The engine tells of a seek once it has offered the frame, which the render thread then still has to draw.
+void awaitFramesBefore(VirtualVideoObj& project, uint64_t count) {
+    const std::shared_ptr<OpenglCtx> object = previewRenderObject(project);
+    if (object && count > 0) object->loop->waitForPreviewFrames(count, kFramesBeforeMessagePatience);
+}
+
 void ThreadCBMessageFrame(VirtualVideoObj& project) {
     PreviewState& preview = previewOf(project);
     QZLogPrint(SdkLogLevel::Info, "%s obj:%p IN\n", __func__, &project);
@@ -43,6 +54,7 @@ void ThreadCBMessageFrame(VirtualVideoObj& project) {
         const PendingNotices notices = preview.notices.exchange({});
         const HostCallbacks host = preview.callbacks.get();
         if (notices.messageType && host.message) {
+            awaitFramesBefore(project, notices.previewFramesBefore);
             QZLogPrint(SdkLogLevel::Info,
                        "%s obj:%p pCBMsgNotify start type:%d seektime:%" PRId64 " time:%" PRId64 "\n", __func__,
                        &project, *notices.messageType, preview.lastSeekTime.load(),
@@ -129,6 +141,7 @@ void CB_QZ_PLAYBACK_DATA_IMP(const PreviewFrame& frame, VirtualVideoObj& project
     if (!findLiveProject(&project, __func__)) return;
     PreviewState& preview = previewOf(project);
     if (const HostCallbacks host = preview.callbacks.get(); host.drawVideo2) {
+        preview.image.storeDrawElements(frame.drawElements);
         handFrameOver(frame, host, preview.nv12Frame);
         return;
     }
@@ -157,7 +170,12 @@ int32_t CB_TERVYN_MESSAGE_IMP(int32_t type, int32_t /*value*/, void* user) {
                    project->paused.load(), project->playing.load(), project->exiting.load());
         return kOk;
     }
-    preview.notices.with([type](PendingNotices& notices) { notices.messageType = type; });
+    const std::shared_ptr<OpenglCtx> object = previewRenderObject(*project);
+    const uint64_t framesBefore = object ? object->loop->previewFramesTaken() : 0;
+    preview.notices.with([&](PendingNotices& notices) {
+        notices.messageType = type;
+        notices.previewFramesBefore = framesBefore;
+    });
     preview.messageThread.wake();
     return kOk;
 }
@@ -177,9 +195,8 @@ int32_t callback_preview_audio(int32_t byteCount, const uint8_t* samples, void* 
 void startCallbackThreads(VirtualVideoObj& project) {
     PreviewState& preview = previewOf(project);
     const HostCallbacks host = preview.callbacks.get();
-    if (!host.drawVideo) return;
-    if (!preview.drawVideoThread.isStarted()) startDrawVideoThread(project);
-    if (host.message && !preview.messageThread.isStarted()) {
+    if (host.drawVideo && !preview.drawVideoThread.isStarted()) startDrawVideoThread(project);
+    if ((host.drawVideo || host.drawVideo2) && host.message && !preview.messageThread.isStarted()) {
         preview.messageThread.start([held = project.shared_from_this()] { ThreadCBMessageFrame(*held); });
     }
 }

@@ -35,6 +35,7 @@ struct HostCallbacks {
 // What the message thread has still to tell the host. A newer message replaces one that it has not taken yet.
 struct PendingNotices {
     std::optional<int32_t> messageType;
+    uint64_t previewFramesBefore = 0;  // taken for drawing before the message came; it follows their hand-over
     bool playFinished = false;
 };
 

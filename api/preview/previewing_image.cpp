@@ -30,6 +30,11 @@ void PreviewingImage::store(const PreviewFrame& frame) {
     unread_ = true;
 }
 
+void PreviewingImage::storeDrawElements(std::span<const DrawElement> elements) {
+    const std::scoped_lock lock(mutex_);
+    drawElements_.assign(elements.begin(), elements.end());
+}
+
 PixelSize PreviewingImage::size() const {
     const std::scoped_lock lock(mutex_);
     return size_;

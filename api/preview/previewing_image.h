@@ -19,6 +19,8 @@ public:
     // Until the first frame there is a size but no picture.
     void expect(PixelSize size);
     void store(const PreviewFrame& frame);
+    // For a host that takes the picture itself.
+    void storeDrawElements(std::span<const DrawElement> elements);
 
     PixelSize size() const;
     // The format is a QZFrameFormat. `copied` receives the picture's size. Unless the buffer is too small, the frame

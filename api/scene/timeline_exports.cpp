@@ -36,13 +36,11 @@ void forgetRegionTimes(Media& layer) {
 }
 
 int32_t moveScene(Scene& scene, TimeSpan span) {
-    const bool resized = span.length() != scene.length();
     scene.start = span.start;
     scene.end = span.end;
     int32_t result = kOk;
     for (const auto& media : scene.media) {
         if (scene.kind == SceneKind::Effect) forgetRegionTimes(*media);
-        if (resized) media->endsWithSource = false;
         result = firstFailure({result, updateSoundTiming(*media)});
     }
     if (!scene.project) return kOk;

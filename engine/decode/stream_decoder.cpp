@@ -11,6 +11,8 @@ namespace {
 constexpr int64_t kShortJump = kSecond;
 constexpr int64_t kShortJumpWithoutIndex = 3 * kSecond;
 constexpr int64_t kAssumedFrameLength = 40 * kMillisecond;
+// Containers may round the times of packets to milliseconds.
+constexpr int64_t kPacketRounding = kMillisecond;
 constexpr int64_t kPixelsPerThread = 640 * 540;
 constexpr int kMaxThreads = 8;
 
@@ -148,6 +150,10 @@ void StreamDecoder::seek(int64_t time) {
     openDecoder();
     expectedTime_ = 0;
     untouched_ = true;
+}
+
+bool StreamDecoder::keptFramesBack() const {
+    return drained_ && lastPacketEnd_ > expectedTime_ + kPacketRounding;
 }
 
 bool StreamDecoder::isSeekFaster(int64_t from, int64_t to) const {

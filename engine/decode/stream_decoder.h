@@ -17,6 +17,8 @@ public:
     virtual bool isSeekFaster(int64_t from, int64_t to) const = 0;
     // At the end: whether the file lacks data that its header promises.
     virtual bool isCutShort() const = 0;
+    // At the end: whether frames were read that the decoder never gave out.
+    virtual bool keptFramesBack() const { return false; }
     // As probed; the frames of a recorded call or broadcast may change theirs on the way.
     virtual PixelSize size() const = 0;
     virtual int rotation() const = 0;
@@ -32,6 +34,7 @@ public:
     void seek(int64_t time) override;
     bool isSeekFaster(int64_t from, int64_t to) const override;
     bool isCutShort() const override { return demuxer_->isCutShort(*stream_, lastPacketEnd_); }
+    bool keptFramesBack() const override;
     PixelSize size() const override { return {stream_->codecpar->width, stream_->codecpar->height}; }
     int rotation() const override { return demuxer_->rotation(); }
 

@@ -65,14 +65,29 @@ void VideoCursor::seek(int64_t time) {
         atFirstFrame_ = time - back <= 0;
         stream_->seek(atFirstFrame_ ? 0 : time - back);
         current_ = stream_->next(time);
-        if (current_ && (current_->pts <= time || atFirstFrame_)) return;
+        recovered_ = false;
+        if (current_ && (current_->pts <= time || atFirstFrame_)) {
+            landing_ = atFirstFrame_ ? 0 : current_->pts;
+            return;
+        }
         if (atFirstFrame_) fail(ErrorKind::CannotDecode, "no picture can be decoded from " + loggedName(path_));
     }
 }
 
 const AVFrame* VideoCursor::peek(int64_t wanted) {
     if (!next_) next_ = stream_->next(wanted);
+    if (!next_ && current_ && !recovered_ && landing_ > 0 && stream_->keptFramesBack()) {
+        recoverFramesAfter(current_->pts, wanted);
+    }
     return next_.get();
+}
+
+// A decoder that starts at the last key frame of a group that refers to the group before it may give out that key
+// frame alone at the end of the file, and keep back the frames after it. Starting a group earlier gives them all.
+void VideoCursor::recoverFramesAfter(int64_t shown, int64_t wanted) {
+    seek(landing_ - 1);
+    recovered_ = true;
+    while (peek(wanted) && next_->pts <= shown) step();
 }
 
 }  // namespace tervyn::engine

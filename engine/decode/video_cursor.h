@@ -24,6 +24,7 @@ public:
 
 private:
     void seek(int64_t time);
+    void recoverFramesAfter(int64_t shown, int64_t wanted);
     const AVFrame* peek(int64_t wanted);
 
     std::string path_;
@@ -31,6 +32,8 @@ private:
     FramePtr current_;
     FramePtr next_;
     bool atFirstFrame_ = false;
+    int64_t landing_ = 0;     // of the first frame after the last seek, or 0 when that went to the start
+    bool recovered_ = false;  // frames kept back since that seek have been decoded again
 };
 
 }  // namespace tervyn::engine

@@ -17,8 +17,7 @@ int32_t QZSetMediaCutTime(QZMedia* hMedia, int64_t nStart, int64_t nEnd);
 /* When the media shows, from the start of its scene. An end of 0 is the end of the scene. */
 int32_t QZSetMediaTimeLine(QZMedia* hMedia, int64_t nStart, int64_t nEnd);
 
-/* A factor from 0.001 to 1000 for picture and sound; the pitch is kept. In a preview a video of the main track then
- * plays through once, until its timeline or repeat is set or its scene gets another length. */
+/* A factor from 0.001 to 1000 for picture and sound; the pitch is kept. */
 int32_t QZSetMediaPlaySpeed(QZMedia* hMedia, double fSpeed);
 
 /* Whether a source that is shorter than its span starts again. Files do by default. */

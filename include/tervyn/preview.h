@@ -20,7 +20,7 @@ int32_t QZPreviewConintue(QZProject* hVirtualVideo);
 int32_t QZPreviewStop(QZProject* hVirtualVideo);
 
 /* Moves to a time and draws it, playing or not. Neither waits for the frame; with bNotify the message
- * QZ_MESSAGE_SEEK_DONE comes once it has been decoded. */
+ * QZ_MESSAGE_SEEK_DONE comes once the frame has been drawn and handed to the draw-video callbacks. */
 int32_t QZPreviewSeek(QZProject* hVirtualVideo, int64_t nSeekTime);
 int32_t QZPreviewSeek2(QZProject* hVirtualVideo, int64_t nSeekTime, int32_t bNotify);
 
@@ -58,7 +58,8 @@ typedef void (*QZAudioFrameCallback)(int32_t nChannels, int32_t nSampleRate, con
 typedef void (*QZPlayFinishCallback)(void* pUser);
 
 /* Callbacks run on threads of the library; NULL removes one. Messages (QZSetMessageNotifyCB) are delivered only when
- * both they and the first callback here were set before QZPreviewInit. While the second is set, the first is idle. */
+ * they and one of the first two callbacks here were set before QZPreviewInit. While the second is set, the first is
+ * idle. */
 int32_t QZSetDrawVideoFrameCallback(QZProject* hVirtualVideo, QZDrawVideoCallback cbDrawVideoFrame);
 int32_t QZSetDrawVideoFrameCallback2(QZProject* hVirtualVideo, QZDrawVideoCallback2 cbDrawVideoFrame, void* pUser);
 int32_t QZSetAudioFrameCallback(QZProject* hVirtualVideo, QZAudioFrameCallback cbAudioFrame, void* pUser);
@@ -76,8 +77,9 @@ int32_t QZIsNeedDrawVideoFrame(QZProject* hVirtualVideo);
 int32_t QZGetPreviewingImageData(QZProject* hVirtualVideo, int32_t nFormat, int32_t* pWidth, int32_t* pHeight,
                                  uint8_t* pBuffer, int32_t nBufferSize);
 
-/* With pElements NULL, stores in *pCount how many tagged things that frame has. Otherwise copies them, and fails when
- * *pCount, which it leaves alone, is too small. */
+/* With pElements NULL, stores in *pCount how many tagged things the newest off-screen frame has: the one that
+ * QZGetPreviewingImageData copies, or the one that the second draw-video callback is given. Otherwise copies them, and
+ * fails when *pCount, which it leaves alone, is too small. */
 int32_t QZGetDrawElements(QZProject* hVirtualVideo, QZDrawElement* pElements, int32_t* pCount);
 
 /* An auto-reset event, for hosts whose language has none. It lives as long as the process. */

@@ -150,7 +150,7 @@ TEST(VideoSound, EditsBetweenTwoExportsReachTheSecond) {
     expectTones(Sound::load(project.exportTo("second.mp4")), {{0.8, 300}, {1.5, 0}, {2.5, 0}, {3.5, 300}});
 }
 
-TEST(VideoSound, EndsWithItsPictureAfterASpeedChangeInAPreview) {
+TEST(VideoSound, RepeatsWithItsPictureAfterASpeedChangeInAPreview) {
     TestProject project;
     const auto [scene, media] = project.add(makeClip("clip.mov", {Picture(128, 72, kRed)}, 2, 10, 440), 0, 2);
     project.startPreview();
@@ -162,9 +162,8 @@ TEST(VideoSound, EndsWithItsPictureAfterASpeedChangeInAPreview) {
     EXPECT_OK(QZSetMediaPlaySpeed(media, 2));
     EXPECT_OK(QZUpdateSceneTimeline(scene, seconds(1), seconds(3)));
     expectAt(1.5, true);
-    expectAt(2.5, false);
-    EXPECT_OK(QZUpdateSceneTimeline(scene, seconds(1), seconds(4)));
     expectAt(2.5, true);
+    expectAt(3.5, false);
 }
 
 class SoundEdit : public StagedEditTest {

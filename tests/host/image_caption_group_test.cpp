@@ -28,6 +28,21 @@ TEST_P(ImageCaptionGroup, IsCutAtTheSidesAndLastsToTheProjectsEnd) {
     EXPECT_EQ(frame.count(kWhite), 0);
 }
 
+TEST_P(ImageCaptionGroup, WithoutAnEndFollowsTheProjectsEnd) {
+    QZScene* first = project.add(kBlack, 0, 2).scene;
+    const QZRect rect{0, 0, 0.5f, 1};
+    QZMedia* caption = QZCreateImageCaption(project, stillFile(Picture(8, 8, kWhite)).c_str(), 0, 0, &rect);
+    ASSERT_OK(QZAddImageCaption(project, caption));
+    enterStage();
+    QZScene* second = project.add(kBlack, 2, 4).scene;
+    EXPECT_EQ(project.snapshot(3.9).boundsOf(kWhite), (Box{0, 0, 64, 72}));
+    EXPECT_OK(QZUpdateSceneTimeline(second, seconds(1), seconds(3)));
+    EXPECT_EQ(project.snapshot(2.9).boundsOf(kWhite), (Box{0, 0, 64, 72}));
+    EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(3));
+    EXPECT_OK(QZUpdateSceneTimeline(first, seconds(0), seconds(5)));
+    EXPECT_EQ(project.snapshot(4.9).boundsOf(kWhite), (Box{0, 0, 64, 72}));
+}
+
 TEST_P(ImageCaptionGroup, FadesAndEntersAtItsSpeed) {
     QZMedia* caption = addCaption(Picture(8, 8, kWhite), {0, 0, 0.5f, 1}, 0, 1);
     enterStage();

@@ -232,6 +232,40 @@ TEST_P(MediaEdit, CutSpeedTimelineAndRepeat) {
     expectColors({{4.5, kBlue}, {5.5, kWhite}});
 }
 
+// Ten seconds at 10 fps, one grey level a second.
+std::string countingClip() {
+    std::vector<Picture> seconds;
+    for (uint8_t level = 20; level < 250; level += 23) seconds.emplace_back(128, 72, Rgba{level, level, level});
+    return makeClip("counting.mp4", seconds);
+}
+
+Rgba secondOfTheCount(int second) {
+    const auto level = static_cast<uint8_t>(20 + 23 * second);
+    return {level, level, level};
+}
+
+TEST_P(MediaEdit, SpeedCutAndSpanOfAMainTrackVideoShowTheSameWhenEverTheyAreMade) {
+    const auto [scene, media] = project.add(countingClip(), 0, 8);
+    enterStage();
+    const auto expectSecondsAt = [&](std::initializer_list<std::pair<double, int>> expected) {
+        for (const auto& [time, second] : expected) {
+            EXPECT_THAT(project.snapshot(time).at(64, 36), IsColor(secondOfTheCount(second), kCodecTolerance))
+                << "at " << time << " s";
+        }
+    };
+    EXPECT_OK(QZSetMediaPlaySpeed(media, 2));
+    expectSecondsAt({{3, 6}, {6, 2}});
+    QZPreviewStop(project);
+    const std::vector<Picture> frames = project.exportFrames();
+    ASSERT_EQ(frames.size(), 80u);
+    EXPECT_THAT(frames[60].at(64, 36), IsColor(secondOfTheCount(2), kCodecTolerance));
+
+    EXPECT_OK(QZSetMediaCutTime(media, seconds(2), seconds(8)));
+    expectSecondsAt({{1, 4}, {4, 4}});
+    EXPECT_OK(QZUpdateSceneTimeline(scene, seconds(1), seconds(7)));
+    expectSecondsAt({{2, 4}, {6.5, 7}});
+}
+
 TEST_P(MediaEdit, SpeedCurveComesAndGoes) {
     QZMedia* media = addOverWhite(colorClip(), 4);
     enterStage();

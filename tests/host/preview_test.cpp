@@ -80,6 +80,28 @@ void countNotification() {
     ++notifications;
 }
 
+// A host that draws the preview into a surface of its own, as the guide's recipe has it, and keeps each frame that a
+// seek asked for. It knows of the seek's frame only through the message.
+struct SurfaceHost : Listener {
+    QZProject* project = nullptr;
+    std::atomic<int32_t> taggedInFrame = -1;
+    Synchronized<std::vector<Rgba>> keptOnSeek;
+
+    static int32_t onFrame(int32_t format, int32_t width, int32_t height, uint8_t* pixels, void* user) {
+        auto& self = *static_cast<SurfaceHost*>(user);
+        int32_t count = -1;
+        QZGetDrawElements(self.project, nullptr, &count);
+        self.taggedInFrame = count;
+        return Listener::onFrame(format, width, height, pixels, user);
+    }
+    static void onMessage(int32_t type, int32_t, void* user) {
+        auto& self = *static_cast<SurfaceHost*>(user);
+        if (type != QZ_MESSAGE_SEEK_DONE) return;
+        const Rgba kept = self.frames > 0 ? self.frame.get().atFraction(0.5, 0.5) : Rgba{};
+        self.keptOnSeek.with([&](auto& frames) { frames.push_back(kept); });
+    }
+};
+
 class Preview : public testing::Test {
 protected:
     Preview() {
@@ -214,6 +236,28 @@ TEST_F(Preview, DeliversEachMessageOnce) {
     ASSERT_OK(QZPreview(project));
     ASSERT_TRUE(eventually([&] { return host.finishes == 1; }));
     EXPECT_THAT(host.messages.get(), testing::ElementsAre(QZ_MESSAGE_SEEK_DONE));
+}
+
+TEST_F(Preview, DrawsIntoAHostsSurfaceAndTellsOfASeekOnceItsFrameIsThere) {
+    SurfaceHost surface;
+    surface.project = project;
+    project.add(kRed, 0, 1);
+    project.add(kGreen, 1, 2);
+    const Placed inset =
+        project.addPictureInPicture(stillFile(Picture(kWidth, kHeight, kBlue)), {0.75f, 0.75f, 1, 1}, 0, 2);
+    ASSERT_OK(QZSetSceneTag(inset.scene, "inset"));
+    ASSERT_OK(QZSetMessageNotifyCB(project, SurfaceHost::onMessage, &surface));
+    ASSERT_OK(QZSetDrawVideoFrameCallback2(project, SurfaceHost::onFrame, &surface));
+    project.startPreview();
+
+    constexpr size_t kSeeks = 8;
+    for (size_t seek = 0; seek < kSeeks; ++seek) {
+        ASSERT_OK(QZPreviewSeek2(project, seconds(seek % 2 ? 0.5 : 1.5), 1));
+        ASSERT_TRUE(eventually([&] { return surface.keptOnSeek.get().size() > seek; })) << seek;
+    }
+    const std::vector<Rgba> kept = surface.keptOnSeek.get();
+    for (size_t seek = 0; seek < kSeeks; ++seek) EXPECT_THAT(kept[seek], IsColor(seek % 2 ? kRed : kGreen)) << seek;
+    EXPECT_EQ(surface.taggedInFrame, 1);
 }
 
 TEST_F(Preview, SoundReachesTheCallbackAndAtItsVolumeTheOutput) {

@@ -64,6 +64,24 @@ TEST(Snapshot, EndingOneProjectLeavesAnotherDrawing) {
     EXPECT_THAT(version, testing::StartsWith("OpenGL ES 3"));
 }
 
+// 50 frames at 25 fps whose grey level is five times their number, in groups of pictures that refer to each other.
+std::string openGopClip() {
+    return makeWithFfmpeg(
+        "open-gop.mp4",
+        "-f lavfi -i 'color=c=black:s=128x72:r=25:d=2,format=gray,geq=lum=5*N' -c:v libx264 "
+        "-preset veryfast -qp 4 -x264-params keyint=12:open-gop=1:bframes=3:b-adapt=0:b-pyramid=normal:scenecut=0 "
+        "-pix_fmt yuv420p");
+}
+
+TEST(Snapshot, ShowsTheLastFramesOfAClipWithOpenGroupsOfPictures) {
+    TestProject project(128, 72, 25);
+    project.add(openGopClip(), 0, 2);
+    for (const double time : {0.2, 1.0, 1.9, 1.96, 1.99}) {
+        const int frame = std::min(static_cast<int>(time * 25 + 1e-6), 49);
+        EXPECT_NEAR(project.snapshot(time).at(64, 36).r, 5 * frame, 2) << time;
+    }
+}
+
 TEST(MediaSnapshot, TakesFramesOfAFileAndOfItsReversedCopy) {
     const std::string clip = makeClip("clip.mp4", {Picture::quadrants(128, 72), Picture(128, 72, kWhite)}, 1, 10, 440);
     const std::string reversed = scratchPath("reversed.mp4");

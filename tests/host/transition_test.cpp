@@ -103,6 +103,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, TransitionModeTest,
                                          Mode{QZ_TRANSITION_CENTERED, 1.5}, Mode{QZ_TRANSITION_AFTER_CUT, 2}),
                          [](const auto& info) { return std::to_string(info.param.mode); });
 
+TEST_F(TransitionTest, AnOverlapShorterThanItsTransitionHoldsAllOfIt) {
+    QZScene* outgoing = project.add(kRed, 0, 2).scene;
+    project.add(kBlue, 1.5, 4);
+    EXPECT_OK(QZSetSceneTransitionMode(project, outgoing, QZ_TRANSITION_OVERLAP));
+    setTransition(outgoing, builtIn("overlap"));
+    EXPECT_THAT(centreAt(1.45), IsColor(kRed));
+    EXPECT_THAT(centreAt(1.625), IsColor(kQuarterWay, kTolerance));
+    EXPECT_THAT(centreAt(1.875), IsColor(kThreeQuartersWay, kTolerance));
+    EXPECT_THAT(centreAt(2), IsColor(kBlue));
+}
+
 TEST_F(TransitionTest, EachBuiltInCanReplaceTheLastWhilePreviewing) {
     const Rgba cyan{0, 255, 255}, magenta{255, 0, 255};
     QZScene* outgoing = project.add(Picture::quadrants(128, 72), 0, 2).scene;
