@@ -6,6 +6,7 @@
 #include "text/glyph/glyph_sub_run.h"
 #include "text/label/label_letter.h"
 #include "text/label/label_skia.h"
+#include "text/paragraph/paragraph.h"
 
 namespace tervyn::test {
 namespace {
@@ -103,6 +104,33 @@ TEST(Shaping, RunsEndAtAChangeOfSizeWeightOrSlantButNotOfColour) {
     };
     EXPECT_NEAR(width(true), referenceWidth(kSansFont, {{"AVAV"}}), 0.01f);
     EXPECT_NEAR(width(false), referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}}), 0.01f);
+}
+
+// A word that is too long for its line is cut between clusters, but a glyph that draws several stays whole.
+TEST(Shaping, AWordIsNotCutInsideAGlyph) {
+    const struct {
+        const char* family;
+        const char* text;
+        size_t fitting;  // Clusters that fit on a line.
+        std::vector<size_t> lineStarts;
+    } cases[] = {
+        {"Noto Sans Thai", "น้ำ", 1, {0}},
+        {"Noto Sans Thai", "กน้ำ", 2, {0, 1}},
+        {kSansFont, "بلا", 2, {0, 1}},
+    };
+    for (const auto& each : cases) {
+        const ShapedText shaped = shapeIn(each.family, each.text);
+        float limit = 0.5f;
+        for (size_t i = 0; i < each.fitting; ++i) limit += shaped.clusters[i].advance * kSize;
+        const SpanMetrics metrics{.fontSize = kSize};
+        std::vector<size_t> starts;
+        for (const ParagraphLine& line : layOutParagraph(shaped, {&metrics, 1}, {.widthLimit = limit}).lines) {
+            const auto first = std::ranges::min(line.clusters, {},
+                                                [](const PlacedCluster& placed) { return placed.shaped->range.start; });
+            starts.push_back(static_cast<size_t>(first.shaped - shaped.clusters.data()));
+        }
+        EXPECT_EQ(starts, each.lineStarts) << each.text;
+    }
 }
 
 // Only the whole word shows that the tone mark rises above the ring of SARA AM.
