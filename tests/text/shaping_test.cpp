@@ -69,7 +69,7 @@ TEST(Shaping, AdvancesEqualThoseOfWholeWords) {
         {"sara am after tone marks", "Noto Sans Thai", {{"น้ำก่ำน้ำใจ"}}},
         {"Devanagari conjuncts", "Noto Sans Devanagari", {{"क्षत्रिय हिन्दी"}}},
         {"a mixed sentence", kSansFont, {{"AVA "}, {"שלום", kRtl}, {" AV."}}},
-        {"a right-to-left sentence", kSansFont, {{"!", kRtl}, {"AV"}, {" שלום", kRtl}}},
+        {"a right-to-left sentence", kSansFont, {{"שלום ", kRtl}, {"AV"}, {"!", kRtl}}},
     };
     for (const auto& each : cases) {
         std::string text;
