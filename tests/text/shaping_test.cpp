@@ -106,6 +106,22 @@ TEST(Shaping, RunsEndAtAChangeOfSizeWeightOrSlantButNotOfColour) {
     EXPECT_NEAR(width(false), referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}}), 0.01f);
 }
 
+TEST(Shaping, EachParagraphTakesTheDirectionOfItsFirstStrongLetterUnlessOneIsSet) {
+    const auto fonts = EnsureFontCollection();
+    const std::string text = "שלום!\nHi!";
+    const auto markLevels = [&](BaseDirection direction) {
+        std::vector<int> levels;
+        for (const ShapedCluster& cluster :
+             shapeText({text, {{text.size(), fonts->typefaceFor(kSansFont)}}, direction}, *fonts).clusters) {
+            if (cluster.firstCodePoint == U'!') levels.push_back(cluster.bidiLevel);
+        }
+        return levels;
+    };
+    EXPECT_THAT(markLevels(BaseDirection::FirstStrong), testing::ElementsAre(1, 0));
+    EXPECT_THAT(markLevels(BaseDirection::RightToLeft), testing::ElementsAre(1, 1));
+    EXPECT_THAT(markLevels(BaseDirection::LeftToRight), testing::ElementsAre(0, 0));
+}
+
 // A word that is too long for its line is cut between clusters, but a glyph that draws several stays whole.
 TEST(Shaping, AWordIsNotCutInsideAGlyph) {
     const struct {
