@@ -6,6 +6,7 @@
 #include "text/glyph/glyph_sub_run.h"
 #include "text/label/label_letter.h"
 #include "text/label/label_skia.h"
+#include "text/paragraph/paragraph.h"
 
 namespace tervyn::test {
 namespace {
@@ -68,7 +69,7 @@ TEST(Shaping, AdvancesEqualThoseOfWholeWords) {
         {"sara am after tone marks", "Noto Sans Thai", {{"น้ำก่ำน้ำใจ"}}},
         {"Devanagari conjuncts", "Noto Sans Devanagari", {{"क्षत्रिय हिन्दी"}}},
         {"a mixed sentence", kSansFont, {{"AVA "}, {"שלום", kRtl}, {" AV."}}},
-        {"a right-to-left sentence", kSansFont, {{"!", kRtl}, {"AV"}, {" שלום", kRtl}}},
+        {"a right-to-left sentence", kSansFont, {{"שלום ", kRtl}, {"AV"}, {"!", kRtl}}},
     };
     for (const auto& each : cases) {
         std::string text;
@@ -105,6 +106,49 @@ TEST(Shaping, RunsEndAtAChangeOfSizeWeightOrSlantButNotOfColour) {
     EXPECT_NEAR(width(false), referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}}), 0.01f);
 }
 
+TEST(Shaping, EachParagraphTakesTheDirectionOfItsFirstStrongLetterUnlessOneIsSet) {
+    const auto fonts = EnsureFontCollection();
+    const std::string text = "שלום!\nHi!";
+    const auto markLevels = [&](BaseDirection direction) {
+        std::vector<int> levels;
+        for (const ShapedCluster& cluster :
+             shapeText({text, {{text.size(), fonts->typefaceFor(kSansFont)}}, direction}, *fonts).clusters) {
+            if (cluster.firstCodePoint == U'!') levels.push_back(cluster.bidiLevel);
+        }
+        return levels;
+    };
+    EXPECT_THAT(markLevels(BaseDirection::FirstStrong), testing::ElementsAre(1, 0));
+    EXPECT_THAT(markLevels(BaseDirection::RightToLeft), testing::ElementsAre(1, 1));
+    EXPECT_THAT(markLevels(BaseDirection::LeftToRight), testing::ElementsAre(0, 0));
+}
+
+// A word that is too long for its line is cut between clusters, but a glyph that draws several stays whole.
+TEST(Shaping, AWordIsNotCutInsideAGlyph) {
+    const struct {
+        const char* family;
+        const char* text;
+        size_t fitting;  // Clusters that fit on a line.
+        std::vector<size_t> lineStarts;
+    } cases[] = {
+        {"Noto Sans Thai", "น้ำ", 1, {0}},
+        {"Noto Sans Thai", "กน้ำ", 2, {0, 1}},
+        {kSansFont, "بلا", 2, {0, 1}},
+    };
+    for (const auto& each : cases) {
+        const ShapedText shaped = shapeIn(each.family, each.text);
+        float limit = 0.5f;
+        for (size_t i = 0; i < each.fitting; ++i) limit += shaped.clusters[i].advance * kSize;
+        const SpanMetrics metrics{.fontSize = kSize};
+        std::vector<size_t> starts;
+        for (const ParagraphLine& line : layOutParagraph(shaped, {&metrics, 1}, {.widthLimit = limit}).lines) {
+            const auto first = std::ranges::min(line.clusters, {},
+                                                [](const PlacedCluster& placed) { return placed.shaped->range.start; });
+            starts.push_back(static_cast<size_t>(first.shaped - shaped.clusters.data()));
+        }
+        EXPECT_EQ(starts, each.lineStarts) << each.text;
+    }
+}
+
 // Only the whole word shows that the tone mark rises above the ring of SARA AM.
 TEST_F(LabelDrawing, ThaiToneMarksClearSaraAm) {
     const auto topOfInk = [&](const char* text) {
@@ -130,6 +174,11 @@ TEST_F(LabelDrawing, KerningAndLigaturesSurviveColourButNotSize) {
         {"a coloured letter", "AVAV", [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk); }, 254},
         {"a bold letter", "AVAV", [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk)->enableBold(); },
          referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}})},
+        {"a slanted letter", "AVAV", [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk)->enableItalic(); },
+         referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}})},
+        {"a larger letter", "AVAV",
+         [](LabelSkia& label) { styleRange(label, 1, 2, kRedInk)->setFont({.name = kSansFont, .size = 1.5f * kSize}); },
+         referenceWidth(kSansFont, {{"A"}, {"AV"}}) + 1.5f * referenceWidth(kSansFont, {{"V"}})},
         {"lam-alef", "لا", [](LabelSkia&) {}, 57},
         {"a coloured alef", "لا", [](LabelSkia& label) { styleRange(label, 2, 4, kRedInk); }, 57},
         {"monospace", "HHHH", [](LabelSkia&) {}, 241},

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <unicode/localpointer.h>
 #include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "tests/text/label_fixture.h"
 #include "text/paragraph/paragraph.h"
+#include "text/unicode/grapheme.h"
 #include "text/unicode/utf.h"
 
 namespace tervyn::test {
@@ -15,6 +17,9 @@ namespace {
 
 // Where Debian's unicode-data puts Unicode's own test files.
 constexpr const char* kUnicodeData = "/usr/share/unicode/";
+constexpr const char* kBreakMark = "\u00F7";
+constexpr const char* kNoBreakMark = "\u00D7";
+constexpr uint8_t kViramaClass = 9;
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
 std::vector<std::string> fieldsOf(const std::string& line, char separator) {
@@ -165,6 +170,118 @@ TEST(UnicodeData, ClustersAreOrderedAsTheBidiCharacterTestShowsThem) {
     }
     EXPECT_EQ(failures, 0u);
     EXPECT_LT(otherLevels, 50u) << otherLevels;
+}
+
+// One case of a break test: code points, and for each position from 0 to their count whether a break lies there.
+struct BreakCase {
+    std::vector<char32_t> codePoints;
+    std::vector<bool> breaks;
+};
+
+std::vector<BreakCase> breakCases(const std::string& name) {
+    std::ifstream file(std::string(kUnicodeData) + "auxiliary/" + name);
+    EXPECT_TRUE(file) << "install unicode-data";
+    std::vector<BreakCase> cases;
+    for (std::string line; std::getline(file, line);) {
+        std::stringstream tokens(line.substr(0, line.find('#')));
+        BreakCase each;
+        for (std::string token; tokens >> token;) {
+            if (token == kBreakMark || token == kNoBreakMark) {
+                each.breaks.push_back(token == kBreakMark);
+            } else {
+                each.codePoints.push_back(static_cast<char32_t>(std::stoul(token, nullptr, 16)));
+            }
+        }
+        if (!each.codePoints.empty()) cases.push_back(std::move(each));
+    }
+    return cases;
+}
+
+std::string describe(const BreakCase& each) {
+    return testing::PrintToString(each.codePoints) + " " + testing::PrintToString(each.breaks);
+}
+
+// The UTF-16 form of a case, and the unit where each of its code points starts, with one more for the end.
+std::pair<std::u16string, std::vector<size_t>> unitsOf(const BreakCase& each) {
+    std::u16string units;
+    std::vector<size_t> starts;
+    for (const char32_t codePoint : each.codePoints) {
+        starts.push_back(units.size());
+        units += toUtf16(utf8Of({codePoint})).units;
+    }
+    starts.push_back(units.size());
+    return {units, starts};
+}
+
+// Cases with a code point that the clusters treat otherwise (a format character that extends, SARA AM, a virama that
+// joins the letter after it) are left out.
+TEST(UnicodeData, ClustersEndWhereTheGraphemeBreakTestEndsThem) {
+    const std::vector<BreakCase> cases = breakCases("GraphemeBreakTest.txt");
+    const auto isTailored = [](char32_t codePoint) {
+        const auto value = static_cast<UChar32>(codePoint);
+        return tailoredGraphemeBreak(codePoint) != u_getIntPropertyValue(value, UCHAR_GRAPHEME_CLUSTER_BREAK) ||
+               u_getCombiningClass(value) == kViramaClass;
+    };
+    size_t compared = 0;
+    for (const BreakCase& each : cases) {
+        if (std::ranges::any_of(each.codePoints, isTailored)) continue;
+        const auto [units, starts] = unitsOf(each);
+        std::vector<size_t> expected;
+        for (size_t i = 1; i < starts.size(); ++i) {
+            if (each.breaks[i]) expected.push_back(starts[i]);
+        }
+        EXPECT_EQ(graphemeClusterEnds(units), expected) << describe(each);
+        ++compared;
+    }
+    EXPECT_GT(compared, 500u);
+}
+
+// Whether the line breaker itself puts a break at each code point of a case where the file does.
+std::vector<bool> libraryAgrees(const BreakCase& each) {
+    const auto [units, starts] = unitsOf(each);
+    std::vector<bool> isBreak(units.size() + 1);
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::LocalUBreakIteratorPointer breaks(
+        ubrk_open(UBRK_LINE, "", units.data(), static_cast<int32_t>(units.size()), &error));
+    for (int32_t at = ubrk_first(breaks.getAlias()); U_SUCCESS(error) && at != UBRK_DONE;
+         at = ubrk_next(breaks.getAlias())) {
+        isBreak[static_cast<size_t>(at)] = true;
+    }
+    std::vector<bool> agrees;
+    for (size_t i = 0; i < starts.size(); ++i)
+        agrees.push_back(U_SUCCESS(error) && isBreak[starts[i]] == each.breaks[i]);
+    return agrees;
+}
+
+// Only the ends of clusters can be compared, as a line never ends inside one. The line breaker reads a few number
+// sequences otherwise than the file; those places are counted, not compared.
+TEST(UnicodeData, LinesMayEndAfterAClusterWhereTheLineBreakTestAllowsIt) {
+    const auto fonts = EnsureFontCollection();
+    const TypefaceRef sans = fonts->typefaceFor(kSansFont);
+    const std::vector<BreakCase> cases = breakCases("LineBreakTest.txt");
+    ASSERT_GT(cases.size(), 7000u);
+    size_t failures = 0;
+    size_t otherBreaks = 0;
+    for (const BreakCase& each : cases) {
+        const std::string text = utf8Of(each.codePoints);
+        std::vector<size_t> codePointAt;
+        for (size_t i = 0; i < each.codePoints.size(); ++i) {
+            codePointAt.resize(codePointAt.size() + utf8Of({each.codePoints[i]}).size(), i);
+        }
+        const std::vector<bool> agrees = libraryAgrees(each);
+        const ShapedText shaped = shapeText({text, {{text.size(), sans}}}, *fonts);
+        for (size_t i = 0; i + 1 < shaped.clusters.size(); ++i) {
+            const ShapedCluster& cluster = shaped.clusters[i];
+            const size_t next = codePointAt[cluster.range.end];
+            if (!agrees[next]) {
+                ++otherBreaks;
+            } else if (cluster.mayBreakAfter != each.breaks[next] && ++failures <= 5) {
+                ADD_FAILURE() << describe(each) << ": after cluster " << i;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0u);
+    EXPECT_LT(otherBreaks, 50u) << otherBreaks;
 }
 
 }  // namespace

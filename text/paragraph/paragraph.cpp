@@ -74,7 +74,7 @@ private:
             const ShapedCluster& cluster = clusters_[taken.end];
             width += widths_[taken.end];
             if (!cluster.isBlank && taken.end > first && !fits(width)) {
-                return lastBreak.end > first ? lastBreak : taken;
+                return lastBreak.end > first ? lastBreak : cutWord(taken);
             }
             ++taken.end;
             if (cluster.endsLine) {
@@ -83,11 +83,31 @@ private:
             if (!cluster.isBlank) {
                 taken.visibleEnd = taken.end;
             }
-            if (cluster.mayBreakAfter) {
+            if (cluster.mayBreakAfter && mayEndBefore(taken.end)) {
                 lastBreak = taken;
             }
         }
         return taken;
+    }
+
+    // Whether a line may end before cluster `index`: not between the clusters that one glyph draws.
+    bool mayEndBefore(size_t index) const { return index >= clusters_.size() || !clusters_[index].isCovered; }
+
+    // Ends a line inside an over-long word. A glyph that draws several clusters goes to the next line whole, unless it
+    // starts this one, which then takes it whole.
+    LineExtent cutWord(LineExtent taken) const {
+        size_t end = taken.end;
+        while (end > taken.first && !mayEndBefore(end)) {
+            --end;
+        }
+        if (end == taken.first) {
+            end = taken.end;
+            while (!mayEndBefore(end)) {
+                ++end;
+            }
+            return {taken.first, end, end};
+        }
+        return {taken.first, std::min(taken.visibleEnd, end), end};
     }
 
     float longestWord() const {
@@ -96,7 +116,7 @@ private:
         for (size_t i = 0; i < clusters_.size(); ++i) {
             word += clusters_[i].isBlank ? 0 : widths_[i];
             longest = std::max(longest, word);
-            if (clusters_[i].mayBreakAfter) {
+            if (clusters_[i].mayBreakAfter && mayEndBefore(i + 1)) {
                 word = 0;
             }
         }
