@@ -129,12 +129,18 @@ TEST_F(Doodles, EachItemOfABlockIsLaidOverTheFrame) {
 }
 
 TEST_F(Doodles, ABlockAddedAgainStartsBlank) {
-    goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {90, 20}}));
-    ASSERT_FALSE(painted().empty());
+    DoodleOperation& live = goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {90, 20}}));
+    ASSERT_THAT(shown().at(60, 20), IsColor(kRed));
+    // While its first point stays, it is the stroke that the canvas holds already; only a new canvas shows the new way.
+    for (DoodlePoint* point = live.pPoints->pNext; point; point = point->pNext) {
+        point->fX = 30.0f / kWidth;
+        point->fY = 80.0f / kHeight;
+    }
     ASSERT_OK(QZClearDoodle(project_, &doodle_.block));
     ASSERT_OK(QZAddDoodle(project_, &doodle_.block));
-    doodle_.block.pLiveOps = nullptr;
-    EXPECT_TRUE(painted().empty());
+    const Picture picture = shown();
+    EXPECT_THAT(picture.at(60, 20), IsColor(kPaper));
+    EXPECT_THAT(picture.at(30, 60), IsColor(kRed));
 }
 
 TEST_F(Doodles, EveryEditOfTheBatchShows) {
