@@ -315,14 +315,16 @@ struct FillReports {
         EXPECT_EQ(report->nKind, DOODLE_REPORT_FILL);
         EXPECT_EQ(report->nResult, result);
         self.last = result;
-        // A host ends the fill from here.
+        // A host ends the fill from here, and keeps one that was made.
         block->pLiveOps = nullptr;
+        if (self.keeper && result > 0) self.keeper->append(*operation);
         EXPECT_OK(QZUpdateDoodleParam(self.project, block));
         ++self.count;
         return 0;
     }
 
     QZProject* project;
+    DoodleBuilder* keeper = nullptr;
     std::atomic<int32_t> last = 0;
     std::atomic<int> count = 0;
 };
@@ -347,6 +349,13 @@ TEST_F(Doodles, AFloodFillStaysInsideItsOutlineAndReportsWhenLive) {
     EXPECT_EQ(shown().boundsOf({128, 128, 50}), (Box{122, 62, 198, 98}));
     EXPECT_EQ(reports.last, 1);
     EXPECT_EQ(reports.count, 2);
+    EXPECT_TRUE(shown().boundsOf({128, 128, 50}).empty()) << "one that was not kept goes with the next frame";
+
+    reports.keeper = &doodle_;
+    goLive(fill);
+    shown();
+    EXPECT_EQ(shown().boundsOf({128, 128, 50}), (Box{122, 62, 198, 98}));
+    EXPECT_EQ(reports.count, 3);
 }
 
 TEST_F(Doodles, ABlockThatAnEarlierCallbackClearedIsNotReported) {
