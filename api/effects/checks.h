@@ -25,6 +25,14 @@ inline bool isIntensity(float value) {
     return std::isfinite(value) && value >= 0;
 }
 
+// A thin-face or big-eye value, of one face or of the whole picture; below 0 it works the other way, and beyond the
+// range it folds the picture over itself.
+constexpr int32_t kStrongestReshape = 100;
+
+constexpr bool isReshapeIntensity(int32_t value) {
+    return value >= -kStrongestReshape && value <= kStrongestReshape;
+}
+
 // The entry whose address a host holds as its handle, or the list's end.
 template <typename Entry>
 auto findEntry(std::list<Entry>& entries, const void* handle) {

@@ -26,10 +26,11 @@ int32_t checkArgument(bool valid, int32_t site) {
     return valid ? kOk : invalidAt(site);
 }
 
-// A mask that cannot be read would switch the whole effect off at its next build.
+// A mask that cannot be read would switch the whole effect off at its next build. A header that reads is not enough:
+// the build decodes the whole picture.
 int32_t checkMaskFile(const char* path) {
     if (isEmpty(path) || !fits(path, kFlowMaskPathSize)) return invalidAt(12375);
-    return GDIPlusReadImageAttr(path) ? kOk : errorCode(ErrorKind::CannotOpen);
+    return readImageFile(path) ? kOk : errorCode(ErrorKind::CannotOpen);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "api/build/media_source.h"
+#include "api/effects/checks.h"
 #include "api/media/media_edit.h"
 #include "core/log.h"
 #include "core/numeric.h"
@@ -60,7 +61,7 @@ int32_t QZSetMediaBigEyeIntensity(QZMedia* hMedia, int32_t nIntensity) {
     return withMedia(hMedia, [&, name = __func__](Media& media) {
         const void* project = projectOf(media);
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) hMedia:%p nBigEye:%d\n", name, project, address(media), nIntensity);
-        return changeBeauty(media, &Beauty::bigEye, nIntensity);
+        return isReshapeIntensity(nIntensity) ? changeBeauty(media, &Beauty::bigEye, nIntensity) : invalidError();
     });
 }
 
@@ -68,7 +69,7 @@ int32_t QZSetMediaThinFaceIntensity(QZMedia* hMedia, int32_t nIntensity) {
     return withMedia(hMedia, [&, name = __func__](Media& media) {
         const void* project = projectOf(media);
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) hMedia:%p nThinFace:%d\n", name, project, address(media), nIntensity);
-        return changeBeauty(media, &Beauty::thinFace, nIntensity);
+        return isReshapeIntensity(nIntensity) ? changeBeauty(media, &Beauty::thinFace, nIntensity) : invalidError();
     });
 }
 

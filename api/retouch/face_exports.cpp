@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "api/effects/checks.h"
 #include "api/media/media_edit.h"
 #include "core/log.h"
 #include "effects/face/landmarks.h"
@@ -8,8 +9,6 @@
 using namespace tervyn;
 
 namespace {
-
-constexpr int32_t kStrongest = 100;
 
 void logFace(size_t index, const FaceRecord& face) {
     for (int number = 0; const auto [x, y] : face.landmarks) {
@@ -72,14 +71,15 @@ int32_t QZSetMediaBigEyeThinFaceBeautyParam(QZMedia* hMedia, int32_t nIndex, int
     return withMedia(hMedia, [&, name = __func__](Media& media) {
         QZLogPrint(SdkLogLevel::Debug, "%s(%p) hMedia:%p nIndex:%d nFaceCount:%zu nBigEye:%d nThinFace:%d\n", name,
                    projectOf(media), hMedia, nIndex, media.retouch.faces.size(), nBigEye, nThinFace);
+        // An intensity out of range leaves the value that it would replace, on the media as on a counted face.
         if (media.retouch.faces.empty()) {
-            QZSetMediaBigEyeIntensity(hMedia, nBigEye);
-            return QZSetMediaThinFaceIntensity(hMedia, nThinFace);
+            if (isReshapeIntensity(nBigEye)) QZSetMediaBigEyeIntensity(hMedia, nBigEye);
+            return isReshapeIntensity(nThinFace) ? QZSetMediaThinFaceIntensity(hMedia, nThinFace) : kOk;
         }
         FaceRecord* face = faceNumbered(media, nIndex);
         if (!face) return invalidError();
-        if (nBigEye >= -kStrongest && nBigEye <= kStrongest) face->bigEye = nBigEye;
-        if (nThinFace >= -kStrongest && nThinFace <= kStrongest) face->thinFace = nThinFace;
+        if (isReshapeIntensity(nBigEye)) face->bigEye = nBigEye;
+        if (isReshapeIntensity(nThinFace)) face->thinFace = nThinFace;
         return updateFilters(media);
     });
 }

@@ -169,7 +169,8 @@ int32_t QZSetMediaBeautyBlurIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaBeautyBrightIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaBeautyToneIntensity(QZMedia* hMedia, int32_t nIntensity);
 
-/* Reshape the first face of the picture; intensities are 0 to 100. */
+/* Reshape the first face of the picture; intensities are 0 to 100, and down to -100 for smaller eyes and a wider
+ * face. An intensity outside -100 to 100 fails and changes nothing. */
 int32_t QZSetMediaBigEyeIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaThinFaceIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaFaceBeautyParam(QZMedia* hMedia, const QZFaceBeauty* pParam);

@@ -129,12 +129,18 @@ TEST_F(Doodles, EachItemOfABlockIsLaidOverTheFrame) {
 }
 
 TEST_F(Doodles, ABlockAddedAgainStartsBlank) {
-    goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {90, 20}}));
-    ASSERT_FALSE(painted().empty());
+    DoodleOperation& live = goLive(doodle_.trace(doodle_.make(kRed), {{30, 20}, {90, 20}}));
+    ASSERT_THAT(shown().at(60, 20), IsColor(kRed));
+    // While its first point stays, it is the stroke that the canvas holds already; only a new canvas shows the new way.
+    for (DoodlePoint* point = live.pPoints->pNext; point; point = point->pNext) {
+        point->fX = 30.0f / kWidth;
+        point->fY = 80.0f / kHeight;
+    }
     ASSERT_OK(QZClearDoodle(project_, &doodle_.block));
     ASSERT_OK(QZAddDoodle(project_, &doodle_.block));
-    doodle_.block.pLiveOps = nullptr;
-    EXPECT_TRUE(painted().empty());
+    const Picture picture = shown();
+    EXPECT_THAT(picture.at(60, 20), IsColor(kPaper));
+    EXPECT_THAT(picture.at(30, 60), IsColor(kRed));
 }
 
 TEST_F(Doodles, EveryEditOfTheBatchShows) {
@@ -309,14 +315,16 @@ struct FillReports {
         EXPECT_EQ(report->nKind, DOODLE_REPORT_FILL);
         EXPECT_EQ(report->nResult, result);
         self.last = result;
-        // A host ends the fill from here.
+        // A host ends the fill from here, and keeps one that was made.
         block->pLiveOps = nullptr;
+        if (self.keeper && result > 0) self.keeper->append(*operation);
         EXPECT_OK(QZUpdateDoodleParam(self.project, block));
         ++self.count;
         return 0;
     }
 
     QZProject* project;
+    DoodleBuilder* keeper = nullptr;
     std::atomic<int32_t> last = 0;
     std::atomic<int> count = 0;
 };
@@ -341,6 +349,13 @@ TEST_F(Doodles, AFloodFillStaysInsideItsOutlineAndReportsWhenLive) {
     EXPECT_EQ(shown().boundsOf({128, 128, 50}), (Box{122, 62, 198, 98}));
     EXPECT_EQ(reports.last, 1);
     EXPECT_EQ(reports.count, 2);
+    EXPECT_TRUE(shown().boundsOf({128, 128, 50}).empty()) << "one that was not kept goes with the next frame";
+
+    reports.keeper = &doodle_;
+    goLive(fill);
+    shown();
+    EXPECT_EQ(shown().boundsOf({128, 128, 50}), (Box{122, 62, 198, 98}));
+    EXPECT_EQ(reports.count, 3);
 }
 
 TEST_F(Doodles, ABlockThatAnEarlierCallbackClearedIsNotReported) {

@@ -95,6 +95,25 @@ TEST(Faces, EachValueMovesPixelsNearTheFaceOnly) {
     }
 }
 
+TEST(Faces, ReshapeIntensitiesBeyondAHundredChangeNothing) {
+    TestProject project(kWidth, kHeight);
+    QZMedia* media = project.add(portrait({160})).media;
+    ASSERT_OK(QZSetMediaBigEyeIntensity(media, 100));
+    const Picture bigEyes = project.snapshot();
+    ASSERT_OK(QZSetMediaBigEyeIntensity(media, 0));
+    // Before the faces are counted, the values are the media's; -1000 stands for "leave this one".
+    ASSERT_OK(QZSetMediaBigEyeThinFaceBeautyParam(media, 1, 100, -1000));
+    EXPECT_EQ(distance(project.snapshot(), bigEyes), 0);
+
+    // Beyond the range the warp folds the picture over itself.
+    for (const auto set : {QZSetMediaBigEyeIntensity, QZSetMediaThinFaceIntensity}) {
+        for (const int32_t intensity : {-101, 101, 1000}) {
+            EXPECT_ERROR(set(media, intensity), QZ_ERROR_INVALID) << intensity;
+        }
+    }
+    EXPECT_EQ(distance(project.snapshot(), bigEyes), 0);
+}
+
 TEST(Faces, OfATurnedPictureAreTurnedBack) {
     const struct {
         int32_t angle;

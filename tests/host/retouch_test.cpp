@@ -1,4 +1,5 @@
 #include <cmath>
+#include <fstream>
 
 #include "tests/support/clips.h"
 #include "tests/support/test_project.h"
@@ -154,7 +155,13 @@ TEST_F(Flow, AnchorLinesAndTheMaskHoldPixels) {
 TEST_F(Flow, AMaskThatCannotBeReadIsRefused) {
     const int shift = shiftAt(140, 32, 1);
     ASSERT_GT(shift, 4);
-    for (const std::string& path : {scratchPath("missing.png"), scratchFile("words.png", "not a picture")}) {
+    std::ifstream picture(stillFile(Picture::quadrants(64, 64)), std::ios::binary);
+    std::string damaged(std::istreambuf_iterator<char>(picture), {});
+    // Its header still reads, but its pixels do not.
+    const size_t pixels = damaged.find("IDAT") + 4;
+    for (size_t i = pixels; i < pixels + 20; ++i) damaged.at(i) ^= 0x5a;
+    for (const std::string& path :
+         {scratchPath("missing.png"), scratchFile("words.png", "not a picture"), scratchFile("damaged.png", damaged)}) {
         EXPECT_ERROR(QZSetMediaFlowEffectMasImagekFilePath(media, path.c_str()), QZ_ERROR_CANNOT_OPEN) << path;
     }
     EXPECT_EQ(shiftAt(140, 32, 1), shift);

@@ -23,6 +23,16 @@ std::string rampPackage() {
     return scriptedPackage(seekScript("filter.level = t / duration;"), kGreyLevel);
 }
 
+// Red: the duration that the script was told, in tenths of seconds; green: how often it was told, in tenths; blue:
+// how far it was sought, as a fraction of that duration.
+std::string toldPackage() {
+    return scriptedPackage(R"(export const exports = { Transform: class {
+        setDuration(d) { this.duration = d; this.calls = (this.calls || 0) + 1; }
+        onStart() {} onClear() {}
+        onSeek(t, context) { context.getFilter().told = [this.duration / 10, this.calls / 10, t / this.duration]; } } };)",
+                           fragmentShader("uniform vec3 told;", "vec4(told, 1)"));
+}
+
 Rgba grey(int level) {
     const auto byte = static_cast<uint8_t>(level);
     return {byte, byte, byte};
@@ -53,17 +63,7 @@ TEST_F(ScriptedEffect, FollowsTheTimeOnAMediaAndInALayer) {
 }
 
 TEST_F(ScriptedEffect, HearsItsSpanOnceAndIsSoughtInIt) {
-    // Red: the duration in tenths of seconds; green: how often it was told; blue: how far the effect has come.
-    ASSERT_OK(QZSetMediaSpecialEffect(media,
-                                      writePackage(R"({"fragShader": "a.frag", "script": "Transform.js"})",
-                                                   {{"a.frag", fragmentShader("uniform vec3 told;", "vec4(told, 1)")},
-                                                    {"Transform.js", R"(export const exports = { Transform: class {
-                          setDuration(d) { this.duration = d; this.calls = (this.calls || 0) + 1; }
-                          onStart() {} onClear() {}
-                          onSeek(t, context) {
-                              context.getFilter().told = [this.duration / 10, this.calls / 10, t / this.duration];
-                          } } };)"}}).c_str(),
-                                      seconds(1), seconds(3)));
+    ASSERT_OK(QZSetMediaSpecialEffect(media, toldPackage().c_str(), seconds(1), seconds(3)));
     project.startPreview();
     EXPECT_THAT(colorAt(1.5), IsColor({51, 26, 64}, 1));
     EXPECT_THAT(colorAt(2.5), IsColor({51, 26, 191}, 1));
@@ -199,6 +199,14 @@ TEST_F(MediaAnimation, EachSlotRunsItsScriptInItsWindow) {
     animate(package, QZ_ANIMATION_COMBINED, 4);
     ASSERT_OK(QZSetMediaAnimationCycleDuration(media, seconds(2)));
     EXPECT_THAT(colorAt(3), IsColor({191, 102, 77}));
+}
+
+TEST_F(MediaAnimation, HearsItsPeriodOnce) {
+    animate(toldPackage(), QZ_ANIMATION_COMBINED, 4);
+    ASSERT_OK(QZSetMediaAnimationCycleDuration(media, seconds(2)));
+    const Rgba early = colorAt(1);
+    EXPECT_THAT(early, IsColor({51, early.g, 64}, 1));
+    EXPECT_THAT(colorAt(3), IsColor({51, early.g, 191}, 1)) << "told again between the two frames";
 }
 
 TEST_F(MediaAnimation, NeedsAScript) {
