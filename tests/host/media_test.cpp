@@ -167,16 +167,17 @@ TEST(MediaInfo, DescribesAndReadsAStillUprightByItsExifAngle) {
     EXPECT_LE(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, 64, 32, bytes.data()), 0) << "closed";
 }
 
-TEST(MediaInfo, AReaderAndAProjectStandAStillUprightAlikeAtEveryTurn) {
+TEST(MediaInfo, AReaderAndAProjectShowAStillAsItsExifOrientationAsks) {
+    // Stored red, green over blue, yellow; the even orientations up to 4 and the odd ones from 5 are mirrored.
     const struct {
         char orientation;
         int rotation;
         Rgba topLeft, topRight, bottomLeft, bottomRight;
     } cases[] = {
-        {1, 0, kRed, kGreen, kBlue, kYellow},
-        {3, 180, kYellow, kBlue, kGreen, kRed},
-        {6, 90, kBlue, kRed, kYellow, kGreen},
-        {8, 270, kGreen, kYellow, kRed, kBlue},
+        {1, 0, kRed, kGreen, kBlue, kYellow},   {2, 0, kGreen, kRed, kYellow, kBlue},
+        {3, 180, kYellow, kBlue, kGreen, kRed}, {4, 180, kBlue, kYellow, kRed, kGreen},
+        {5, 90, kRed, kBlue, kGreen, kYellow},  {6, 90, kBlue, kRed, kYellow, kGreen},
+        {7, 270, kYellow, kGreen, kBlue, kRed}, {8, 270, kGreen, kYellow, kRed, kBlue},
     };
     for (const auto& c : cases) {
         const std::string path = orientedJpeg(Picture::quadrants(32, 64),
