@@ -1,5 +1,6 @@
 #include "api/media/media_info.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -106,18 +107,58 @@ void fillHostInfo(const EngineAudioInfo& audio, const EngineVideoInfo& video, QZ
     }
 }
 
-int32_t exifAngle(const std::string& path) {
-    // Loaded once and never unloaded: engine threads may still ask while the process exits.
+namespace {
+
+// Loaded once and never unloaded: engine threads may still ask while the process exits.
+const Module& exifModule() {
     static const Module& exif = *new Module(Module::loadBesideLibrary("QZExif.dll"));
-    const auto originalAngle = exif.find<decltype(apiGetImageOriginalAngle)>("apiGetImageOriginalAngle");
-    if (originalAngle) return originalAngle(path.c_str());
+    return exif;
+}
+
+template <typename Function>
+int32_t askExifModule(const char* name, const std::string& path) {
+    const Module& exif = exifModule();
+    if (const auto function = exif.find<Function>(name)) return function(path.c_str());
     QZLogWrite(SdkLogLevel::Warning, exif ? "Error getting function pointer\n" : "Error loading DLL\n");
     return 0;
 }
 
+}  // namespace
+
+int32_t exifAngle(const std::string& path) {
+    return askExifModule<decltype(apiGetImageOriginalAngle)>("apiGetImageOriginalAngle", path);
+}
+
+bool exifMirrored(const std::string& path) {
+    return askExifModule<decltype(apiGetImageOriginalMirror)>("apiGetImageOriginalMirror", path) != 0;
+}
+
+void mirrorLeftToRight(uint8_t* pixels, PixelSize size) {
+    for (int y = 0; y < size.height; ++y) {
+        uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * size.stride();
+        for (int left = 0, right = size.width - 1; left < right; ++left, --right) {
+            std::swap_ranges(row + left * kBytesPerPixel, row + (left + 1) * kBytesPerPixel,
+                             row + right * kBytesPerPixel);
+        }
+    }
+}
+
+void mirrorStored(uint8_t* pixels, PixelSize size, int32_t turn) {
+    if (turn / kQuarterTurn % 2 == 0) return mirrorLeftToRight(pixels, size);
+    // Turned a quarter, the stored rows become the shown columns.
+    for (int top = 0, bottom = size.height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels + static_cast<ptrdiff_t>(top) * size.stride(),
+                         pixels + static_cast<ptrdiff_t>(top + 1) * size.stride(),
+                         pixels + static_cast<ptrdiff_t>(bottom) * size.stride());
+    }
+}
+
+bool isStillPicture(const EngineVideoInfo& video) {
+    return video.width > 0 && video.height > 0 && video.rotation == 0 && video.frameRate == 0;
+}
+
 int32_t exifTurnOf(const std::string& path, const EngineVideoInfo& video) {
-    const bool still = video.width > 0 && video.height > 0 && video.rotation == 0 && video.frameRate == 0;
-    return still ? exifAngle(path) : 0;
+    return isStillPicture(video) ? exifAngle(path) : 0;
 }
 
 EngineVideoInfo turnedUpright(EngineVideoInfo video, int32_t turn) {

@@ -6,6 +6,7 @@
 
 #include "core/media.h"
 #include "platform/image_file.h"
+#include "platform/pixel_size.h"
 #include "tervyn_base/media.h"
 
 namespace tervyn {
@@ -30,6 +31,17 @@ void fillHostInfo(const EngineAudioInfo& audio, const EngineVideoInfo& video, QZ
 
 // The clockwise turn that a picture file asks for; 0 without the EXIF module.
 int32_t exifAngle(const std::string& path);
+
+// Whether a picture file asks to be mirrored left to right once turned by its angle; false without the EXIF module.
+bool exifMirrored(const std::string& path);
+
+// Mirror images of packed pixels of `size`, in place: left to right, and what a picture stored so shows left to right
+// once turned clockwise by `turn`.
+void mirrorLeftToRight(uint8_t* pixels, PixelSize size);
+void mirrorStored(uint8_t* pixels, PixelSize size, int32_t turn);
+
+// Whether the engine describes a still picture, which it does not stand upright by its EXIF block.
+bool isStillPicture(const EngineVideoInfo& video);
 
 // The turn that stands the picture of a file upright and that the engine leaves to us: the EXIF angle of a still.
 int32_t exifTurnOf(const std::string& path, const EngineVideoInfo& video);

@@ -116,7 +116,10 @@ int32_t describePixels(VirtualVideoObj& project, const char* path, ImageDescript
     const bool premultiplied = image && fileExtension(path) == ".png";
     if (premultiplied) premultiplyAlpha(*image);
     if (!image) image = decodeWithEngine(path, size);
-    if (!image || handOver(image->pixels, premultiplied, description) < 0) return kFailed;
+    if (!image) return kFailed;
+    // The engine turns the picture by the description's rotation, and leaves mirroring to us.
+    if (exifMirrored(path)) mirrorStored(image->pixels.data(), {image->width, image->height}, description.rotation);
+    if (handOver(image->pixels, premultiplied, description) < 0) return kFailed;
     if (!project.imageCacheOff) addToImageCache(path, description);
     return kOk;
 }

@@ -16,7 +16,8 @@ namespace {
 // The engine's reader of a file, and what it leaves to us of standing the file's pictures upright.
 struct PictureReader {
     std::unique_ptr<MediaReader, decltype(&MediaClose)> engine;
-    int32_t turn = 0;  // clockwise
+    int32_t turn = 0;       // clockwise
+    bool mirrored = false;  // left to right, once turned
 };
 
 using Readers = HandleTable<PictureReader>;
@@ -25,10 +26,8 @@ std::shared_ptr<PictureReader> findReader(QZMediaReader* handle) {
     return Readers::instance().find(handle);
 }
 
-// A frame of `size` as it stands upright.
-int32_t readUpright(const PictureReader& reader, int32_t mode, int64_t& time, PixelSize size, uint8_t* pixels) {
+int32_t readTurned(const PictureReader& reader, int32_t mode, int64_t& time, PixelSize size, uint8_t* pixels) {
     if (reader.turn == 0) return MediaSnapshot(reader.engine.get(), &time, size.width, size.height, pixels, mode);
-    if (!isSaneImageSize(size.width, size.height)) return invalidError();
     const PixelSize stored = size.turned(reader.turn);
     std::vector<uint8_t> storedPixels(stored.byteCount());
     const int32_t result =
@@ -39,6 +38,17 @@ int32_t readUpright(const PictureReader& reader, int32_t mode, int64_t& time, Pi
     return result;
 }
 
+// A frame of `size` as it stands upright.
+int32_t readUpright(const PictureReader& reader, int32_t mode, int64_t& time, PixelSize size, uint8_t* pixels) {
+    if (reader.turn == 0 && !reader.mirrored) {
+        return MediaSnapshot(reader.engine.get(), &time, size.width, size.height, pixels, mode);
+    }
+    if (!isSaneImageSize(size.width, size.height)) return invalidError();
+    const int32_t result = readTurned(reader, mode, time, size, pixels);
+    if (result > 0 && reader.mirrored) mirrorLeftToRight(pixels, size);
+    return result;
+}
+
 }  // namespace
 
 QZMediaReader* QZMediaSnapshotOpen(const char* szPath) {
@@ -46,8 +56,9 @@ QZMediaReader* QZMediaSnapshotOpen(const char* szPath) {
     if (!engine) return nullptr;
     return guarded([&]() -> QZMediaReader* {
         EngineVideoInfo video{};
-        const int32_t turn = MediaGetInfo(engine.get(), nullptr, &video) > 0 ? exifTurnOf(szPath, video) : 0;
-        auto reader = std::make_shared<PictureReader>(PictureReader{std::move(engine), turn});
+        const bool still = MediaGetInfo(engine.get(), nullptr, &video) > 0 && isStillPicture(video);
+        auto reader = std::make_shared<PictureReader>(
+            PictureReader{std::move(engine), still ? exifAngle(szPath) : 0, still && exifMirrored(szPath)});
         auto* handle = reinterpret_cast<QZMediaReader*>(reader.get());
         Readers::instance().add(std::move(reader));
         return handle;

@@ -17,6 +17,8 @@ extern "C" {
 
 // libQZExif.so: the clockwise turn that shows a picture file upright: 0, 90, 180 or 270 degrees.
 int32_t apiGetImageOriginalAngle(const char* path);
+// libQZExif.so: 1 when the picture, once turned, is also to be mirrored left to right; else 0.
+int32_t apiGetImageOriginalMirror(const char* path);
 
 // libLenvix.so. Cameras are numbered from 0; a handle belongs to one thread at a time.
 int32_t GetCameraCount();

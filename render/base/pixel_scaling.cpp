@@ -1,149 +1,151 @@
 #include "render/base/pixel_scaling.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tervyn {
 namespace {
 
 // Weights are fixed-point numbers of this many bits; those of one destination pixel add up to exactly 1 << kWeightBits.
-constexpr int kWeightBits = 14;
-constexpr int32_t kWholeWeight = 1 << kWeightBits;
+// Fifteen bits leave a weight of one in sixteen bits, so that both passes multiply sixteen-bit numbers, which many
+// channels do at a step, and a sum of them never leaves 32 bits.
+constexpr int kWeightBits = 15;
+constexpr int64_t kWholeWeight = int64_t{1} << kWeightBits;
+using Weight = uint16_t;
+constexpr auto kWhole = static_cast<Weight>(kWholeWeight);
 // Between the passes a channel keeps this many bits below its byte.
-constexpr int kCarriedBits = 8;
+constexpr int kCarriedBits = 7;
 constexpr int kFirstPassShift = kWeightBits - kCarriedBits;
 constexpr int kSecondPassShift = kWeightBits + kCarriedBits;
 
-// The source pixels that make up one destination pixel along one side.
+// The source pixels that make up each destination pixel along one side: `count` weights from `first[i]` for
+// destination pixel i, the unused ones zero, so that every pixel takes the same number of steps.
 struct Taps {
+    std::vector<int> first;
+    std::vector<Weight> weights;
+    int count = 0;
+
+    const Weight* of(size_t index) const { return weights.data() + index * count; }
+};
+
+// One destination pixel's share of each source pixel, in fixed point.
+struct Share {
     int first = 0;
-    std::vector<int32_t> weights;
+    std::vector<Weight> weights;
 };
 
-// Makes the weights whole numbers whose sum is exact, handing the rounding left over to the heaviest.
-Taps quantized(int first, const std::vector<double>& weights) {
-    double total = 0;
-    for (double weight : weights) total += weight;
-    Taps taps{first, {}};
-    int32_t sum = 0;
-    for (double weight : weights) {
-        taps.weights.push_back(static_cast<int32_t>(std::lround(weight / total * kWholeWeight)));
-        sum += taps.weights.back();
+// Where a side shrinks, destination pixel `index` covers source pixels index * S / D to (index + 1) * S / D. In units
+// of 1 / D of a source pixel those bounds are whole, so each overlap is a whole number and they add up to S. Rounding
+// their running sum, rather than each alone, keeps every weight at least zero and the total exact.
+Share areaShare(int64_t index, int64_t sourceLength, int64_t length) {
+    const int64_t from = index * sourceLength;
+    const int64_t to = from + sourceLength;
+    Share share{static_cast<int>(from / length), {}};
+    int64_t covered = 0;
+    int64_t given = 0;
+    for (int64_t pixel = share.first; pixel * length < to; ++pixel) {
+        covered += std::min((pixel + 1) * length, to) - std::max(pixel * length, from);
+        const int64_t upTo = (covered * kWholeWeight + sourceLength / 2) / sourceLength;
+        share.weights.push_back(static_cast<Weight>(upTo - given));
+        given = upTo;
     }
-    *std::ranges::max_element(taps.weights) += kWholeWeight - sum;
-    return taps;
+    return share;
 }
 
-// The area of the source, from..to in source pixels, that a destination pixel covers when the side shrinks.
-Taps areaTaps(double from, double to, int sourceLength) {
-    const int first = static_cast<int>(std::floor(from));
-    const int last = std::min(static_cast<int>(std::ceil(to)), sourceLength);
-    std::vector<double> weights;
-    for (int i = first; i < last; ++i) weights.push_back(std::min<double>(i + 1, to) - std::max<double>(i, from));
-    return quantized(first, weights);
+// Where a side grows, a blend of the two source pixels around the destination pixel's centre, which lies at
+// ((2 index + 1) S - D) / 2D source pixels.
+Share linearShare(int64_t index, int64_t sourceLength, int64_t length) {
+    const int64_t position = std::max<int64_t>((2 * index + 1) * sourceLength - length, 0);
+    const int64_t first = position / (2 * length);
+    const int64_t fraction = position % (2 * length);
+    const auto next = static_cast<Weight>((fraction * kWholeWeight + length) / (2 * length));
+    if (first + 1 >= sourceLength) return {static_cast<int>(sourceLength - 1), {kWhole}};
+    if (next == 0) return {static_cast<int>(first), {kWhole}};
+    return {static_cast<int>(first), {static_cast<Weight>(kWhole - next), next}};
 }
 
-// The two source pixels around a destination pixel's centre when the side grows.
-Taps linearTaps(double centre, int sourceLength) {
-    const double clamped = std::clamp(centre, 0.0, sourceLength - 1.0);
-    const int first = std::min(static_cast<int>(clamped), sourceLength - 1);
-    const double fraction = clamped - first;
-    if (first + 1 >= sourceLength || fraction == 0) return quantized(first, {1.0});
-    return quantized(first, {1 - fraction, fraction});
-}
-
-std::vector<Taps> tapsAlong(int sourceLength, int length) {
-    const double step = static_cast<double>(sourceLength) / length;
-    std::vector<Taps> taps;
-    taps.reserve(length);
+Taps tapsAlong(int sourceLength, int length) {
+    std::vector<Share> shares;
+    shares.reserve(length);
     for (int i = 0; i < length; ++i) {
-        taps.push_back(sourceLength > length ? areaTaps(i * step, (i + 1) * step, sourceLength)
-                                             : linearTaps((i + 0.5) * step - 0.5, sourceLength));
+        shares.push_back(sourceLength > length ? areaShare(i, sourceLength, length)
+                                               : linearShare(i, sourceLength, length));
+    }
+    Taps taps;
+    for (const Share& share : shares) taps.count = std::max(taps.count, static_cast<int>(share.weights.size()));
+    taps.first.reserve(length);
+    taps.weights.assign(static_cast<size_t>(length) * taps.count, 0);
+    for (size_t i = 0; i < shares.size(); ++i) {
+        // Moved back where the padding would run past the last source pixel.
+        const int first = std::min(shares[i].first, sourceLength - taps.count);
+        taps.first.push_back(first);
+        std::ranges::copy(shares[i].weights, taps.weights.begin() + i * taps.count + (shares[i].first - first));
     }
     return taps;
 }
 
-// One source row along its length, into channels that keep kCarriedBits more.
-void scaleRow(const uint8_t* row, const std::vector<Taps>& columns, std::vector<uint16_t>& scaled) {
-    scaled.resize(columns.size() * kBytesPerPixel);
-    uint16_t* out = scaled.data();
-    for (const Taps& taps : columns) {
-        constexpr uint32_t kHalf = 1u << (kFirstPassShift - 1);
-        uint32_t sums[kBytesPerPixel] = {kHalf, kHalf, kHalf, kHalf};
-        const uint8_t* pixel = row + taps.first * kBytesPerPixel;
-        for (const int32_t weight : taps.weights) {
-            const auto factor = static_cast<uint32_t>(weight);
-            sums[0] += factor * pixel[0];
-            sums[1] += factor * pixel[1];
-            sums[2] += factor * pixel[2];
-            sums[3] += factor * pixel[3];
-            pixel += kBytesPerPixel;
-        }
-        for (const uint32_t sum : sums) *out++ = static_cast<uint16_t>(sum >> kFirstPassShift);
+// Both passes are compiled a second time for processors with wider vectors, and the faster one is picked at load.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TERVYN_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define TERVYN_WIDER_VECTORS
+#endif
+
+// The source rows of one destination row blended into one row of the source's width, keeping kCarriedBits more. The
+// same weight runs along a whole row, so this loop is done many channels at a step.
+TERVYN_WIDER_VECTORS void blendRows(const uint8_t* from, ptrdiff_t stride, int first, const Weight* weights, int count,
+                                    std::vector<uint32_t>& sums, std::vector<uint16_t>& blended) {
+    std::ranges::fill(sums, 1u << (kFirstPassShift - 1));
+    const size_t length = sums.size();
+    uint32_t* sum = sums.data();
+    for (int k = 0; k < count; ++k) {
+        const uint32_t weight = weights[k];
+        if (weight == 0) continue;
+        const uint8_t* row = from + (first + k) * stride;
+        for (size_t i = 0; i < length; ++i) sum[i] += weight * row[i];
     }
+    uint16_t* out = blended.data();
+    for (size_t i = 0; i < length; ++i) out[i] = static_cast<uint16_t>(sum[i] >> kFirstPassShift);
 }
 
-void addWeighted(int32_t weight, const std::vector<uint16_t>& scaled, std::vector<uint32_t>& sums) {
-    const auto factor = static_cast<uint32_t>(weight);
-    // A pixel at a time, which the compiler can do in one step.
-    for (size_t i = 0; i < sums.size(); i += kBytesPerPixel) {
-        sums[i] += factor * scaled[i];
-        sums[i + 1] += factor * scaled[i + 1];
-        sums[i + 2] += factor * scaled[i + 2];
-        sums[i + 3] += factor * scaled[i + 3];
+// The four channels of a pixel, added up together.
+using ChannelSums = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
+using CarriedPixel = uint16_t __attribute__((vector_size(4 * sizeof(uint16_t))));
+using Pixel = uint8_t __attribute__((vector_size(4)));
+static_assert(sizeof(Pixel) == kBytesPerPixel);
+
+// The blended row along its length.
+TERVYN_WIDER_VECTORS void scaleRow(const uint16_t* row, const Taps& columns, uint8_t* to) {
+    constexpr uint32_t kHalf = 1u << (kSecondPassShift - 1);
+    const int count = columns.count;
+    const size_t length = columns.first.size();
+    const int* firsts = columns.first.data();
+    for (size_t x = 0; x < length; ++x, to += kBytesPerPixel) {
+        ChannelSums sums = {kHalf, kHalf, kHalf, kHalf};
+        const uint16_t* pixel = row + static_cast<ptrdiff_t>(firsts[x]) * kBytesPerPixel;
+        const Weight* weights = columns.of(x);
+        for (int k = 0; k < count; ++k, pixel += kBytesPerPixel) {
+            CarriedPixel carried;
+            std::memcpy(&carried, pixel, sizeof carried);
+            sums += __builtin_convertvector(carried, ChannelSums) * uint32_t{weights[k]};
+        }
+        const Pixel scaled = __builtin_convertvector(sums >> kSecondPassShift, Pixel);
+        std::memcpy(to, &scaled, sizeof scaled);
     }
 }
-
-// Source rows scaled along their length, each once: a row is kept only while the next destination row needs it, so
-// that memory stays at a few rows however far a side shrinks.
-class ScaledRows {
-public:
-    ScaledRows(const uint8_t* from, ptrdiff_t stride, const std::vector<Taps>& columns)
-        : from_(from), stride_(stride), columns_(columns) {}
-
-    // Row `index`, valid until the next call. `kept` is the first row that the next destination row needs.
-    const std::vector<uint16_t>& row(int index, int kept) {
-        std::erase_if(rows_, [&](const Row& row) { return row.index < kept && row.index < index; });
-        for (const Row& row : rows_) {
-            if (row.index == index) return row.scaled;
-        }
-        scaleRow(from_ + index * stride_, columns_, scratch_);
-        if (index < kept) return scratch_;
-        rows_.push_back({index, scratch_});
-        return rows_.back().scaled;
-    }
-
-private:
-    struct Row {
-        int index;
-        std::vector<uint16_t> scaled;
-    };
-
-    const uint8_t* from_;
-    ptrdiff_t stride_;
-    const std::vector<Taps>& columns_;
-    std::vector<Row> rows_;
-    std::vector<uint16_t> scratch_;
-};
 
 }  // namespace
 
 void scalePixels(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows) {
-    const std::vector<Taps> columns = tapsAlong(fromRows.size.width, toRows.size.width);
-    const std::vector<Taps> lines = tapsAlong(fromRows.size.height, toRows.size.height);
-    ScaledRows rows(from, fromRows.stride, columns);
-    std::vector<uint32_t> sums(columns.size() * kBytesPerPixel);
+    const Taps columns = tapsAlong(fromRows.size.width, toRows.size.width);
+    const Taps lines = tapsAlong(fromRows.size.height, toRows.size.height);
+    const size_t rowLength = static_cast<size_t>(fromRows.size.width) * kBytesPerPixel;
+    std::vector<uint32_t> sums(rowLength);
+    std::vector<uint16_t> blended(rowLength);
     for (int y = 0; y < toRows.size.height; ++y) {
-        const Taps& taps = lines[y];
-        // Each destination row starts no higher in the source than the one above it.
-        const int kept = y + 1 < toRows.size.height ? lines[y + 1].first : fromRows.size.height;
-        std::ranges::fill(sums, 1u << (kSecondPassShift - 1));
-        for (size_t i = 0; i < taps.weights.size(); ++i) {
-            addWeighted(taps.weights[i], rows.row(taps.first + static_cast<int>(i), kept), sums);
-        }
-        uint8_t* out = to + y * toRows.stride;
-        for (size_t i = 0; i < sums.size(); ++i) out[i] = static_cast<uint8_t>(sums[i] >> kSecondPassShift);
+        blendRows(from, fromRows.stride, lines.first[y], lines.of(y), lines.count, sums, blended);
+        scaleRow(blended.data(), columns, to + y * toRows.stride);
     }
 }
 

@@ -18,7 +18,7 @@ struct PixelRows {
 // Resamples each of the four channels alone. Where a side shrinks, a destination pixel is the mean of the area of
 // the source that it covers; where it grows, a blend of the two nearest source pixels. The weights of every pixel sum
 // to one exactly, so a flat picture stays flat, and premultiplied pixels stay premultiplied. Neither size may be
-// empty, and rows may not overlap. Memory stays at a few rows, however far a side shrinks.
+// empty, and rows may not overlap. Memory stays at a row of the source, however far a side shrinks.
 void scalePixels(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows);
 
 }  // namespace tervyn

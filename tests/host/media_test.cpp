@@ -11,14 +11,20 @@ namespace {
 
 using testing::FieldsAre;
 
-// A JPEG file whose EXIF block asks for a clockwise quarter turn.
-std::string quarterTurnedJpeg(const Picture& picture, const std::string& name = "turned.jpg") {
+// A JPEG file whose EXIF block gives the orientation, 6 being a clockwise quarter turn.
+std::string orientedJpeg(const Picture& picture, const std::string& name, char orientation) {
     using namespace std::string_literals;
-    const std::string exif =
+    std::string exif =
         "\xFF\xE1\x00\x22"
         "Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
+    constexpr size_t kOrientationByte = 29;
+    exif[kOrientationByte] = orientation;
     std::ifstream plain(picture.save(scratchPath("plain.jpg")), std::ios::binary);
     return scratchFile(name, std::string(std::istreambuf_iterator<char>(plain), {}).insert(2, exif));
+}
+
+std::string quarterTurnedJpeg(const Picture& picture, const std::string& name = "turned.jpg") {
+    return orientedJpeg(picture, name, 6);
 }
 
 std::string colorClip() {
@@ -159,6 +165,42 @@ TEST(MediaInfo, DescribesAndReadsAStillUprightByItsExifAngle) {
     EXPECT_THAT(Picture::load(scratchPath("upright.bmp")), HasQuadrants(kBlue, kRed, kYellow, kGreen, kCodecTolerance));
     EXPECT_OK(QZMediaSnapshotClose(reader));
     EXPECT_LE(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, 64, 32, bytes.data()), 0) << "closed";
+}
+
+TEST(MediaInfo, AReaderAndAProjectShowAStillAsItsExifOrientationAsks) {
+    // Stored red, green over blue, yellow; the even orientations up to 4 and the odd ones from 5 are mirrored.
+    const struct {
+        char orientation;
+        int rotation;
+        Rgba topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {1, 0, kRed, kGreen, kBlue, kYellow},   {2, 0, kGreen, kRed, kYellow, kBlue},
+        {3, 180, kYellow, kBlue, kGreen, kRed}, {4, 180, kBlue, kYellow, kRed, kGreen},
+        {5, 90, kRed, kBlue, kGreen, kYellow},  {6, 90, kBlue, kRed, kYellow, kGreen},
+        {7, 270, kYellow, kGreen, kBlue, kRed}, {8, 270, kGreen, kYellow, kRed, kBlue},
+    };
+    for (const auto& c : cases) {
+        const std::string path = orientedJpeg(Picture::quadrants(32, 64),
+                                              "oriented" + std::to_string(c.orientation) + ".jpg", c.orientation);
+        const bool quarterTurned = c.rotation % 180 != 0;
+        const int width = quarterTurned ? 64 : 32;
+        const int height = quarterTurned ? 32 : 64;
+        QZVideoInfo video{};
+        ASSERT_GT(QZGetMediaInfo(path.c_str(), nullptr, nullptr, &video), 0);
+        EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), std::tuple(width, height, c.rotation));
+
+        QZMediaReader* reader = QZMediaSnapshotOpen(path.c_str());
+        ASSERT_TRUE(reader);
+        std::vector<uint8_t> bytes(sizeof(Rgba) * width * height);
+        ASSERT_GT(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, width, height, bytes.data()), 0);
+        EXPECT_OK(QZMediaSnapshotClose(reader));
+        const auto shown = HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight, kCodecTolerance);
+        EXPECT_THAT(Picture::fromBgra(bytes.data(), width, height), shown) << int{c.orientation};
+
+        TestProject project(width, height);
+        project.add(path);
+        EXPECT_THAT(project.snapshot(), shown) << int{c.orientation};
+    }
 }
 
 TEST(Media, ClipsAnOversizedPictureAtItsOwnSize) {

@@ -142,6 +142,23 @@ TEST_F(ElementTest, BlendModesChangeOnlyTheirRectangleAndSurviveLaterElements) {
     EXPECT_EQ(picture.boundsOf(kRed), (Box{60, 44, 64, 48}));
 }
 
+TEST_F(ElementTest, OverNothingABlendModeShowsItsLayerAsItIsWithAndWithoutPasses) {
+    constexpr Rgba kOpaque{200, 60, 140};
+    const Box lower{0, TestFrame::kHeight / 2, TestFrame::kWidth, TestFrame::kHeight};
+    // Given with straight alpha, and shown premultiplied, as targets hold it.
+    FrameElement& element =
+        frame.add(Picture(TestFrame::kWidth, TestFrame::kHeight, kOpaque).fill(lower, {200, 60, 140, 128}));
+    const Picture layer = Picture(TestFrame::kWidth, TestFrame::kHeight, kOpaque).fill(lower, {100, 30, 70, 128});
+    for (const int mode : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+        frame.addNumberFilter(element, VFT_ID_BLEND_MODE, mode);
+        for (const bool fused : {true, false}) {
+            ctx.fusesPasses = fused;
+            EXPECT_LE(distance(render(), layer), 1) << "mode " << mode << (fused ? " fused" : " separate");
+        }
+        element.filters = nullptr;
+    }
+}
+
 TEST_F(ElementTest, FusedAndSeparatePassesGiveTheSamePixels) {
     const auto cube = std::make_shared<const LutTable>(
         parseCubeLut("LUT_3D_SIZE 2\n.2 .1 .2\n.7 .2 .2\n.2 .7 .3\n.7 .7 .2\n.2 .2 .7\n.7 .1 .7\n.2 .7 .7\n.8 .7 .7")

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -33,6 +34,65 @@ TEST(PixelScaling, PremultipliedPixelsStayPremultipliedBothWaysAndUpsideDown) {
                     << to.width << "x" << to.height << " at " << i / kBytesPerPixel;
             }
         }
+    }
+}
+
+// What a destination pixel should be, worked out in floating point: along a side that shrinks, the share of each
+// source pixel is how much of the destination pixel it covers; along one that grows, a blend of the two nearest.
+std::vector<double> sharesAlong(int sourceLength, int length, int index) {
+    std::vector<double> shares(sourceLength);
+    const double step = static_cast<double>(sourceLength) / length;
+    if (sourceLength > length) {
+        for (int i = 0; i < sourceLength; ++i)
+            shares[i] = std::max(0.0, std::min(i + 1.0, (index + 1) * step) - std::max<double>(i, index * step)) / step;
+    } else {
+        const double centre = std::clamp((index + 0.5) * step - 0.5, 0.0, sourceLength - 1.0);
+        const int first = static_cast<int>(centre);
+        shares[first] = 1 - (centre - first);
+        if (first + 1 < sourceLength) shares[first + 1] += centre - first;
+    }
+    return shares;
+}
+
+TEST(PixelScaling, EveryPixelIsWithinOneLevelOfItsExactValue) {
+    std::mt19937 random(11);
+    const PixelSize from{41, 29};
+    const std::vector<uint8_t> pixels = randomPremultiplied(from, random);
+    for (const PixelSize to :
+         {PixelSize{1, 1}, PixelSize{7, 29}, PixelSize{41, 3}, PixelSize{13, 64}, PixelSize{97, 31}}) {
+        std::vector<uint8_t> scaled(to.byteCount());
+        scalePixels(pixels.data(), {from, from.stride()}, scaled.data(), {to, to.stride()});
+        for (int y = 0; y < to.height; ++y) {
+            const std::vector<double> down = sharesAlong(from.height, to.height, y);
+            for (int x = 0; x < to.width; ++x) {
+                const std::vector<double> across = sharesAlong(from.width, to.width, x);
+                for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                    double exact = 0;
+                    for (int v = 0; v < from.height; ++v) {
+                        for (int u = 0; u < from.width; ++u)
+                            exact += down[v] * across[u] * pixels[(v * from.width + u) * kBytesPerPixel + channel];
+                    }
+                    ASSERT_NEAR(scaled[(y * to.width + x) * kBytesPerPixel + channel], exact, 1.0)
+                        << to.width << "x" << to.height << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelScaling, ARowShrunkToOnePixelIsItsMeanAtAnyLength) {
+    // Lengths whose weights are not whole numbers of the fixed point, up to a side that the weights barely resolve.
+    for (const int length : {777, 3000, 20000, 32768}) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(length) * kBytesPerPixel);
+        double total = 0;
+        for (int x = 0; x < length; ++x) {
+            const auto value = static_cast<uint8_t>(x == 0 ? 255 : x * 7 % 256);
+            std::fill_n(pixels.begin() + x * kBytesPerPixel, kBytesPerPixel, value);
+            total += value;
+        }
+        uint8_t mean[kBytesPerPixel];
+        scalePixels(pixels.data(), {{length, 1}, length * kBytesPerPixel}, mean, {{1, 1}, kBytesPerPixel});
+        EXPECT_NEAR(mean[0], total / length, 1.0) << length;
     }
 }
 
