@@ -137,11 +137,11 @@ int32_t QZEditStop(QZProject* hVirtualVideo) {
 
 // A negative progress is the code of the failure, whole.
 int32_t QZEditProgress(QZProject* hVirtualVideo) {
-    const int32_t progress = findProject(hVirtualVideo) ? askSlide(hVirtualVideo, apiEditProgress) : invalidError();
+    const int32_t progress = askSlide(hVirtualVideo, apiEditProgress);
     return progress < 0 ? progress : progress / kStepsPerPercent;
 }
 
 double QZEditProgressEx(QZProject* hVirtualVideo) {
-    const int32_t progress = findProject(hVirtualVideo) ? askSlide(hVirtualVideo, apiEditProgress) : invalidError();
+    const int32_t progress = askSlide(hVirtualVideo, apiEditProgress);
     return progress < 0 ? progress : static_cast<double>(progress) / kStepsPerPercent;
 }

@@ -33,14 +33,17 @@ void JobControl::sleepUntil(std::chrono::steady_clock::time_point time) {
 
 void Job::start(const std::function<std::unique_ptr<Work>()>& prepare, Listener listener) {
     {
-        const auto previous = control();
-        const std::lock_guard lock(previous->mutex_);
-        require(!previous->running_);
+        // A start made meanwhile is refused, as one made while the work runs, rather than ending the new work's
+        // thread. A flag marks the start, not a lock held over the wait below, which may run the listener.
+        const std::lock_guard lock(mutex_);
+        const std::lock_guard running(control_->mutex_);
+        require(!starting_ && !control_->running_);
+        starting_ = true;
     }
     endCurrentThread();
 
     const std::lock_guard lock(mutex_);
-    require(!thread_.joinable());  // another thread has started meanwhile
+    starting_ = false;
     const auto control = control_ = std::make_shared<JobControl>();
     try {
         std::unique_ptr<Work> work = prepare();
@@ -87,9 +90,20 @@ void Job::setPaused(bool paused) {
 }
 
 void Job::stop() {
-    const auto current = control();
-    current->stop_.request_stop();
-    if (endCurrentThread()) return;
+    std::shared_ptr<JobControl> current;
+    std::jthread thread;
+    {
+        // The work told to stop and the thread waited for are taken together: a start meanwhile is either stopped
+        // or left alone, never waited for without being told.
+        const std::lock_guard lock(mutex_);
+        current = control_;
+        current->stop_.request_stop();
+        thread = std::move(thread_);
+    }
+    if (thread.joinable()) {
+        endThread(thread);
+        return;
+    }
     // Another caller is already waiting for the thread; the promise holds for this one too.
     std::unique_lock lock(current->mutex_);
     current->changed_.wait(lock, [&] { return !current->running_; });
@@ -113,13 +127,11 @@ std::shared_ptr<JobControl> Job::control() {
 }
 
 // The wait is outside the lock, because the listener may ask for the progress.
-bool Job::endCurrentThread() {
+void Job::endCurrentThread() {
     std::unique_lock lock(mutex_);
     std::jthread thread = std::move(thread_);
     lock.unlock();
-    const bool hadThread = thread.joinable();
     endThread(thread);
-    return hadThread;
 }
 
 }  // namespace tervyn::engine

@@ -58,11 +58,12 @@ private:
     static void run(JobControl& control, std::unique_ptr<Work> work, const Listener& listener);
 
     std::shared_ptr<JobControl> control();
-    bool endCurrentThread();
+    void endCurrentThread();
 
     std::mutex mutex_;
     std::shared_ptr<JobControl> control_ = std::make_shared<JobControl>();
     std::jthread thread_;
+    bool starting_ = false;  // from a start's check until its work is in place
 };
 
 }  // namespace tervyn::engine

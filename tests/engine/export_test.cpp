@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <numeric>
 #include <thread>
 
@@ -216,6 +217,44 @@ TEST_F(ExportTest, PausesContinuesAndStops) {
     ASSERT_TRUE(eventually([&] { return frames == 30; }));
     slide.close();
     expectTargetUntouched();
+}
+
+TEST_F(ExportTest, OfTwoStartsAtOnceOneRunsAndTheOtherIsRefused) {
+    // The export holds its first frame until both starts have returned, so that it cannot end in between. A start
+    // that waits for the export instead lets it go on after a while.
+    std::atomic<int> returned = 0;
+    slide.onEncode = [&](const FrameInfo&) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (returned < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return kOk;
+    };
+    ASSERT_EQ(apiSetOutPath(slide, target.c_str()), kOk);
+    apiSetLimitOutTime(slide, 0, 2 * kFrame);
+    // Asking for the progress meanwhile, as a host does, holds up a start between its steps.
+    std::jthread asking([&](std::stop_token stop) {
+        while (!stop.stop_requested()) apiEditProgress(slide);
+    });
+    constexpr int kRounds = 50;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        returned = 0;
+        std::latch together(2);
+        std::array<int32_t, 2> results{};
+        const auto start = [&](int32_t& result) {
+            together.arrive_and_wait();
+            result = apiEditMedia(slide);
+            ++returned;
+        };
+        std::jthread first(start, std::ref(results[0]));
+        std::jthread second(start, std::ref(results[1]));
+        first.join();
+        second.join();
+        EXPECT_EQ(std::ranges::count(results, kOk), 1);
+        EXPECT_THAT(std::ranges::min(results), IsError(ErrorKind::Invalid));
+        EXPECT_EQ(slide.waitForExport(), kProgressComplete) << "the export that started runs to its end";
+    }
+    EXPECT_THAT(slide.messages(), testing::Each(QZ_MESSAGE_EXPORT_FINISHED));
+    EXPECT_EQ(std::ssize(slide.messages()), kRounds);
 }
 
 TEST_F(ExportTest, LiveSlideIsNotWrittenFasterThanItPlays) {

@@ -149,21 +149,29 @@ TEST_F(Export, RefusesToWriteOverAnyOfItsInputs) {
     const std::string overlay = makeClip("overlay.mp4", {Picture(128, 72, kRed)});
     const std::string music = makeTone("music.wav", 1);
     const std::string photo = stillFile(Picture(128, 72, kYellow));
+    const std::string maskPicture = stillFile(Picture(128, 72, kWhite));
     ASSERT_OK(QZSetMediaMaskVideo(project.add(clip, 2, 3).media, mask.c_str()));
     ASSERT_TRUE(QZAddOverlay(project, overlay.c_str(), 0, seconds(1)));
     ASSERT_TRUE(QZAddAudioMedia(project, music.c_str(), 1, 0, 0, 0, seconds(1)));
-    project.add(photo, 3, 4);
+    ASSERT_OK(QZSetMediaMaskImg(project.add(photo, 3, 4).media, maskPicture.c_str()));
     ASSERT_OK(QZSetVideoProfile(project, "baseline"));
     fs::create_symlink(clip, scratchPath("link.mp4"));
+    fs::create_directory_symlink(scratchPath(), scratchPath("folder"));
 
-    for (const std::string& input : {scratchPath("link.mp4"), scratchPath() + "/./mask.mp4", overlay, music, photo}) {
+    const std::string inputs[] = {scratchPath("link.mp4"),
+                                  scratchPath() + "/./mask.mp4",
+                                  scratchPath("folder/overlay.mp4"),
+                                  music,
+                                  photo,
+                                  maskPicture};
+    for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
         const std::optional<std::string> before = readFile(input);
         ASSERT_OK(QZSetOutPath(project, input.c_str()));
         EXPECT_ERROR(QZEditMedia(project), QZ_ERROR_CANNOT_CREATE_OUTPUT);
         EXPECT_EQ(readFile(input), before);
     }
-    EXPECT_EQ(notices, std::vector(5, int32_t{QZ_ERROR_CANNOT_CREATE_OUTPUT}));
+    EXPECT_EQ(notices, std::vector(std::size(inputs), int32_t{QZ_ERROR_CANNOT_CREATE_OUTPUT}));
     const std::string path = project.exportTo();
     EXPECT_EQ(probeStream(path, 'v', "profile"), "Constrained Baseline") << "no retry with fewer resources";
     EXPECT_EQ(decodeFrames(path).size(), 40u);
