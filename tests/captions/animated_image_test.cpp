@@ -18,9 +18,10 @@ constexpr int kFrameCount = 12;
 
 // A red square that moves over a clear ground, ten frames a second, so that each frame builds on the one before.
 std::string movingSquare(const std::string& name, const std::string& options) {
-    return makeWithFfmpeg(name, "-f lavfi -i color=c=black@0:s=64x48:r=10:d=1.2,format=rgba -f lavfi "
-                                "-i color=c=red:s=16x16:r=10:d=1.2 -filter_complex [0][1]overlay=x=t*30:y=t*20,"
-                                "format=rgba " + options);
+    const std::string square =
+        "-f lavfi -i color=c=black@0:s=64x48:r=10:d=1.2,format=rgba -f lavfi -i "
+        "color=c=red:s=16x16:r=10:d=1.2 -filter_complex [0][1]overlay=x=t*30:y=t*20,format=rgba";
+    return makeWithFfmpeg(name, square + " " + options);
 }
 
 bool isUnpacked(const std::string& frame) {
@@ -28,20 +29,18 @@ bool isUnpacked(const std::string& frame) {
 }
 
 TEST(AnimatedImage, ShowsAtEachTimeTheFrameThatIsDecodedAlone) {
-    for (const auto& [name, options] : {std::pair{"a.gif", ""},
-                                        {"a.apng", "-plays 0"},
-                                        {"a.webp", "-c:v libwebp_anim -lossless 1 -pix_fmt bgra"}}) {
+    for (const auto& [name, options] :
+         {std::pair{"a.gif", ""}, {"a.apng", "-plays 0"}, {"a.webp", "-c:v libwebp_anim -lossless 1 -pix_fmt bgra"}}) {
         SCOPED_TRACE(name);
         const std::string file = movingSquare(name, options);
         const std::unique_ptr<AnimatedImage> image = AnimatedImage::open(file);
         ASSERT_TRUE(image);
-        const fs::path unpacked = fs::path(image->frameAt(0)).parent_path();
-        // Each frame before the last is taken from the unpacked ones once the last is written.
-        ASSERT_TRUE(eventually([&] { return fs::exists(unpacked / (std::to_string(kFrameCount - 1) + ".png")); }));
+        // Once all are unpacked, each frame is taken from them.
+        ASSERT_TRUE(eventually([&] { return isUnpacked(image->frameAt(kFrameCount * kFrameLength - 1)); }));
         const fs::path alone = fs::path(scratchPath("alone-" + std::string(name) + "/x")).parent_path();
         FrameSeeker seeker(file, {64, 48}, alone);
 
-        for (int index = 1; index < kFrameCount - 1; ++index) {
+        for (int index = 1; index < kFrameCount; ++index) {
             // Just before a frame's own time, as a frame rate that does not divide a second puts it.
             for (const int64_t time : {index * kFrameLength - 1, index * kFrameLength + kFrameLength / 2}) {
                 const std::string frame = image->frameAt(time);
@@ -54,9 +53,10 @@ TEST(AnimatedImage, ShowsAtEachTimeTheFrameThatIsDecodedAlone) {
 
 TEST(AnimatedImage, ShowsTheLastUnpackedFrameAfterAllThatAreUnpacked) {
     // Red frames of 20 ms up to the last that is unpacked, which is green, and a blue one after it.
-    const std::string file = makeWithFfmpeg(
-        "many.gif", "-f lavfi -i color=c=red:s=4x4:r=50:d=199.98 -f lavfi -i color=c=lime:s=4x4:r=50:d=0.02 "
-                    "-f lavfi -i color=c=blue:s=4x4:r=50:d=0.02 -filter_complex [0][1][2]concat=n=3");
+    const std::string file =
+        makeWithFfmpeg("many.gif",
+                       "-f lavfi -i color=c=red:s=4x4:r=50:d=199.98 -f lavfi -i color=c=lime:s=4x4:r=50:d=0.02 "
+                       "-f lavfi -i color=c=blue:s=4x4:r=50:d=0.02 -filter_complex [0][1][2]concat=n=3");
     const std::unique_ptr<AnimatedImage> image = AnimatedImage::open(file);
     ASSERT_TRUE(image);
     EXPECT_THAT(Picture::load(image->frameAt(200'010'000)).at(2, 2), IsColor(kGreen, 8));
