@@ -13,6 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// As some containers round their times, the engine takes a frame that begins less than this after a time as shown at
+// it. The unpacked frames are picked alike, so that they agree with one decoded alone.
+constexpr int64_t kFrameTimeRounding = 500;
+
 bool mayBeAnimated(const std::string& path) {
     const std::string extension = fileExtension(path);
     return extension == ".png" || extension == ".apng" || extension == ".webp" || extension == ".gif";
@@ -48,14 +52,16 @@ std::unique_ptr<AnimatedImage> AnimatedImage::open(const std::string& path) {
         return nullptr;
     }
     const std::optional<fs::path> folder = makePrivateFolder();
-    return folder ? std::unique_ptr<AnimatedImage>(new AnimatedImage(path, {width, height}, duration, *folder))
-                  : nullptr;
+    if (!folder) return nullptr;
+    // Past the frames that are unpacked, a seek would show what no unpacked frame does, and cost more than all of them.
+    const bool seeks = frameCount <= static_cast<int64_t>(kMaxAnimationFrames);
+    return std::unique_ptr<AnimatedImage>(new AnimatedImage(path, {width, height}, duration, *folder, seeks));
 }
 
-AnimatedImage::AnimatedImage(const std::string& path, PixelSize size, int64_t duration, fs::path folder)
+AnimatedImage::AnimatedImage(const std::string& path, PixelSize size, int64_t duration, fs::path folder, bool seeks)
     : duration_(duration),
       folder_(std::move(folder)),
-      seeker_(path, size, folder_),
+      seeker_(seeks ? std::make_unique<FrameSeeker>(path, size, folder_) : nullptr),
       thread_([this, path, size](const std::stop_token& stop) { ExtractAnimatedFramesThread(stop, path, size); }) {}
 
 AnimatedImage::~AnimatedImage() {
@@ -68,13 +74,14 @@ AnimatedImage::~AnimatedImage() {
 std::string AnimatedImage::frameAt(int64_t time) const {
     time = std::max<int64_t>(time, 0);
     if (duration_ > 0) time %= duration_;
-    if (std::optional<std::string> extracted = extractedFrameAt(time)) return *extracted;
-    std::string sought = seeker_.frameAt(time);
+    const int64_t picked = time + kFrameTimeRounding;
+    if (std::optional<std::string> extracted = extractedFrameAt(picked)) return *extracted;
+    std::string sought = seeker_ ? seeker_->frameAt(time) : std::string();
     if (!sought.empty()) return sought;
 
     std::unique_lock lock(mutex_);
-    progressed_.wait(lock, [&] { return finished_ || (!frames_.empty() && frames_.back().time > time); });
-    return frames_.empty() ? std::string() : frameShownAt(frames_, time).path;
+    progressed_.wait(lock, [&] { return finished_ || (!frames_.empty() && frames_.back().time > picked); });
+    return frames_.empty() ? std::string() : frameShownAt(frames_, picked).path;
 }
 
 std::optional<std::string> AnimatedImage::extractedFrameAt(int64_t time) const {

@@ -36,11 +36,12 @@ public:
 
     // The file of the frame shown at a time from the picture's start, which wraps around; empty without frames.
     // A frame that the thread has not reached yet is decoded on its own, to the same pixels, so that an export
-    // neither depends on how far the thread has come nor waits for it.
+    // neither depends on how far the thread has come nor waits for it; in a file of more frames than are unpacked,
+    // it is waited for.
     std::string frameAt(int64_t time) const;
 
 private:
-    AnimatedImage(const std::string& path, PixelSize size, int64_t duration, std::filesystem::path folder);
+    AnimatedImage(const std::string& path, PixelSize size, int64_t duration, std::filesystem::path folder, bool seeks);
 
     void ExtractAnimatedFramesThread(const std::stop_token& stop, const std::string& path, PixelSize size);
     void extractFrames(const std::stop_token& stop, const std::string& path, PixelSize size);
@@ -53,7 +54,8 @@ private:
     mutable std::condition_variable progressed_;
     std::vector<CaptionFrame> frames_;
     bool finished_ = false;
-    mutable FrameSeeker seeker_;
+    // Null when frames are only unpacked.
+    const std::unique_ptr<FrameSeeker> seeker_;
     std::jthread thread_;
 };
 

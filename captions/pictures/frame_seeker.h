@@ -24,7 +24,8 @@ public:
     FrameSeeker(std::string path, PixelSize size, std::filesystem::path folder);
 
     // The file of the frame that is shown at a time; empty when it cannot be decoded, and from then on. A time far
-    // ahead seeks, so that it costs no more than an early one, and rising times step on through the file.
+    // ahead seeks to the key frame before it, which in a GIF is the first, and decodes on from there without writing
+    // the frames between; rising times step on through the file.
     std::string frameAt(int64_t time);
 
 private:
