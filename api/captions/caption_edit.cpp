@@ -68,14 +68,15 @@ void refreshPreview(VirtualVideoObj& project) {
     });
 }
 
-void setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, int64_t start, int64_t duration) {
-    if (index < 0 || index >= std::ssize(slots)) return;
+bool setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, int64_t start, int64_t duration) {
+    if (index < 0 || index >= std::ssize(slots)) return false;
     AnimationSlot& slot = slots[static_cast<size_t>(index)];
     slot.package = AnimationPackage::read(orEmpty(path));
     slot.start = boundedTime(start);
     slot.duration = boundedTime(duration);
     // A template's entrance may go round; one that the host sets does not.
     if (index != QZ_ANIMATION_SLOT_CYCLE) slot.cycleSeconds = 0;
+    return true;
 }
 
 void setCycleDuration(AnimationSlots& slots, int64_t duration) {

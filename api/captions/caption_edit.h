@@ -83,8 +83,8 @@ int32_t changeCaption(Handle* handle, int32_t invalid, Body&& body) noexcept {
     return result;
 }
 
-// Fills one of the three slots, or clears it for an empty path; any other `index` changes nothing.
-void setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, int64_t start, int64_t duration);
+// Fills one of the three slots, or clears it for an empty path; false, with nothing changed, for any other `index`.
+bool setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, int64_t start, int64_t duration);
 void setCycleDuration(AnimationSlots& slots, int64_t duration);
 
 }  // namespace tervyn

@@ -221,7 +221,7 @@ int32_t QZSetCaptionStickerAnimation(QZCaption* hCaption, const char* szConfig, 
                __func__, static_cast<void*>(hCaption), orEmpty(szConfig), nSlot, static_cast<long long>(nStart),
                static_cast<long long>(nDuration));
     return withCaption(hCaption, kOk, [&](Caption& caption) {
-        setAnimationSlot(caption.stickerSlots, nSlot, szConfig, nStart, nDuration);
+        return setAnimationSlot(caption.stickerSlots, nSlot, szConfig, nStart, nDuration) ? kOk : invalidError();
     });
 }
 

@@ -33,8 +33,7 @@ int32_t QZSetCaptionItemAnimation(QZCaptionItem* hCaptionItem, const char* szCon
                                   int64_t nDuration) {
     return withCaption(hCaptionItem, invalidAt(3903), [&](CaptionItem& item) {
         if (!fits(szConfig, kPathSize)) return invalidError();
-        setAnimationSlot(item.slots, nSlot, szConfig, nStart, nDuration);
-        return kOk;
+        return setAnimationSlot(item.slots, nSlot, szConfig, nStart, nDuration) ? kOk : invalidError();
     });
 }
 
