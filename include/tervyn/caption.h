@@ -27,7 +27,7 @@ int32_t QZDeleteCaption(QZCaption* hCaption);
 int32_t QZClearCaptions(QZProject* hVirtualVideo);
 
 /* Draws the caption into a scene's picture, so that it takes part in its transitions. NULL ends that. A caption or a
- * scene of another project fails with kind 17. */
+ * scene of another project fails with kind 17, and so does adding a caption to a project other than its scene's. */
 int32_t QZCaptionBindScence(QZProject* hVirtualVideo, QZCaption* hCaption, QZScene* hScene);
 /* Every caption and scene starts at level 0; higher levels are drawn later. */
 int32_t QZUpdateCaptionLevel(QZCaption* hCaption, int32_t nLevel);
