@@ -128,7 +128,7 @@ int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel);
 int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const float* pGains);
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. One that the engine refuses fails with
- * kind 17. */
+ * kind 17; one that no longer fits the project's channels or rate is left out. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */
