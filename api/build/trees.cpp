@@ -5,6 +5,7 @@
 #include "api/build/engine_calls.h"
 #include "api/guard.h"
 #include "api/media/media_info.h"
+#include "core/log.h"
 #include "platform/files.h"
 
 namespace tervyn {
@@ -54,10 +55,19 @@ SlideNode* joinLeaves(Slide* slide, Leaves leaves) {
     return nullptr;
 }
 
+// The setter took a video; one that has gone since is left out, and the media shows whole.
+bool hasMaskVideo(const Media& media) {
+    if (media.maskVideo.empty()) return false;
+    if (fileExists(media.maskVideo)) return true;
+    QZLogPrint(SdkLogLevel::Warning, "%s(%p) %s cannot be read and is left out\n", "QZBuildGroupElement",
+               address(media), media.maskVideo.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool needsTree(const Scene& scene, const Media& media) {
-    return blendsOverPicture(scene, media) || (!media.maskVideo.empty() && media.entrance.kind <= QZ_ENTER_NONE);
+    return blendsOverPicture(scene, media) || (media.entrance.kind <= QZ_ENTER_NONE && hasMaskVideo(media));
 }
 
 int32_t buildTree(VirtualVideoObj& project, Scene& scene, Media& media, const Placement& placement, TimeSpan span) {

@@ -69,7 +69,7 @@ void refreshPreview(VirtualVideoObj& project) {
 }
 
 int32_t setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, int64_t start, int64_t duration) {
-    if (index < 0 || index >= std::ssize(slots)) return kOk;
+    if (index < 0 || index >= std::ssize(slots)) return invalidError();
     AnimationPackage package = AnimationPackage::read(orEmpty(path));
     if (package.malformed) return invalidError();
     AnimationSlot& slot = slots[static_cast<size_t>(index)];

@@ -85,8 +85,8 @@ int32_t changeCaption(Handle* handle, int32_t invalid, Body&& body) noexcept {
     return result;
 }
 
-// Fills one of the three slots, or clears it for an empty path; any other `index` changes nothing. A configuration that
-// is there but cannot be read is refused, and leaves the slot as it was; a missing one is taken, as when adding.
+// Fills one of the three slots, or clears it for an empty path; any other `index` is refused, and so is a configuration
+// that is there but cannot be read, each leaving the slot as it was. A missing one is taken, as when adding.
 int32_t setAnimationSlot(AnimationSlots& slots, int32_t index, const char* path, int64_t start, int64_t duration);
 void setCycleDuration(AnimationSlots& slots, int64_t duration);
 

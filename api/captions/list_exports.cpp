@@ -46,6 +46,9 @@ int32_t addCaption(VirtualVideoObj& project, const std::shared_ptr<Caption>& cap
     const std::shared_ptr<VirtualVideoObj> owner = caption->project.lock();
     if (caption->released || (owner && owner.get() != &project)) return invalidAt(2447);
     if (owner) return kOk;
+    // Bound to another project's scene, it would show in neither project.
+    const std::shared_ptr<Scene> bound = caption->boundScene.lock();
+    if (bound && bound->project && bound->project != &project) return invalidError();
     if (const int32_t result = readTemplateSurroundings(*caption); result < 0) return result;
     if (lacksRenderObject) {
         QZLogPrint(SdkLogLevel::Error, "%s QZBuild failed ret:%d", "QZAddCaption", invalidAt(16542));

@@ -147,8 +147,13 @@ void addMask(FilterListWriter& list, const Media& media) {
     setFieldText(header.fragmentPath, mask.fragmentPath);
     setFieldText(header.texturePath, mask.texturePath);
 
+    // The render looks between consecutive key frames, so they go in time order, however the host added them; the
+    // base parameters, which have no time, stay ahead of them.
+    std::vector<const MediaMaskParam*> inTimeOrder;
+    for (const MediaMaskParam& param : mask.params) inTimeOrder.push_back(&param);
+    std::ranges::stable_sort(inTimeOrder, {}, [](const MediaMaskParam* param) { return param->time; });
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-    for (const MediaMaskParam& param : mask.params) bytes.append(reinterpret_cast<const char*>(&param), sizeof param);
+    for (const MediaMaskParam* param : inTimeOrder) bytes.append(reinterpret_cast<const char*>(param), sizeof *param);
     setSceneSpan(list.addBytes(VFT_ID_MASK, bytes.data(), bytes.size()), media.scene);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/audio/sound_effects.h"
 #include "engine/audio/time_stretch.h"
 #include "engine/base/filter_graph.h"
+#include "engine/base/log.h"
 #include "engine/decode/audio_reader.h"
 #include "engine/model/feeds.h"
 
@@ -76,8 +77,8 @@ private:
 
 class FilteredSamples final : public SampleSource {
 public:
-    FilteredSamples(SampleSourcePtr input, const std::string& chain, AudioFormat format, int64_t position)
-        : input_(std::move(input)), format_(format), graph_(chain, format), position_(position) {}
+    FilteredSamples(SampleSourcePtr input, FilterGraph graph, AudioFormat format, int64_t position)
+        : input_(std::move(input)), format_(format), graph_(std::move(graph)), position_(position) {}
 
     void read(std::span<float> samples) override {
         // A chain may swallow its input for ever, as one that removes silence does.
@@ -119,13 +120,30 @@ SampleSourcePtr openInput(const SoundChain& chain, AudioFormat format, int64_t p
     return std::make_unique<TimeStretch>(openFile, chain.timing, format, position);
 }
 
+// The host's own chain was tried on the format of its time. One that does not fit the format of now, as a swap of
+// channels does not fit mono, is left out, and the sound's other filters stay.
+std::optional<FilterGraph> graphFor(const SoundChain& chain, AudioFormat format) {
+    const std::string filters = filterChainOf(chain, format.sampleRate);
+    if (filters.empty()) return std::nullopt;
+    try {
+        return FilterGraph{filters, format};
+    } catch (const Failure&) {
+        if (chain.filterText.empty()) throw;
+        logLine(kEngineLogWarning, "filter chain \"%s\" does not fit %d channels at %d Hz and is left out\n",
+                chain.filterText.c_str(), format.channels, format.sampleRate);
+        SoundChain without = chain;
+        without.filterText.clear();
+        return graphFor(without, format);
+    }
+}
+
 }  // namespace
 
 SampleSourcePtr openSound(const SoundChain& chain, AudioFormat format, int64_t position, std::stop_token stop) {
     SampleSourcePtr input = openInput(chain, format, position, std::move(stop));
-    const std::string filters = filterChainOf(chain, format.sampleRate);
-    if (filters.empty()) return input;
-    return std::make_unique<FilteredSamples>(std::move(input), filters, format, position);
+    std::optional<FilterGraph> graph = graphFor(chain, format);
+    if (!graph) return input;
+    return std::make_unique<FilteredSamples>(std::move(input), std::move(*graph), format, position);
 }
 
 }  // namespace tervyn::engine

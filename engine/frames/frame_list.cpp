@@ -82,6 +82,8 @@ TreeNode* FrameList::addTreeNode(const Layer& layer) {
     node.show = inPixels(kWholeRect, size_);
     node.left = addTreeNode(layer.children.front());
     node.right = addTreeNode(layer.children.back());
+    // A mask that cannot be read is left out, and the picture shows whole.
+    if (node.left && !node.right && layer.children.back().mix == MixMode::Mask) return node.left;
     return node.left && node.right ? &node : nullptr;
 }
 

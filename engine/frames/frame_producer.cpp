@@ -98,7 +98,7 @@ PicturePtr FrameProducer::pictureOf(const Layer& layer) {
     const Media& media = layer.media;
     PicturePtr picture;
     if (const std::optional<PictureRecipe> recipe = recipeOf(media)) {
-        picture = read(*recipe, layer.sourceTime);
+        picture = read(*recipe, layer.sourceTime, layer.mix == MixMode::Mask ? Role::Addition : Role::Main);
         if (picture && media.tryBigImage && media.kind == MediaKind::Still) picture = bigImageOr(picture, *recipe);
     } else if (media.feed) {
         picture = filtered(media.feed->latest(), media);

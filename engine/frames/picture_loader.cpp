@@ -2,6 +2,8 @@
 
 #include <libyuv/planar_functions.h>
 
+#include "engine/base/log.h"
+
 namespace tervyn::engine {
 namespace {
 
@@ -38,9 +40,11 @@ FramePtr PictureFilter::apply(const AVFrame& frame) {
     if (chain_.empty()) return input;
     input->pts = std::max<int64_t>(frame.pts, 0);
     const std::pair shape{sizeOf(frame), frame.format};
+    if (unfit_ && shape == input_) return input;
     if (!graph_ || shape != input_ || input->pts < lastTime_ || graph_->hasEnded()) {
-        graph_.emplace(chain_, frame, kMicroseconds);
         input_ = shape;
+        unfit_ = !buildGraph(frame);
+        if (unfit_) return input;
     }
     lastTime_ = input->pts;
     FramePtr output;
@@ -49,6 +53,18 @@ FramePtr PictureFilter::apply(const AVFrame& frame) {
         output = lastOutput();
     }
     return output ? std::move(output) : std::move(input);
+}
+
+// A chain that parses may still not fit the picture, as a crop larger than it does not. It is then left out.
+bool PictureFilter::buildGraph(const AVFrame& like) {
+    try {
+        graph_.emplace(chain_, like, kMicroseconds);
+        return true;
+    } catch (const Failure&) {
+        logLine(kEngineLogWarning, "filter chain \"%s\" does not fit a %dx%d picture and is left out\n", chain_.c_str(),
+                like.width, like.height);
+        return false;
+    }
 }
 
 FramePtr PictureFilter::lastOutput() {

@@ -32,11 +32,13 @@ public:
     FramePtr apply(const AVFrame& frame);
 
 private:
+    bool buildGraph(const AVFrame& like);
     FramePtr lastOutput();
 
     std::string chain_;
     std::optional<FilterGraph> graph_;
     std::pair<PixelSize, int> input_;
+    bool unfit_ = false;  // for pictures of the input's shape
     int64_t lastTime_ = 0;
 };
 

@@ -39,7 +39,9 @@ std::vector<std::string> Timeline::files() const {
         for (const Element& element : group.elements) {
             if (!element.hidden) addSource(element.source);
         }
-        for (const Id node : subtree(group.tree)) addSource(nodes.at(node).source);
+        for (const Id id : subtree(group.tree)) {
+            if (const Node& node = nodes.at(id); node.mix != MixMode::Mask) addSource(node.source);
+        }
     }
     for (const auto& [id, sound] : sounds) {
         if (!sound.silent && !sound.chain.feed) paths.push_back(sound.chain.path);

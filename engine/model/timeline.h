@@ -25,7 +25,7 @@ struct Timeline {
 
     int64_t duration() const;
     bool hasSound() const;
-    // The files that an export would read.
+    // The files without which an export cannot be made. A mask that has gone is left out of the frames.
     std::vector<std::string> files() const;
     // Every file that the slide names, shown or not.
     std::vector<std::string> inputs() const;

@@ -35,7 +35,7 @@ int32_t QZSetAudioMediaEffect(QZAudioMedia* hAudio, int32_t nEffect);
 int32_t QZSetAudioMediaNsLevel(QZAudioMedia* hAudio, int32_t nLevel);
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. One that the engine refuses fails with
- * kind 17. */
+ * kind 17; one that no longer fits the project's channels or rate is left out. */
 int32_t QZSetAudioMediaFFmpegFilter(QZAudioMedia* hAudio, const char* szFilter);
 
 /* QZ_EQ_BAND_COUNT centre frequencies in Hz and as many gains in dB. Both are copied. */

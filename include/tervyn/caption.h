@@ -27,7 +27,7 @@ int32_t QZDeleteCaption(QZCaption* hCaption);
 int32_t QZClearCaptions(QZProject* hVirtualVideo);
 
 /* Draws the caption into a scene's picture, so that it takes part in its transitions. NULL ends that. A caption or a
- * scene of another project fails with kind 17. */
+ * scene of another project fails with kind 17, and so does adding a caption to a project other than its scene's. */
 int32_t QZCaptionBindScence(QZProject* hVirtualVideo, QZCaption* hCaption, QZScene* hScene);
 /* Every caption and scene starts at level 0; higher levels are drawn later. */
 int32_t QZUpdateCaptionLevel(QZCaption* hCaption, int32_t nLevel);
@@ -81,9 +81,9 @@ int32_t QZDeleteCaptionKeyFrameAniamtion(QZCaption* hCaption, QZCaptionKeyFrame*
 /* Returns 0 on success. */
 int32_t QZClearCaptionKeyFrameAniamtion(QZCaption* hCaption);
 
-/* Animates the caption's picture with a package's "config.json"; NULL clears the QZ_ANIMATION_SLOT_*. The start counts
- * from the caption's; an out animation with a start of 0 ends with the caption. A file that is there but is no JSON is
- * refused. */
+/* Animates the caption's picture with a package's "config.json"; NULL clears the QZ_ANIMATION_SLOT_*, and another slot
+ * fails with kind 17. The start counts from the caption's; an out animation with a start of 0 ends with the caption. A
+ * file that is there but is no JSON is refused. */
 int32_t QZSetCaptionStickerAnimation(QZCaption* hCaption, const char* szConfig, int32_t nSlot, int64_t nStart,
                                      int64_t nDuration);
 /* The length of one round of the cycle animation. */

@@ -46,9 +46,9 @@ int32_t QZSetCaptionItemTextStyle(QZCaptionItem* hCaptionItem, const CaptionText
 int32_t QZSetCaptionItemSelectText(QZCaptionItem* hCaptionItem, const CaptionTextSelect* pTextSelectList,
                                    int32_t nCount);
 
-/* Animates the text with a package's "config.json"; NULL clears the QZ_ANIMATION_SLOT_*. The start counts from the
- * caption's, and a duration of 0 lasts until its end. An out animation always ends with the caption. A file that is
- * there but is no JSON is refused, as by QZAddCaptionItemAnimation. */
+/* Animates the text with a package's "config.json"; NULL clears the QZ_ANIMATION_SLOT_*, and another slot fails with
+ * kind 17. The start counts from the caption's, and a duration of 0 lasts until its end. An out animation always ends
+ * with the caption. A file that is there but is no JSON is refused, as by QZAddCaptionItemAnimation. */
 int32_t QZSetCaptionItemAnimation(QZCaptionItem* hCaptionItem, const char* szConfig, int32_t nSlot, int64_t nStart,
                                   int64_t nDuration);
 /* Returns 0 for an empty slot. Each output may be NULL; szConfig is a buffer of 2048 bytes. */

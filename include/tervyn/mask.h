@@ -44,7 +44,7 @@ QZMask* QZAddMediaMask(QZMedia* hMedia, const char* szName, const char* szVertex
 int32_t QZUpdateMediaMaskParam(QZMedia* hMedia, QZMask* hMask, const QZMaskParam* pParam);
 int32_t QZMediaClearMask(QZMedia* hMedia);
 
-/* Appends a key frame; add them in the order of their times. */
+/* Adds a key frame; they play in the order of their times. */
 QZMaskKeyFrameHandle* QZMediaAddMaskKeyFrameAnimation(QZMedia* hMedia, QZMask* hMask, const QZMaskKeyFrame* pKeyFrame);
 int32_t QZMediaUpdateMaskKeyFrameAnimation(QZMedia* hMedia, QZMask* hMask, QZMaskKeyFrameHandle* hKeyFrame,
                                            const QZMaskKeyFrame* pKeyFrame);

@@ -31,6 +31,7 @@ int32_t QZSetSceneTransitionWithGrayImage(QZProject* hVirtualVideo, QZScene* hSc
 int32_t QZSetSceneTransitionWithShader(QZProject* hVirtualVideo, QZScene* hScene, const char* szPath,
                                        int64_t nDuration);
 
+/* Removes the scene's transition; this, and not an empty path, is how a cut comes back. */
 int32_t QZDeleteSceneTransition(QZProject* hVirtualVideo, QZScene* hScene);
 
 QZ_END_DECLS

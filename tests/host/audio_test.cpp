@@ -96,6 +96,16 @@ TEST(Music, SettersRefuseWhatNoBuildCanUseAndKeepTheOldValue) {
     EXPECT_NEAR(Sound::load(project.exportTo("out.wav")).level(0.2, 0.8), 0.25, 0.01);
 }
 
+TEST(Music, AFilterChainThatNoLongerFitsTheSoundIsLeftOut) {
+    TestProject project;
+    project.add(kRed);
+    QZAudioMedia* music = QZAddAudioMedia(project, makeTone("tone.wav", 1).c_str(), 1, 0, 0, 0, seconds(1));
+    ASSERT_OK(QZSetAudioMediaFFmpegFilter(music, "channelmap=map=FR-FL|FL-FR"));
+    // Mono, it has no second channel to swap with.
+    ASSERT_OK(QZSetAudioChannels(project, 1));
+    expectTones(Sound::load(project.exportTo("out.wav")), {{0.5, 440}});
+}
+
 TEST(Music, PushedSamplesPlay) {
     TestProject project;
     project.add(kRed, 0, 2);

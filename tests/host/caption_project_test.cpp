@@ -132,6 +132,15 @@ TEST_F(CaptionInProject, IsNotBoundToAnotherProjectsScene) {
     EXPECT_ERROR(QZCaptionBindScence(other, text.caption, elsewhere.scene), QZ_ERROR_INVALID);
     EXPECT_EQ(distance(project.snapshot(1), shown), 0);
     EXPECT_EQ(distance(other.snapshot(1), Picture(other.width, other.height, kRed)), 0);
+
+    // Bound before it belonged to any project, it may join only the project of its scene.
+    ASSERT_OK(QZDeleteCaption(text.caption));
+    const Text free = makeText();
+    ASSERT_OK(QZCaptionBindScence(other, free.caption, elsewhere.scene));
+    EXPECT_ERROR(QZAddCaption(project, free.caption), QZ_ERROR_INVALID);
+    ASSERT_OK(QZCaptionBindScence(other, free.caption, nullptr));
+    ASSERT_OK(QZAddCaption(project, free.caption));
+    EXPECT_EQ(distance(project.snapshot(1), shown), 0);
 }
 
 TEST_F(CaptionInProject, LengthensTheTimelineForAsLongAsItIsThere) {

@@ -45,11 +45,15 @@ TEST_F(CaptionRecord, KeepsItsBlocksAndRefusesUnusableOnes) {
     EXPECT_EQ(QZCaptionGetItemCaptionParam(caption, 2, &block), 0);
 
     EXPECT_EQ(QZSetCaptionTag(caption, std::string(1024, 't').c_str()), invalidAtSite(2825));
-    for (const int32_t result : {QZUpdateCaptionParam(caption, nullptr), QZSetCaptionBackGroundImage(caption, nullptr),
-                                 QZUpdateCaptionItemParam(first, nullptr), QZSetCaptionItemShadow(first, nullptr),
-                                 QZSetCaptionItemStroke(first, nullptr), QZSetCaptionItemBackground(first, 1, nullptr),
-                                 QZSetCaptionItemEffectConfigure(first, std::string(1024, 'p').c_str()),
-                                 QZSetCaptionItemAnimation(first, std::string(2048, 'p').c_str(), 0, 0, 0)}) {
+    for (const int32_t result :
+         {QZUpdateCaptionParam(caption, nullptr), QZSetCaptionBackGroundImage(caption, nullptr),
+          QZUpdateCaptionItemParam(first, nullptr), QZSetCaptionItemShadow(first, nullptr),
+          QZSetCaptionItemStroke(first, nullptr), QZSetCaptionItemBackground(first, 1, nullptr),
+          QZSetCaptionItemEffectConfigure(first, std::string(1024, 'p').c_str()),
+          QZSetCaptionItemAnimation(first, std::string(2048, 'p').c_str(), 0, 0, 0),
+          QZSetCaptionItemAnimation(first, nullptr, 3, 0, 0), QZSetCaptionItemAnimation(first, nullptr, -1, 0, 0),
+          QZSetCaptionStickerAnimation(caption, nullptr, 3, 0, 0),
+          QZSetCaptionStickerAnimation(caption, nullptr, -1, 0, 0)}) {
         EXPECT_ERROR(result, QZ_ERROR_INVALID);
     }
     ASSERT_OK(QZSetCaptionItemAnimationCycleDuration(first, 2'500'000));

@@ -151,6 +151,18 @@ TEST_F(KeyingTest, MaskKeyFramesCountFromTheSceneAndEndWithTheLastOne) {
     EXPECT_TRUE(redBox(8).empty()) << "the base parameters went too";
 }
 
+TEST_F(KeyingTest, MaskKeyFramesAddedOutOfOrderPlayInTimeOrder) {
+    QZMedia* media = redOverlay(5, 9);
+    QZMask* mask = QZAddMediaMaskFromConfig(media, maskPackage("rectangle").c_str());
+    const QZMaskKeyFrame late{seconds(2), {.size = {0.25f, 0.5f}, .center = {0.875f, 0.75f}}};
+    const QZMaskKeyFrame early{0, {.size = {0.25f, 0.5f}, .center = {0.125f, 0.25f}}};
+    ASSERT_NE(QZMediaAddMaskKeyFrameAnimation(media, mask, &late), nullptr);
+    ASSERT_NE(QZMediaAddMaskKeyFrameAnimation(media, mask, &early), nullptr);
+    EXPECT_EQ(redBox(5), (Box{0, 0, 32, 36}));
+    EXPECT_EQ(redBox(6), (Box{48, 18, 80, 54}));
+    EXPECT_EQ(redBox(7), (Box{96, 36, 128, 72}));
+}
+
 TEST_F(KeyingTest, AMaskFromFilesMayLowerNothingButAlpha) {
     QZMedia* media = redOverlay();
     const std::string vertex = sourcePath("examples/packages/masks/quadrilateral/mask.vert");

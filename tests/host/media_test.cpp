@@ -380,6 +380,10 @@ TEST_P(MediaEdit, FadesAndFilterText) {
     EXPECT_LT(project.snapshot(1.5).at(64, 36).r, 40);
     EXPECT_OK(QZSetMediaFFmpegFilter(media, nullptr));
     expectColors({{1.5, kRed}});
+    // A chain that parses but does not fit this picture is left out, and fails no frame.
+    EXPECT_OK(QZSetMediaFFmpegFilter(media, "crop=1000:1000"));
+    expectColors({{1.5, kRed}});
+    EXPECT_EQ(project.exportFrames().size(), 40U);
 }
 
 TEST_P(MediaEdit, MaskImagesAndVideos) {

@@ -159,21 +159,28 @@ TEST_P(SceneEdit, AMissingOrUnreadableBackgroundImageIsRefused) {
     EXPECT_THAT(project.snapshot().at(5, 5), IsColor(kGreen));
 }
 
-TEST(Scene, PicturesDeletedAfterTheyWereSetAreLeftOut) {
-    TestProject project;
-    QZMedia* masked = project.add(Picture::quadrants(128, 72), 0, 1).media;
+TEST_P(SceneEdit, PicturesDeletedAfterTheyWereSetAreLeftOut) {
+    const Picture quadrants = Picture::quadrants(128, 72);
+    QZMedia* masked = project.add(quadrants, 0, 1).media;
     QZScene* framed = project.add(Picture(72, 72, kRed), 1, 2).scene;
+    QZMedia* maskedByVideo = project.add(quadrants, 2, 3).media;
     const std::string mask = stillFile(Picture(32, 32, kBlack).fill({0, 0, 32, 16}, kWhite));
     const std::string background = stillFile(Picture(8, 8, kGreen));
+    const std::string maskVideo = makeClip("mask.mp4", {Picture(64, 36, kBlack).fill({0, 0, 64, 18}, kWhite)});
     ASSERT_OK(QZSetMediaMaskImg(masked, mask.c_str()));
     ASSERT_OK(QZSetSceneBackGroundImage(framed, background.c_str()));
+    ASSERT_OK(QZSetMediaMaskVideo(maskedByVideo, maskVideo.c_str()));
+    enterStage();
     EXPECT_THAT(project.snapshot(1.5).at(5, 36), IsColor(kGreen));
+    EXPECT_THAT(project.snapshot(2.5).at(32, 54), IsColor(kClear));
 
-    std::filesystem::remove(mask);
-    std::filesystem::remove(background);
-    EXPECT_THAT(project.snapshot(0.5).at(32, 18), IsColor(kRed));
-    EXPECT_THAT(project.snapshot(1.5).at(64, 36), IsColor(kRed));
-    EXPECT_EQ(project.exportFrames().size(), 20U);
+    for (const std::string& path : {mask, background, maskVideo}) std::filesystem::remove(path);
+    EXPECT_THAT(project.snapshot(0.5).at(32, 54), IsColor(quadrants.at(32, 54)));
+    EXPECT_THAT(project.snapshot(1.5).at(5, 36), IsColor(kClear));
+    EXPECT_THAT(project.snapshot(2.5).at(32, 54), IsColor(quadrants.at(32, 54)));
+    const std::vector<Picture> frames = project.exportFrames();
+    ASSERT_EQ(frames.size(), 30U);
+    EXPECT_THAT(frames[25].at(32, 54), IsColor(quadrants.at(32, 54), kCodecTolerance));
 }
 
 TEST_P(SceneEdit, MovesAndHides) {
