@@ -1,6 +1,7 @@
 // How the text of a caption looks and where it lies.
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "tests/host/caption_fixture.h"
@@ -91,6 +92,45 @@ TEST_F(CaptionText, IsDrawnBesideTheFrameWhereItsShadowReachesIntoIt) {
         const Picture picture = project.snapshot(time);
         EXPECT_GT(picture.count(kBlack), 0) << time;
         EXPECT_EQ(picture.count(kWhite), 0) << time;
+    }
+}
+
+// Each caption is first beside the frame, where it is laid out and left out, and then brought into it.
+TEST_F(CaptionText, IsDrawnOnceKeyFramesOrAnotherItemBringItIntoTheFrame) {
+    struct Case {
+        const char* what;
+        float centerX;
+        bool seenAtFirst;
+        std::function<void(const Text&)> bringIn;
+    };
+    const auto keyFrames = [](CaptionKeyFrame from, CaptionKeyFrame to) {
+        return [=](const Text& text) {
+            ASSERT_NE(QZCreateCaptionKeyFrameAniamtion(text.caption, &from), nullptr);
+            ASSERT_NE(QZCreateCaptionKeyFrameAniamtion(text.caption, &to), nullptr);
+        };
+    };
+    const Case cases[] = {
+        {"moved", 3, false,
+         keyFrames({.nTime = seconds(1), .rect = {900, 60, 1020, 120}, .fScale = 1},
+                   {.nTime = seconds(2), .rect = {100, 60, 220, 120}, .fScale = 1})},
+        {"grown", 2, false, keyFrames({.nTime = seconds(1), .fScale = 1}, {.nTime = seconds(2), .fScale = 12})},
+        {"by a second item", -1, true, [](const Text& text) {
+             CaptionItemParam second = itemParam("HH");
+             second.fCenterX = 1.5f;
+             second.fCenterY = 0.01f;
+             ASSERT_NE(QZCreateCaptionItem(text.caption, &second), nullptr);
+         }}};
+    for (const Case& shown : cases) {
+        CaptionParam param = captionParam();
+        param.bStretch = 0;
+        param.fCenterX = shown.centerX;
+        const Text text = addText(itemParam("HH"), param);
+        shown.bringIn(text);
+        EXPECT_EQ(ink(0.5).empty(), !shown.seenAtFirst) << shown.what;
+        const Box box = ink(2);
+        EXPECT_FALSE(box.empty()) << shown.what;
+        EXPECT_EQ(ink(2), box) << shown.what;
+        ASSERT_OK(QZDeleteCaption(text.caption));
     }
 }
 
