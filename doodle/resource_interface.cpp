@@ -17,7 +17,8 @@ constexpr int kTextureSite = 297;
 constexpr int kImageSite = 385;
 
 void printLoadFailure(const char* operation, int site) {
-    QZLogPrint(SdkLogLevel::Error, "error : %s failed to load the bitmap, invalid argument %d ------ \n", operation, site);
+    QZLogPrint(SdkLogLevel::Error, "error : %s failed to load the bitmap, invalid argument %d ------ \n", operation,
+               site);
 }
 
 std::optional<Bitmap> shrunk(Bitmap bitmap, int maxSize) {
