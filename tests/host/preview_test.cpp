@@ -326,11 +326,20 @@ TEST_F(Preview, MayBeDestroyedFromItsOwnCallbacks) {
     byFrame.startPreview();
     ASSERT_OK(QZPreviewRefresh(byFrame.release()));
 
+    TestProject byMessage;
+    byMessage.add(kRed);
+    QZSetDrawVideoFrameCallback2(
+        byMessage, [](int32_t, int32_t, int32_t, uint8_t*, void*) { return 1; }, nullptr);
+    QZSetMessageNotifyCB(
+        byMessage, [](int32_t, int32_t, void* handle) { destroy(handle); }, byMessage);
+    byMessage.startPreview();
+    ASSERT_OK(QZPreviewSeek2(byMessage.release(), 0, 1));
+
     project.add(kRed, 0, 0.2);
     QZSetPreviewPlayFinishCallback(project, destroy, project);
     project.startPreview();
     ASSERT_OK(QZPreview(project.release()));
-    EXPECT_TRUE(eventually([] { return destroyed == 2; }));
+    EXPECT_TRUE(eventually([] { return destroyed == 3; }));
 }
 
 TEST_F(Preview, LoopsFromItsPlayFinishCallbackWhileTheOthersEdit) {
