@@ -31,6 +31,8 @@ int32_t buildImageCaptions(VirtualVideoObj& project);
 int32_t followProjectEnd(VirtualVideoObj& project);
 // The same at once in a preview; elsewhere the next build does it.
 int32_t followProjectEndInPreview(VirtualVideoObj& project);
+// Where the project ends by its records, built or not: scenes, image and text captions, and music.
+int64_t recordedEnd(VirtualVideoObj& project);
 
 // The transitions, the scenes and the image captions.
 int32_t buildAllPictures(VirtualVideoObj& project);

@@ -139,6 +139,12 @@ int32_t followProjectEnd(VirtualVideoObj& project) {
     return kOk;
 }
 
+int64_t recordedEnd(VirtualVideoObj& project) {
+    int64_t end = endOfTheRest(project);
+    for (const auto& scene : project.imageCaptions) end = std::max(end, scene->end);
+    return end;
+}
+
 int32_t followProjectEndInPreview(VirtualVideoObj& project) {
     return project.previewBuilt ? followProjectEnd(project) : kOk;
 }
