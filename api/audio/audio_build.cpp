@@ -105,6 +105,11 @@ int32_t buildAllAudio(VirtualVideoObj& project) {
     return errorCode(ErrorKind::CannotOpen);
 }
 
+int64_t endOnTimeline(AudioMedia& audio) {
+    if (audio.timeline.end > 0 || audio.media) return audio.timeline.end;
+    return audio.timeline.start + lengthOfOneRound(audio).value_or(0);
+}
+
 int32_t QZSetAudioMediaRepeat(AudioMedia& audio) {
     const auto round = audio.engineAudio ? lengthOfOneRound(audio) : std::nullopt;
     if (!round) return kOk;

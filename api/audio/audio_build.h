@@ -17,6 +17,10 @@ int32_t addAudioMedia(VirtualVideoObj& project, std::shared_ptr<AudioMedia> audi
 // Takes the record out of the engine, its project and its media, and releases it.
 int32_t deleteAudioMedia(AudioMedia& audio);
 
+// Where the sound ends on the timeline; music without an end plays its source once, and a source of unknown length,
+// such as a stream, keeps no end.
+int64_t endOnTimeline(AudioMedia& audio);
+
 // Tells the engine whether the source has to start again to fill its span of the timeline.
 int32_t QZSetAudioMediaRepeat(AudioMedia& audio);
 

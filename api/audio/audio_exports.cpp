@@ -1,5 +1,6 @@
 #include "api/audio/audio_build.h"
 #include "api/audio/sound_values.h"
+#include "api/build/build.h"
 #include "api/guard.h"
 #include "core/log.h"
 #include "core/numeric.h"
@@ -12,8 +13,23 @@ using namespace tervyn;
 
 namespace {
 
+// Music may move the end of the project, which the image captions without an end of their own follow.
+int32_t followingTheEnd(int32_t result, VirtualVideoObj& project) {
+    if (result < 0) return result;
+    const int32_t followed = followProjectEndInPreview(project);
+    return followed < 0 ? followed : result;
+}
+
+int32_t sendTimingToo(AudioMedia& audio) {
+    return followingTheEnd(sendTiming(audio), *audio.project);
+}
+
+int32_t sendPlaybackToo(AudioMedia& audio) {
+    return followingTheEnd(sendPlayback(audio), *audio.project);
+}
+
 QZAudioMedia* add(VirtualVideoObj& project, const std::shared_ptr<AudioMedia>& audio) {
-    const int32_t result = addAudioMedia(project, audio);
+    const int32_t result = followingTheEnd(addAudioMedia(project, audio), project);
     if (result > 0) return handleOf(*audio);
     // The host gets no handle, so nothing may be left to play.
     deleteAudioMedia(*audio);
@@ -76,11 +92,11 @@ int32_t QZPushAudioStreamData(QZAudioMedia* hAudio, int32_t nChannels, int32_t n
 }
 
 int32_t QZSetAudioMediaTimeline(QZAudioMedia* hAudio, int64_t nStart, int64_t nEnd) {
-    return changeAudio(hAudio, sendTiming, [&](AudioMedia& audio) { audio.timeline = boundedSpan(nStart, nEnd); });
+    return changeAudio(hAudio, sendTimingToo, [&](AudioMedia& audio) { audio.timeline = boundedSpan(nStart, nEnd); });
 }
 
 int32_t QZSetAudioMediaCutTime(QZAudioMedia* hAudio, int64_t nStart, int64_t nEnd) {
-    return changeAudio(hAudio, sendPlayback,
+    return changeAudio(hAudio, sendPlaybackToo,
                        [&](AudioMedia& audio) { audio.cut = audioCut(boundedSpan(nStart, nEnd)); });
 }
 
@@ -98,7 +114,7 @@ int32_t QZSetAudioMediaVolFactor(QZAudioMedia* hAudio, double fFactor) {
 
 int32_t QZSetAudioMediaPlaySpeed(QZAudioMedia* hAudio, double fSpeed) {
     if (!isValidSpeed(fSpeed)) return invalidError();
-    return changeAudio(hAudio, sendPlayback, [&](AudioMedia& audio) { audio.speed = fSpeed; });
+    return changeAudio(hAudio, sendPlaybackToo, [&](AudioMedia& audio) { audio.speed = fSpeed; });
 }
 
 int32_t QZSetAudioMediaEffect(QZAudioMedia* hAudio, int32_t nEffect) {
@@ -129,7 +145,10 @@ int32_t QZSetAudioMediaEQ(QZAudioMedia* hAudio, const float* pFrequencies, const
 }
 
 int32_t QZDeleteAudioMedia(QZAudioMedia* hAudio) {
-    return withAudio(hAudio, deleteAudioMedia);
+    return withAudio(hAudio, [](AudioMedia& audio) {
+        VirtualVideoObj& project = *audio.project;
+        return followingTheEnd(deleteAudioMedia(audio), project);
+    });
 }
 
 int32_t QZClearAudioMedias(QZProject* hVirtualVideo) {
@@ -141,6 +160,7 @@ int32_t QZClearAudioMedias(QZProject* hVirtualVideo) {
             if (deleteAudioMedia(*project.music.back()) < 0) return errorCode(ErrorKind::StepFailed);
         }
         QZLogPrint(SdkLogLevel::Debug, "QZClearAudioMedias OUT ");
+        if (const int32_t result = followProjectEndInPreview(project); result < 0) return result;
         return anyBuilt ? kOk : 0;
     });
 }

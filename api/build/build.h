@@ -29,6 +29,10 @@ int32_t buildImageCaptions(VirtualVideoObj& project);
 
 // Moves the end of each image caption that the host gave none to where the rest of the project ends.
 int32_t followProjectEnd(VirtualVideoObj& project);
+// The same at once in a preview; elsewhere the next build does it.
+int32_t followProjectEndInPreview(VirtualVideoObj& project);
+// Where the project ends by its records, built or not: scenes, image and text captions, and music.
+int64_t recordedEnd(VirtualVideoObj& project);
 
 // The transitions, the scenes and the image captions.
 int32_t buildAllPictures(VirtualVideoObj& project);

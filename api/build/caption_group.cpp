@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "api/audio/audio_build.h"
 #include "api/build/build.h"
 #include "api/build/engine_calls.h"
 #include "api/build/entrance.h"
@@ -27,7 +28,7 @@ int64_t endOfTheRest(VirtualVideoObj& project) {
     for (const auto& scene : project.imageCaptions) {
         if (!isOpenEnded(*scene)) end = std::max(end, scene->end);
     }
-    for (const auto& audio : project.music) end = std::max(end, audio->timeline.end);
+    for (const auto& audio : project.music) end = std::max(end, endOnTimeline(*audio));
     if (const auto& captions = playbackOf(project).captions) {
         captions->forEach([&](const auto& caption) { end = std::max(end, caption->param.nEndTime); });
     }
@@ -136,6 +137,16 @@ int32_t followProjectEnd(VirtualVideoObj& project) {
         if (result < 0) return result;
     }
     return kOk;
+}
+
+int64_t recordedEnd(VirtualVideoObj& project) {
+    int64_t end = endOfTheRest(project);
+    for (const auto& scene : project.imageCaptions) end = std::max(end, scene->end);
+    return end;
+}
+
+int32_t followProjectEndInPreview(VirtualVideoObj& project) {
+    return project.previewBuilt ? followProjectEnd(project) : kOk;
 }
 
 int32_t buildImageCaptions(VirtualVideoObj& project) {

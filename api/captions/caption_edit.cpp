@@ -1,5 +1,6 @@
 #include "api/captions/caption_edit.h"
 
+#include "api/build/build.h"
 #include "api/project/playback_state.h"
 #include "core/numeric.h"
 #include "platform/units.h"
@@ -59,6 +60,7 @@ void updateCaptionTimeline(VirtualVideoObj& project) {
     int64_t end = 0;
     captionsOf(project).forEach([&](const auto& caption) { end = std::max(end, caption->param.nEndTime); });
     apiSetTextTimeline(project.slide, boundedTime(end));
+    followProjectEndInPreview(project);
 }
 
 void refreshPreview(VirtualVideoObj& project) {

@@ -49,8 +49,10 @@ int32_t rebuild(VirtualVideoObj& project, Media& media) {
 int32_t moveOnTimeline(VirtualVideoObj& project, Scene& scene, TimeSpan span) {
     scene.start = span.start;
     scene.end = span.end;
-    if (span.end == 0) return followProjectEnd(project);
-    return scene.group ? apiUpdateGroupTimeline(project.slide, scene.group, scene.start, scene.end) : kOk;
+    const int32_t result =
+        span.end != 0 && scene.group ? apiUpdateGroupTimeline(project.slide, scene.group, scene.start, scene.end) : kOk;
+    // Those without an end follow this one's.
+    return result < 0 ? result : followProjectEnd(project);
 }
 
 }  // namespace

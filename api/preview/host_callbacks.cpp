@@ -53,8 +53,10 @@ void ThreadCBMessageFrame(VirtualVideoObj& project) {
     while (preview.messageThread.waitForWork() && findLiveProject(&project, __func__)) {
         const PendingNotices notices = preview.notices.exchange({});
         const HostCallbacks host = preview.callbacks.get();
-        if (notices.messageType && host.message) {
-            awaitFramesBefore(project, notices.previewFramesBefore);
+        const bool tells = notices.messageType && host.message;
+        if (tells) awaitFramesBefore(project, notices.previewFramesBefore);
+        // A host that began to destroy the project while the message waited hears no more of it.
+        if (tells && !project.exiting) {
             QZLogPrint(SdkLogLevel::Info,
                        "%s obj:%p pCBMsgNotify start type:%d seektime:%" PRId64 " time:%" PRId64 "\n", __func__,
                        &project, *notices.messageType, preview.lastSeekTime.load(),

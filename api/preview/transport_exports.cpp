@@ -55,14 +55,6 @@ int32_t seek(VirtualVideoObj& project, int64_t time, bool notify) {
 }
 
 // Where a project ends that has not been built yet.
-int64_t latestEnd(const VirtualVideoObj& project) {
-    int64_t end = 0;
-    for (const auto& scene : project.scenes) end = std::max(end, scene->end);
-    for (const auto& scene : project.imageCaptions) end = std::max(end, scene->end);
-    for (const auto& audio : project.music) end = std::max(end, audio->timeline.end);
-    return end;
-}
-
 }  // namespace
 
 int32_t QZPreview(QZProject* hVirtualVideo) {
@@ -146,8 +138,8 @@ int32_t QZPreviewRefresh(QZProject* hVirtualVideo) {
 
 int64_t QZGetTotalPlaybackTime(QZProject* hVirtualVideo) {
     return withProject(hVirtualVideo, [](VirtualVideoObj& project) {
-        const int64_t built = apiGetTotalPlaybackTime(project.slide);
-        return built > 0 ? built : latestEnd(project);
+        // Text captions reach the engine before anything else is built.
+        return std::max(apiGetTotalPlaybackTime(project.slide), recordedEnd(project));
     });
 }
 

@@ -82,7 +82,7 @@ bool QZCheckEventTimeOut(VirtualVideoObj& project) {
         exportOf(project).renderThread.isCurrentThread()) {
         return true;
     }
-    if (!preview.drawVideoThread.isStarted()) return false;
+    if (!preview.drawVideoThread.isStarted() && !preview.messageThread.isStarted()) return false;
     apiStopView(project.slide);
     return !finishCallbackThreads(project, kCallbackGrace, __func__);
 }

@@ -38,11 +38,6 @@ void pairAgain(VirtualVideoObj& project) {
     if (project.isPreviewing()) wireTransitions(project);
 }
 
-// The captions that last as long as the project do so at once in a preview, and with the next build elsewhere.
-int32_t followInPreview(VirtualVideoObj& project) {
-    return project.previewBuilt ? followProjectEnd(project) : kOk;
-}
-
 }  // namespace
 
 int32_t addScene(VirtualVideoObj& project, std::shared_ptr<Scene> scene) {
@@ -72,7 +67,7 @@ int32_t deleteScene(Scene& scene) {
     const bool onMainTrack = scene.kind == SceneKind::Normal;
     const int32_t result = removeFromProject(*project, scene);
     if (onMainTrack) pairAgain(*project);
-    return firstFailure({result, followInPreview(*project)});
+    return firstFailure({result, followProjectEndInPreview(*project)});
 }
 
 int32_t deleteScenes(VirtualVideoObj& project, std::optional<SceneKind> kind) {
@@ -81,7 +76,7 @@ int32_t deleteScenes(VirtualVideoObj& project, std::optional<SceneKind> kind) {
         if (result > 0 && kind.value_or(scene->kind) == scene->kind) result = removeFromProject(project, *scene);
     }
     pairAgain(project);
-    return firstFailure({result, followInPreview(project)});
+    return firstFailure({result, followProjectEndInPreview(project)});
 }
 
 int32_t changeSceneLevel(Scene& scene, int32_t level) {

@@ -1,4 +1,5 @@
 #include "tests/host/edit_stages.h"
+#include "tests/support/clips.h"
 
 namespace tervyn::test {
 namespace {
@@ -41,6 +42,44 @@ TEST_P(ImageCaptionGroup, WithoutAnEndFollowsTheProjectsEnd) {
     EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(3));
     EXPECT_OK(QZUpdateSceneTimeline(first, seconds(0), seconds(5)));
     EXPECT_EQ(project.snapshot(4.9).boundsOf(kWhite), (Box{0, 0, 64, 72}));
+}
+
+TEST_P(ImageCaptionGroup, WithoutAnEndFollowsMusicAndTheOtherCaptions) {
+    project.add(kBlack, 0, 2);
+    const QZRect left{0, 0, 0.5f, 1};
+    QZMedia* open = QZCreateImageCaption(project, stillFile(Picture(8, 8, kWhite)).c_str(), 0, 0, &left);
+    ASSERT_OK(QZAddImageCaption(project, open));
+    enterStage();
+    const auto expectCaptionAt = [&](double time) {
+        EXPECT_THAT(project.snapshot(time).at(8, 36), IsColor(kWhite)) << "at " << time << " s";
+    };
+    const auto expectProjectEnd = [&](double end) {
+        expectCaptionAt(end - 0.1);
+        EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(end));
+    };
+
+    // Music that is added whole plays to the end of its file.
+    QZAudioMedia* music = QZAddAudioMedia(project, makeTone("three.wav", 3).c_str(), 1, 0, 0, 0, 0);
+    ASSERT_TRUE(music);
+    expectCaptionAt(2.9);
+    QZCaption* text = QZCreateCaptionFromConfigure(stillFile(Picture(8, 8, kGrey)).c_str(), 0);
+    ASSERT_OK(QZUpdateCaptionTimeline(text, 0, seconds(4)));
+    ASSERT_OK(QZAddCaption(project, text));
+    expectCaptionAt(3.9);
+    const QZRect right{0.75f, 0, 1, 1};
+    QZMedia* closed = QZCreateImageCaption(project, stillFile(Picture(8, 8, kGrey)).c_str(), 0, seconds(4.5), &right);
+    ASSERT_OK(QZAddImageCaption(project, closed));
+    ASSERT_OK(QZSetImageCaptionTimeLine(project, closed, 0, seconds(5)));
+    expectProjectEnd(5);
+
+    ASSERT_OK(QZDeleteImageCaption(project, closed));
+    expectProjectEnd(4);
+    ASSERT_OK(QZDeleteCaption(text));
+    expectProjectEnd(3);
+    QZPreviewStop(project);
+    const std::vector<Picture> frames = project.exportFrames();
+    ASSERT_EQ(frames.size(), 30u);
+    EXPECT_THAT(frames.back().at(8, 36), IsColor(kWhite));
 }
 
 TEST_P(ImageCaptionGroup, FadesAndEntersAtItsSpeed) {

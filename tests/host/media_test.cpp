@@ -295,17 +295,26 @@ TEST_P(MediaEdit, SpeedCutAndSpanOfAMainTrackVideoShowTheSameWhenEverTheyAreMade
                 << "at " << time << " s";
         }
     };
+    const auto expectExportedSecondsAt = [&](size_t frameCount,
+                                             std::initializer_list<std::pair<size_t, int>> expected) {
+        QZPreviewStop(project);
+        const std::vector<Picture> frames = project.exportFrames();
+        ASSERT_EQ(frames.size(), frameCount);
+        for (const auto& [index, second] : expected) {
+            EXPECT_THAT(frames[index].at(64, 36), IsColor(secondOfTheCount(second), kCodecTolerance)) << index;
+        }
+    };
     EXPECT_OK(QZSetMediaPlaySpeed(media, 2));
     expectSecondsAt({{3, 6}, {6, 2}});
-    QZPreviewStop(project);
-    const std::vector<Picture> frames = project.exportFrames();
-    ASSERT_EQ(frames.size(), 80u);
-    EXPECT_THAT(frames[60].at(64, 36), IsColor(secondOfTheCount(2), kCodecTolerance));
+    expectExportedSecondsAt(80, {{60, 2}});
 
+    // The export ended the preview; the cut and the span are edited in the stage again.
+    enterStage();
     EXPECT_OK(QZSetMediaCutTime(media, seconds(2), seconds(8)));
     expectSecondsAt({{1, 4}, {4, 4}});
     EXPECT_OK(QZUpdateSceneTimeline(scene, seconds(1), seconds(7)));
     expectSecondsAt({{2, 4}, {6.5, 7}});
+    expectExportedSecondsAt(70, {{20, 4}, {65, 7}});
 }
 
 TEST_P(MediaEdit, SpeedCurveComesAndGoes) {

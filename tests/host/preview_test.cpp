@@ -326,11 +326,54 @@ TEST_F(Preview, MayBeDestroyedFromItsOwnCallbacks) {
     byFrame.startPreview();
     ASSERT_OK(QZPreviewRefresh(byFrame.release()));
 
+    TestProject byMessage;
+    byMessage.add(kRed);
+    QZSetDrawVideoFrameCallback2(
+        byMessage, [](int32_t, int32_t, int32_t, uint8_t*, void*) { return 1; }, nullptr);
+    QZSetMessageNotifyCB(
+        byMessage, [](int32_t, int32_t, void* handle) { destroy(handle); }, byMessage);
+    byMessage.startPreview();
+    ASSERT_OK(QZPreviewSeek2(byMessage.release(), 0, 1));
+
     project.add(kRed, 0, 0.2);
     QZSetPreviewPlayFinishCallback(project, destroy, project);
     project.startPreview();
     ASSERT_OK(QZPreview(project.release()));
-    EXPECT_TRUE(eventually([] { return destroyed == 2; }));
+    EXPECT_TRUE(eventually([] { return destroyed == 3; }));
+}
+
+TEST_F(Preview, TellsNoMessageOnceItsDestroyHasBegun) {
+    static std::atomic<bool> holding;
+    static std::atomic<bool> destroying;
+    static std::atomic<int> held;
+    static std::atomic<int> lateMessages;
+    holding = true;
+    destroying = false;
+    held = lateMessages = 0;
+    project.add(kRed, 0, 1);
+    project.add(kGreen, 1, 2);
+    const auto holdFrame = [](int32_t, int32_t, int32_t, uint8_t*, void*) {
+        ++held;
+        eventually([] { return !holding.load(); });
+        --held;
+        return 1;
+    };
+    ASSERT_OK(QZSetDrawVideoFrameCallback2(project, holdFrame, nullptr));
+    ASSERT_OK(QZSetMessageNotifyCB(
+        project, [](int32_t, int32_t, void*) { lateMessages += destroying; }, nullptr));
+    project.startPreview();
+    ASSERT_OK(QZPreviewSeek2(project, seconds(0.5), 0));
+    ASSERT_TRUE(eventually([] { return held == 1; }));
+
+    // The seek's frame waits behind the one that the host holds, and so does its message.
+    ASSERT_OK(QZPreviewSeek2(project, seconds(1.5), 1));
+    std::this_thread::sleep_for(300ms);
+    destroying = true;
+    ASSERT_OK(QZVirtualVideoDestory(project.release()));
+    holding = false;
+    EXPECT_TRUE(eventually([] { return held == 0; }));
+    std::this_thread::sleep_for(500ms);  // for a message that would still come
+    EXPECT_EQ(lateMessages, 0);
 }
 
 TEST_F(Preview, LoopsFromItsPlayFinishCallbackWhileTheOthersEdit) {

@@ -53,6 +53,19 @@ TEST(Scene, PlaybackGoesOnAfterEditsThatPauseIt) {
 using SceneEdit = StagedEditTest;
 INSTANTIATE_FOR_EACH_STAGE(SceneEdit);
 
+TEST(Scene, ANeverBuiltProjectIsAsLongAsItsScenesCaptionsAndMusic) {
+    TestProject project;
+    project.add(kRed, 0, 6);
+    QZCaption* text = QZCreateCaptionFromConfigure(stillFile(Picture(8, 8, kGrey)).c_str(), 0);
+    ASSERT_OK(QZUpdateCaptionTimeline(text, 0, seconds(4)));
+    ASSERT_OK(QZAddCaption(project, text));
+    EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(6));
+    ASSERT_OK(QZUpdateCaptionTimeline(text, 0, seconds(7)));
+    EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(7));
+    ASSERT_TRUE(QZAddAudioMedia(project, makeTone("eight.wav", 8).c_str(), 1, 0, 0, 0, 0));
+    EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(8));
+}
+
 TEST(Scene, ATransitionStaysWithinItsTwoScenes) {
     TestProject project;
     QZScene* first = project.add(kRed, 0, 1).scene;
