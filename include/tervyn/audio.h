@@ -24,13 +24,13 @@ int32_t QZSetAudioMediaTimeline(QZAudioMedia* hAudio, int64_t nStart, int64_t nE
 int32_t QZSetAudioMediaCutTime(QZAudioMedia* hAudio, int64_t nStart, int64_t nEnd);
 int32_t QZSetAudioMediaFadeTime(QZAudioMedia* hAudio, int64_t nFadeIn, int64_t nFadeOut);
 
-/* From 0 to 5; 1 is the source's own level. */
+/* From 0 to 5; 1 is the source's own level. Another factor fails with kind 17. */
 int32_t QZSetAudioMediaVolFactor(QZAudioMedia* hAudio, double fFactor);
 
 /* A factor from 0.001 to 1000; the pitch is kept. */
 int32_t QZSetAudioMediaPlaySpeed(QZAudioMedia* hAudio, double fSpeed);
 
-/* A QZ_AUDIO_EFFECT_ value, and noise suppression from 1 to 4; 0 for none. */
+/* A QZ_AUDIO_EFFECT_ value, and noise suppression from 1 to 4; 0 for none. Another value fails with kind 17. */
 int32_t QZSetAudioMediaEffect(QZAudioMedia* hAudio, int32_t nEffect);
 int32_t QZSetAudioMediaNsLevel(QZAudioMedia* hAudio, int32_t nLevel);
 

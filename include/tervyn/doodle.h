@@ -96,7 +96,8 @@ typedef struct DoodleOperation {
 
 typedef struct DoodleParam {
     DoodleOperation* pBatchOps; /* the finished drawing; painted anew when it changes */
-    DoodleOperation* pLiveOps;  /* the operation being drawn; only new points are painted */
+    DoodleOperation* pLiveOps;  /* the operation being drawn; only new points are painted. Set to NULL without
+                                   appending it to the batch, it leaves the canvas at once */
     float fLeft;                /* placement, in fractions of the frame; (0, 0, 1, 1) covers it */
     float fTop;
     float fRight;

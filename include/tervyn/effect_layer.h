@@ -9,7 +9,7 @@
 QZ_BEGIN_DECLS
 
 /* Grades with a ".cube" file or a 512 x 512 lookup image, at an intensity from 0 to 1. A ".cube" file that cannot be
- * read grades nothing; an unusable image fails. */
+ * read grades nothing; an unusable image fails. Both refuse a negative intensity. */
 QZScene* QZAddLUT(QZProject* hVirtualVideo, const char* szPath, float fIntensity, int64_t nStart, int64_t nEnd);
 int32_t QZUpdateLUTIntensity(QZProject* hVirtualVideo, QZScene* hEffect, float fIntensity);
 

@@ -41,7 +41,8 @@ int32_t QZEditMediaUseAgentProcess(QZProject* hVirtualVideo);
 
 /* Starts the export and returns; a failure here is also told to the error callback. The file appears only when it is
  * complete, so an export that fails or is stopped leaves an earlier file as it was. Refused while the last export
- * runs, and for an output that is one of the project's files under any name (QZ_ERROR_CANNOT_CREATE_OUTPUT). */
+ * runs (QZ_ERROR_INVALID), and for an output that is one of the project's files under any name
+ * (QZ_ERROR_CANNOT_CREATE_OUTPUT); a refusal changes no setting. */
 int32_t QZEditMedia(QZProject* hVirtualVideo);
 int32_t QZEditMediaPause(QZProject* hVirtualVideo);
 int32_t QZEditMediaContinue(QZProject* hVirtualVideo);

@@ -11,7 +11,8 @@ enum QZLogMode { QZ_LOG_OFF = 0, QZ_LOG_TO_STDOUT = 1, QZ_LOG_TO_FILE = 2 };
 enum QZLogLevel { QZ_LOG_ERROR = 0, QZ_LOG_WARNING = 1, QZ_LOG_INFO = 2, QZ_LOG_DEBUG = 3 };
 
 /* Chooses where log lines go (a QZLogMode); szPath, if not NULL, names the file of QZ_LOG_TO_FILE.
- * If the log is still off at the first line, mode and level come from "TervynSDK.ini" beside the library. */
+ * If the log is still off at the first line, mode and level come from "TervynSDK.ini" beside the library. The
+ * library's diagnostics, and what scripts print, go only here: nothing else of it writes to standard output. */
 void QZSetLogType(int32_t nMode, const char* szPath);
 
 /* Writes lines up to this QZLogLevel; QZ_LOG_INFO at first. */

@@ -34,7 +34,7 @@ int32_t QZSceneDeleteMedia(QZMedia* hMedia);
 int32_t QZSceneClearMedia(QZScene* hScene);
 
 /* Show the media only where an image or a video is bright. NULL removes the mask; a file without a picture fails with
- * kind 2. A mask image that is deleted later is left out. */
+ * kind 2. A mask image or video that is deleted later is left out. */
 int32_t QZSetMediaMaskImg(QZMedia* hMedia, const char* szPath);
 int32_t QZSetMediaMaskVideo(QZMedia* hMedia, const char* szPath);
 

@@ -41,7 +41,8 @@ enum QZFlowRepeat { QZ_FLOW_CROSS_FADE = 0, QZ_FLOW_BACK_AND_FORTH = 1, QZ_FLOW_
 typedef struct QZKeyFrame {
     int64_t time;    /* from the start of the media's scene */
     float angle;     /* degrees, clockwise */
-    QZRect showRect; /* fractions of the frame; zeros keep the media's own */
+    QZRect showRect; /* fractions of the frame, into which the display mode fits, crops or stretches the media as
+                        into its own; zeros keep the media's own */
     QZRect clipRect; /* pixels of the source; zeros are all of it */
     float alpha;     /* opacity, 0 to 1 */
     int32_t bright;  /* -255 to 255; the other adjustments have the range of their setters */
@@ -89,16 +90,17 @@ typedef struct QZFlowAnchorLine {
 } QZFlowAnchorLine;
 
 /* Grades with a ".cube" file or a 512 x 512 lookup image, at an intensity from 0 to 1. A NULL or empty path keeps the
- * last one. A ".cube" file that cannot be read grades nothing; an unusable image fails. */
+ * last one. A ".cube" file that cannot be read grades nothing; an unusable image fails. In both setters a negative
+ * intensity fails with kind 17 and keeps the one that was there. */
 int32_t QZSetMediaLUT(QZMedia* hMedia, const char* szPath, float fIntensity);
 int32_t QZUpdateMediaLUTIntensity(QZMedia* hMedia, float fIntensity);
 int32_t QZClearMediaLUT(QZMedia* hMedia);
 
 /* The media's opacity: 1 is solid. */
 int32_t QZSetMediaTransparency(QZMedia* hMedia, double fOpacity);
-/* How the media combines with the picture below it: a QZBlendMode. */
+/* How the media combines with the picture below it: a QZBlendMode. Where nothing lies below, it shows as it is. */
 int32_t QZSetMediaBlendMode(QZMedia* hMedia, int32_t nMode);
-/* A QZEffectMode. */
+/* A QZEffectMode. The matte mode, too, shows the media as it is where nothing lies below. */
 int32_t QZSetMediaEffectMode(QZMedia* hMedia, int32_t nMode);
 
 /* Adds a key frame; they play in the order of their times. The handle lasts until the key frame is removed. */

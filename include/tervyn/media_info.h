@@ -23,7 +23,9 @@ typedef struct QZVideoInfo {
     int32_t bitRate;    /* bits per second, 0 when unknown */
     double frameRate;   /* frames per second, 0 for a still */
     double aspectRatio; /* displayed width / height; differs from width / height for non-square pixels */
-    int32_t rotation;   /* clockwise degrees by which the stored frames are turned to stand upright */
+    int32_t rotation;   /* clockwise degrees by which the stored frames are turned to stand upright: a video's
+                           rotation metadata, or a still's EXIF orientation; a still that it mirrors is also read
+                           mirrored, which no field tells */
     uint8_t reserved1[388];
 } QZVideoInfo;
 

@@ -115,11 +115,11 @@ int32_t QZSetMediaCaptionAnimationTime(QZMedia* hMedia, int64_t nTime);
 /* Leaves the video's sound out of the next export, or playback from a stop. It cannot be undone. */
 int32_t QZSetMediaMute(QZMedia* hMedia);
 
-/* Volume, 0 to 5. */
+/* Volume, 0 to 5; another factor fails with kind 17. */
 int32_t QZSetMediaAudioFactor(QZMedia* hMedia, float fFactor);
 int32_t QZSetMediaAudioFadeTime(QZMedia* hMedia, int64_t nFadeIn, int64_t nFadeOut);
 
-/* A QZ_AUDIO_EFFECT_ value, and noise suppression from 1 to 4; 0 for none. */
+/* A QZ_AUDIO_EFFECT_ value, and noise suppression from 1 to 4; 0 for none. Another value fails with kind 17. */
 int32_t QZSetMediaAudioEffect(QZMedia* hMedia, uint32_t nEffect);
 int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel);
 
@@ -164,13 +164,14 @@ int32_t QZSetMediaBlur(QZMedia* hMedia, const QZBlur* pBlur);
 int32_t QZSetMediaChromaKey(QZMedia* hMedia, int32_t nEnable, uint8_t nRed, uint8_t nGreen, uint8_t nBlue,
                             int32_t nSetting1, int32_t nSetting2, int32_t nSetting3, int32_t nMode);
 
-/* Skin smoothing, brightening and tone, 0 to 100. An intensity outside that range fails and changes nothing. */
+/* Skin smoothing, brightening and tone, 0 to 100. An intensity outside that range fails with kind 17 and changes
+ * nothing. */
 int32_t QZSetMediaBeautyBlurIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaBeautyBrightIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaBeautyToneIntensity(QZMedia* hMedia, int32_t nIntensity);
 
 /* Reshape the first face of the picture; intensities are 0 to 100, and down to -100 for smaller eyes and a wider
- * face. An intensity outside -100 to 100 fails and changes nothing. */
+ * face. An intensity outside -100 to 100 fails with kind 17 and changes nothing. */
 int32_t QZSetMediaBigEyeIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaThinFaceIntensity(QZMedia* hMedia, int32_t nIntensity);
 int32_t QZSetMediaFaceBeautyParam(QZMedia* hMedia, const QZFaceBeauty* pParam);

@@ -142,7 +142,7 @@ int32_t PEClearImageDoodleExMosaic(QZMedia* hImage);
 
 /* ---- Retouching; see retouch.h ---- */
 
-/* Skin smoothing, brightening and tone, 0 to 100. An intensity outside that range fails. */
+/* Skin smoothing, brightening and tone, 0 to 100. An intensity outside that range fails with kind 17. */
 int32_t PESetImageBeautyBlurIntensity(QZMedia* hImage, int32_t nIntensity);
 int32_t PESetImageBeautyBrightIntensity(QZMedia* hImage, int32_t nIntensity);
 int32_t PESetImageBeautyToneIntensity(QZMedia* hImage, int32_t nIntensity);

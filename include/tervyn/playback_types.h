@@ -9,7 +9,7 @@ enum {
     QZ_MESSAGE_SEEK_DONE = 1,       /* a seek that asked for notice has delivered its frame */
     QZ_MESSAGE_EXPORT_FINISHED = 2, /* the file is complete and in place */
     QZ_MESSAGE_EXPORT_FAILED = 3,   /* the progress is negative and the last error says why */
-    QZ_MESSAGE_EXPORT_STOPPED = 4,  /* the export was stopped; no file was written */
+    QZ_MESSAGE_EXPORT_STOPPED = 4,  /* the export was stopped; no file was written, and the progress is negative */
     QZ_MESSAGE_MEDIA_FAILED = 5     /* the preview could not read a media and plays on without it */
 };
 

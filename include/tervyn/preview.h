@@ -20,7 +20,8 @@ int32_t QZPreviewConintue(QZProject* hVirtualVideo);
 int32_t QZPreviewStop(QZProject* hVirtualVideo);
 
 /* Moves to a time and draws it, playing or not. Neither waits for the frame; with bNotify the message
- * QZ_MESSAGE_SEEK_DONE comes once the frame has been drawn and handed to the draw-video callbacks. */
+ * QZ_MESSAGE_SEEK_DONE comes once the frame has been drawn and handed to the draw-video callbacks, or after two
+ * seconds of waiting for a host that holds its frames up. */
 int32_t QZPreviewSeek(QZProject* hVirtualVideo, int64_t nSeekTime);
 int32_t QZPreviewSeek2(QZProject* hVirtualVideo, int64_t nSeekTime, int32_t bNotify);
 
@@ -36,7 +37,7 @@ int64_t QZGetTotalPlaybackTime(QZProject* hVirtualVideo);
 int64_t QZGetCurrentPlaybackTime(QZProject* hVirtualVideo);
 
 /* The colour behind the preview and around it in a window, where the scene has no background of its own: red, green,
- * blue and alpha from 0 to 1. It may be NULL when bEnable is 0. */
+ * blue and straight alpha from 0 to 1. It may be NULL when bEnable is 0. */
 int32_t QZSetBackGroundColor(QZProject* hVirtualVideo, int32_t bEnable, const float* pColor);
 
 /* Keeps QZPreviewInit from opening a sound output. The audio callback still gets the sound. */

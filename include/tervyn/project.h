@@ -77,8 +77,11 @@ int32_t QZSetMediaGrayPng(QZMedia* hMedia, const char* szPath);
 int32_t QZSetMediaGrayValue(QZMedia* hMedia, int32_t nValue);
 int32_t QZSetCaptionNormalAniamtionParam(QZCaption* hCaption, const void* pParam);
 
-/* Scales four-byte pixels; strides are in bytes. The filter is 0 (none), 1 (linear), 2 (bilinear) or 3 (box). Returns 0
- * on success. */
+/* Scales four-byte pixels; strides are in bytes, and a negative source height reads the source from its last row up.
+ * The filter is 0 (none), or else 1, 2 or 3, which all give the mean of the area that a pixel covers where a side
+ * shrinks and a blend of the two nearest pixels where it grows, so a flat picture stays flat and premultiplied pixels
+ * stay premultiplied. Returns 0 on success and a negative value on failure: -1 for a NULL buffer, an empty side, a side
+ * beyond 32768 or a stride shorter than a row. */
 int32_t QZARGBScale(const uint8_t* pSrc, int32_t nSrcStride, int32_t nSrcWidth, int32_t nSrcHeight, uint8_t* pDst,
                     int32_t nDstStride, int32_t nDstWidth, int32_t nDstHeight, int32_t nFilter);
 

@@ -22,7 +22,8 @@ int32_t QZMediaReverseSetFps(QZMediaReverse* hReverse, double dFps);
 int32_t QZMediaReverseSetVideoBitrate(QZMediaReverse* hReverse, int32_t nBitsPerSecond);
 int32_t QZMediaReverseSetEnocdeThreads(QZMediaReverse* hReverse, int32_t nThreads);
 
-/* Starts the job and returns. The output may not be the input file, under any name. */
+/* Starts the job and returns. An output that is the input file, under any name, fails with
+ * QZ_ERROR_CANNOT_CREATE_OUTPUT. */
 int32_t QZMediaReverseEncode(QZMediaReverse* hReverse);
 /* 0 to 1000, the last once the file is in place; an error code after a failure or a stop. */
 int32_t QZMediaReverseGetProgress(QZMediaReverse* hReverse);

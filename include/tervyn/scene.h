@@ -39,8 +39,9 @@ int32_t QZSetPIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nL
 int32_t QZUpdatePIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nLevel);
 
 /* What shows around the media of a main-track scene, which are then fitted into their rectangles: a colour, an image
- * cropped to fill the frame, a blurred copy (strength 0 to 1), or nothing. An image file that cannot be read fails
- * with kind 2; one that is deleted later is left out. */
+ * cropped to fill the frame, a blurred copy (strength 0 to 1), or nothing. The colour's alpha is straight:
+ * {0, 1, 0, 0.5} is green, half clear. An image file that cannot be read fails with kind 2; one that is deleted later
+ * is left out. */
 int32_t QZSetSceneBackGroundColor(QZScene* hScene, const QZColor* pColor);
 int32_t QZSetSceneBackGroundImage(QZScene* hScene, const char* szPath);
 int32_t QZSetSceneBackGroundGaussBlur(QZScene* hScene, float fStrength);

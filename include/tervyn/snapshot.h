@@ -28,7 +28,8 @@ QZMediaReader* QZMediaSnapshotOpen(const char* szPath);
 /* Fills the blocks that are not NULL; always 1. */
 int32_t QZMediaSnapshotGetInfo(QZMediaReader* hReader, QZAudioInfo* pAudio, QZVideoInfo* pVideo);
 int64_t QZMediaSnapshotGetDuration(QZMediaReader* hReader);
-/* The frame for a time, upright and scaled; nMode is a QZ_SNAPSHOT_ value. 0 for a NULL reader. */
+/* The frame for a time, upright (and mirrored where a still's EXIF orientation asks) and scaled; nMode is a
+ * QZ_SNAPSHOT_ value. 0 for a NULL reader. */
 int32_t QZMediaSnapshotBGRA(QZMediaReader* hReader, int32_t nMode, int64_t nTime, int32_t nWidth, int32_t nHeight,
                             uint8_t* pBuffer);
 /* The same, saved to an image file; 0 when that cannot be written. */
