@@ -85,16 +85,10 @@ Taps tapsAlong(int sourceLength, int length) {
     return taps;
 }
 
-// Both passes are compiled a second time for processors with wider vectors, and the faster one is picked at load. Not
-// under the thread sanitizer, whose instrumented picker would run while the loader relocates, before its runtime is up.
-#if defined(__SANITIZE_THREAD__)
-#define TERVYN_SANITIZES_THREADS 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TERVYN_SANITIZES_THREADS 1
-#endif
-#endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(TERVYN_SANITIZES_THREADS)
+// Both passes are compiled a second time for processors with wider vectors, and the faster one is picked at load. Only
+// by GCC, as clang leaves out inline functions that the copies call, and not under the thread sanitizer, whose
+// instrumented picker would run while the loader relocates, before its runtime is up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define TERVYN_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define TERVYN_WIDER_VECTORS

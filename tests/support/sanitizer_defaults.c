@@ -5,7 +5,9 @@ const char* __tsan_default_suppressions(void) {
     /* Mesa's software driver and its shader compiler are not instrumented, so the atomics that order the driver's
      * workers and publish the compiler's lazily made globals are invisible. */
     return "race:swrast_dri.so\n"
-           "race:libLLVM\n";
+           "race:libLLVM\n"
+           /* x264 hands its own frame buffers between its threads without telling the sanitizer. */
+           "race:libx264.so\n";
 }
 
 const char* __lsan_default_suppressions(void) {
