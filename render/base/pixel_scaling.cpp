@@ -86,7 +86,9 @@ Taps tapsAlong(int sourceLength, int length) {
 }
 
 // Both passes are compiled a second time for processors with wider vectors, and the faster one is picked at load.
-#if defined(__x86_64__) && defined(__GNUC__)
+// The picking runs while the library is being loaded, before the thread sanitizer is ready, and would crash every
+// program under it; clang 16 leaves out inline functions that the second copies call. Both take the plain loops.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define TERVYN_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define TERVYN_WIDER_VECTORS
