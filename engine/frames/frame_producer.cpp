@@ -67,22 +67,32 @@ std::unique_ptr<FrameList> FrameProducer::produce(const FrameRequest& request) {
 FramePlan FrameProducer::schedule(const FrameRequest& request) {
     Outlook outlook = lookAhead(*slide_.timeline.lock(), request);
     std::set<PictureRecipe> needed;
+    // A frame asked for alone, as a snapshot is, tries again what was left out; one of a run of frames does not.
+    if (!request.ahead) leftOut_.clear();
+    // What was left out is not read ahead.
+    const auto reader = [&](const PictureRecipe& recipe) {
+        return leftOut_.contains(recipe) ? nullptr : &readerFor(recipe).pictures;
+    };
     forEachNeed(outlook.now, [&](const PictureRecipe& recipe, int64_t time) {
-        if (needed.insert(recipe).second) readerFor(recipe).pictures.advanceTo(time);
+        if (needed.insert(recipe).second) {
+            if (PictureReader* pictures = reader(recipe)) pictures->advanceTo(time);
+        }
     });
     for (const FramePlan& plan : outlook.nextFrames) {
         forEachNeed(plan, [&](const PictureRecipe& recipe, int64_t time) {
             needed.insert(recipe);
-            readerFor(recipe).pictures.prefetch(time);
+            if (PictureReader* pictures = reader(recipe)) pictures->prefetch(time);
         });
     }
     for (const FramePlan& plan : outlook.nextStarts) {
         forEachNeed(plan, [&](const PictureRecipe& recipe, int64_t time) {
             // A reader that is already in use must not run ahead of the frames in between.
-            if (needed.insert(recipe).second) readerFor(recipe).pictures.advanceTo(time);
+            if (!needed.insert(recipe).second) return;
+            if (PictureReader* pictures = reader(recipe)) pictures->advanceTo(time);
         });
     }
     std::erase_if(readers_, [&](const auto& entry) { return !needed.contains(entry.first); });
+    std::erase_if(leftOut_, [&](const PictureRecipe& recipe) { return !needed.contains(recipe); });
 
     std::set<Id> shown;
     forEachLeaf(outlook.now.layers, [&](const Layer& layer) { shown.insert(layer.media.id); });
@@ -111,6 +121,7 @@ PicturePtr FrameProducer::grayImageOf(const Layer& layer) {
 }
 
 PicturePtr FrameProducer::read(const PictureRecipe& recipe, int64_t time, Role role) {
+    if (role == Role::Addition && leftOut_.contains(recipe)) return nullptr;
     Reader& reader = readerFor(recipe);
     try {
         return slide_.reading(
@@ -126,6 +137,8 @@ PicturePtr FrameProducer::read(const PictureRecipe& recipe, int64_t time, Role r
                 slide_.post(QZ_MESSAGE_MEDIA_FAILED, failure.code);
             }
         }
+        // Each later frame would try the file again and log its failure.
+        if (role == Role::Addition) leftOut_.insert(recipe);
         return nullptr;
     }
 }

@@ -59,6 +59,7 @@ private:
     Purpose purpose_;
     FrameRequest request_;
     std::map<PictureRecipe, Reader> readers_;
+    std::set<PictureRecipe> leftOut_;  // additions that failed, not read again while a run of frames needs them
     std::map<Id, FeedFilter> feedFilters_;
     PictureConverter converter_;
 };

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <sstream>
 
 #include "tests/host/edit_stages.h"
 #include "tests/support/clips.h"
@@ -194,6 +195,48 @@ TEST_P(SceneEdit, PicturesDeletedAfterTheyWereSetAreLeftOut) {
     const std::vector<Picture> frames = project.exportFrames();
     ASSERT_EQ(frames.size(), 30U);
     EXPECT_THAT(frames[25].at(32, 54), IsColor(quadrants.at(32, 54), kCodecTolerance));
+}
+
+// The lines of the library's log, at warning level and above, that name `path` while `run` runs.
+template <typename Run>
+int logLinesNaming(const std::string& path, Run&& run) {
+    QZSetLogType(QZ_LOG_TO_STDOUT, nullptr);
+    QZSetLogLevel(QZ_LOG_WARNING);
+    testing::internal::CaptureStdout();
+    run();
+    const std::string log = testing::internal::GetCapturedStdout();
+    QZSetLogLevel(QZ_LOG_INFO);
+    QZSetLogType(QZ_LOG_OFF, nullptr);
+    std::istringstream lines(log);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.find(path) != std::string::npos;
+    return count;
+}
+
+TEST(Scene, AMaskGoneAfterTheBuildIsLeftOutWithAFewLinesInTheLogNotOneAFrame) {
+    TestProject project;
+    const Picture quadrants = Picture::quadrants(128, 72);
+    QZMedia* byPicture = project.add(quadrants, 0, 2).media;
+    QZMedia* byVideo = project.add(quadrants, 2, 4).media;
+    const std::string mask = stillFile(Picture(32, 32, kBlack).fill({0, 0, 32, 16}, kWhite));
+    const std::string maskVideo = makeClip("mask.mp4", {Picture(64, 36, kBlack).fill({0, 0, 64, 18}, kWhite)}, 2);
+    ASSERT_OK(QZSetMediaMaskImg(byPicture, mask.c_str()));
+    ASSERT_OK(QZSetMediaMaskVideo(byVideo, maskVideo.c_str()));
+    EXPECT_THAT(project.snapshot(0.5).at(32, 54), IsColor(kClear));
+    EXPECT_THAT(project.snapshot(2.5).at(32, 54), IsColor(kClear));
+
+    // Gone once the project is built with them, so that the export's frames find them missing.
+    for (const auto& [path, frame] : {std::pair{mask, 5}, std::pair{maskVideo, 25}}) {
+        SCOPED_TRACE(path);
+        std::filesystem::remove(path);
+        std::vector<Picture> frames;
+        // A failure for each frame that its reader had been asked for by then, six at most, and a warning; each
+        // frame used to try the file again and log its failure.
+        constexpr int kMostLines = 7;
+        EXPECT_LE(logLinesNaming(path, [&] { frames = project.exportFrames(); }), kMostLines);
+        ASSERT_EQ(frames.size(), 40U);
+        EXPECT_THAT(frames[frame].at(32, 54), IsColor(quadrants.at(32, 54), kCodecTolerance));
+    }
 }
 
 TEST_P(SceneEdit, MovesAndHides) {

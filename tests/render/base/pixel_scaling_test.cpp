@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -54,26 +55,54 @@ std::vector<double> sharesAlong(int sourceLength, int length, int index) {
     return shares;
 }
 
-TEST(PixelScaling, EveryPixelIsWithinOneLevelOfItsExactValue) {
+// A picture laid out in a buffer of its own, rows `stride` bytes apart from the top row, padded with a mark.
+struct LaidOut {
+    static constexpr uint8_t kPadding = 0xA5;
+
+    LaidOut(PixelSize size, ptrdiff_t stride) : rows{size, stride}, bytes(std::abs(stride) * size.height, kPadding) {}
+
+    uint8_t* top() { return bytes.data() + (rows.stride < 0 ? bytes.size() + rows.stride : 0); }
+    uint8_t* at(int x, int y) { return top() + y * rows.stride + x * kBytesPerPixel; }
+
+    PixelRows rows;
+    std::vector<uint8_t> bytes;
+};
+
+TEST(PixelScaling, EveryPixelIsWithinOneLevelOfItsExactValueAtAnyStride) {
     std::mt19937 random(11);
     const PixelSize from{41, 29};
     const std::vector<uint8_t> pixels = randomPremultiplied(from, random);
-    for (const PixelSize to :
-         {PixelSize{1, 1}, PixelSize{7, 29}, PixelSize{41, 3}, PixelSize{13, 64}, PixelSize{97, 31}}) {
-        std::vector<uint8_t> scaled(to.byteCount());
-        scalePixels(pixels.data(), {from, from.stride()}, scaled.data(), {to, to.stride()});
-        for (int y = 0; y < to.height; ++y) {
-            const std::vector<double> down = sharesAlong(from.height, to.height, y);
-            for (int x = 0; x < to.width; ++x) {
-                const std::vector<double> across = sharesAlong(from.width, to.width, x);
-                for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-                    double exact = 0;
-                    for (int v = 0; v < from.height; ++v) {
-                        for (int u = 0; u < from.width; ++u)
-                            exact += down[v] * across[u] * pixels[(v * from.width + u) * kBytesPerPixel + channel];
+    constexpr int kPaddingPixels = 3;
+    // Each side shrunk, kept and grown, against the others.
+    for (const PixelSize to : {PixelSize{1, 1}, PixelSize{7, 29}, PixelSize{41, 3}, PixelSize{13, 64},
+                               PixelSize{97, 31}, PixelSize{97, 3}}) {
+        // Rows packed, padded, and walked upward from the last one in the buffer.
+        for (const int sign : {1, -1}) {
+            for (const int padding : {0, kPaddingPixels}) {
+                LaidOut source(from, sign * (from.stride() + padding * kBytesPerPixel));
+                for (int y = 0; y < from.height; ++y)
+                    std::copy_n(pixels.begin() + y * from.stride(), from.stride(), source.at(0, y));
+                LaidOut scaled(to, sign * (to.stride() + padding * kBytesPerPixel));
+                scalePixels(source.top(), source.rows, scaled.top(), scaled.rows);
+                SCOPED_TRACE(testing::Message() << to.width << "x" << to.height << ", stride " << scaled.rows.stride);
+                for (int y = 0; y < to.height; ++y) {
+                    const std::vector<double> down = sharesAlong(from.height, to.height, y);
+                    for (int x = 0; x < to.width; ++x) {
+                        const std::vector<double> across = sharesAlong(from.width, to.width, x);
+                        for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                            double exact = 0;
+                            for (int v = 0; v < from.height; ++v) {
+                                for (int u = 0; u < from.width; ++u)
+                                    exact +=
+                                        down[v] * across[u] * pixels[(v * from.width + u) * kBytesPerPixel + channel];
+                            }
+                            ASSERT_NEAR(scaled.at(x, y)[channel], exact, 1.0) << "at " << x << "," << y;
+                        }
                     }
-                    ASSERT_NEAR(scaled[(y * to.width + x) * kBytesPerPixel + channel], exact, 1.0)
-                        << to.width << "x" << to.height << " at " << x << "," << y;
+                    const uint8_t* rowEnd = scaled.at(to.width, y);
+                    ASSERT_TRUE(std::all_of(rowEnd, rowEnd + padding * kBytesPerPixel,
+                                            [](uint8_t byte) { return byte == LaidOut::kPadding; }))
+                        << "padding of row " << y;
                 }
             }
         }
