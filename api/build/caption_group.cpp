@@ -141,7 +141,9 @@ int32_t followProjectEnd(VirtualVideoObj& project) {
 
 int64_t recordedEnd(VirtualVideoObj& project) {
     int64_t end = endOfTheRest(project);
-    for (const auto& scene : project.imageCaptions) end = std::max(end, scene->end);
+    // The end that an open-ended caption holds is only brought up to date in a preview or a build.
+    for (const auto& scene : project.imageCaptions)
+        end = std::max(end, isOpenEnded(*scene) ? scene->start : scene->end);
     return end;
 }
 

@@ -44,7 +44,10 @@ void ThreadCBDrawVideoFrame(VirtualVideoObj& project, int32_t index) {
 // The engine tells of a seek once it has offered the frame, which the render thread then still has to draw.
 void awaitFramesBefore(VirtualVideoObj& project, uint64_t count) {
     const std::shared_ptr<OpenglCtx> object = previewRenderObject(project);
-    if (object && count > 0) object->loop->waitForPreviewFrames(count, kFramesBeforeMessagePatience);
+    if (!object || count == 0) return;
+    QZLogPrint(SdkLogLevel::Debug, "%s obj:%p awaits preview frame %" PRIu64 "\n", "ThreadCBMessageFrame", &project,
+               count);
+    object->loop->waitForPreviewFrames(count, kFramesBeforeMessagePatience);
 }
 
 void ThreadCBMessageFrame(VirtualVideoObj& project) {

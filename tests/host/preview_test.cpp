@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <regex>
 #include <thread>
 
 #include "platform/files.h"
@@ -365,14 +366,25 @@ TEST_F(Preview, TellsNoMessageOnceItsDestroyHasBegun) {
     ASSERT_OK(QZPreviewSeek2(project, seconds(0.5), 0));
     ASSERT_TRUE(eventually([] { return held == 1; }));
 
+    // The message thread tells in the log when its message starts to wait for the frame and when it has ended.
+    const std::string logFile = scratchPath("messages.log");
+    QZSetLogType(QZ_LOG_TO_FILE, logFile.c_str());
+    QZSetLogLevel(QZ_LOG_DEBUG);
+    const auto logged = [&](const char* pattern) {
+        const std::regex line(pattern);
+        return eventually([&] { return std::regex_search(readFile(logFile).value_or(""), line); });
+    };
+
     // The seek's frame waits behind the one that the host holds, and so does its message.
     ASSERT_OK(QZPreviewSeek2(project, seconds(1.5), 1));
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(logged("ThreadCBMessageFrame obj:\\S+ awaits preview frame"));
     destroying = true;
     ASSERT_OK(QZVirtualVideoDestory(project.release()));
     holding = false;
     EXPECT_TRUE(eventually([] { return held == 0; }));
-    std::this_thread::sleep_for(500ms);  // for a message that would still come
+    EXPECT_TRUE(logged("ThreadCBMessageFrame obj:\\S+ OUT"));
+    QZSetLogLevel(QZ_LOG_INFO);
+    QZSetLogType(QZ_LOG_OFF, nullptr);
     EXPECT_EQ(lateMessages, 0);
 }
 

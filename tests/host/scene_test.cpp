@@ -63,8 +63,17 @@ TEST(Scene, ANeverBuiltProjectIsAsLongAsItsScenesCaptionsAndMusic) {
     EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(6));
     ASSERT_OK(QZUpdateCaptionTimeline(text, 0, seconds(7)));
     EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(7));
-    ASSERT_TRUE(QZAddAudioMedia(project, makeTone("eight.wav", 8).c_str(), 1, 0, 0, 0, 0));
+    QZAudioMedia* music = QZAddAudioMedia(project, makeTone("eight.wav", 8).c_str(), 1, 0, 0, 0, 0);
+    ASSERT_TRUE(music);
     EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(8));
+
+    // An image caption without an end lasts as long as the rest, however long the rest was when it was last moved.
+    QZMedia* open = QZCreateImageCaption(project, stillFile(Picture(8, 8, kWhite)).c_str(), 0, 0, &kLeftHalf);
+    ASSERT_OK(QZAddImageCaption(project, open));
+    ASSERT_OK(QZSetImageCaptionTimeLine(project, open, seconds(1), 0));
+    EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(8));
+    ASSERT_OK(QZDeleteAudioMedia(music));
+    EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(7));
 }
 
 TEST(Scene, ATransitionStaysWithinItsTwoScenes) {
