@@ -1,13 +1,17 @@
+#include <algorithm>
 #include <cinttypes>
 #include <span>
 
 #include "api/build/build.h"
+#include "api/captions/caption_edit.h"
 #include "api/export/audio_format_scope.h"
 #include "api/export/error_notice.h"
 #include "api/export/export_renderer.h"
 #include "api/guard.h"
+#include "captions/pictures/frame_set.h"
 #include "core/log.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "tervyn/export.h"
 #include "tervyn_base/export.h"
 #include "tervyn_base/image.h"
@@ -49,6 +53,19 @@ int32_t runSteps(VirtualVideoObj& project, std::span<const BuildStep> steps) {
         if (result < 0) return result;
     }
     return kOk;
+}
+
+// The engine refuses an output that is one of the files that it reads. Captions draw their pictures themselves, and a
+// picture that the export replaced would show the project's own output from then on.
+int32_t refuseToReplaceCaptionPictures(VirtualVideoObj& project) {
+    bool replaces = false;
+    captionsOf(project).forEach([&](const std::shared_ptr<Caption>& caption) {
+        const auto isOutput = [&](const std::string& file) { return isSameFile(project.outputPath, file); };
+        replaces = replaces || std::ranges::any_of(captionPictureFiles(*caption), isOutput);
+    });
+    if (!replaces) return kOk;
+    QZLogPrint(SdkLogLevel::Error, "QZEditMedia %s is a picture of a caption\n", project.outputPath.c_str());
+    return errorCode(ErrorKind::CannotCreateOutput);
 }
 
 // Failures that fewer threads, no profile and no image cache may cure. The others would fail again the same way, and
@@ -108,10 +125,14 @@ int32_t QZEditMedia(QZProject* hVirtualVideo) {
     const int32_t result = withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         // A second export would rebuild the slide under the first.
         if (apiEditMediaIsRunning(project.slide) != 0) return invalidError();
+        callback = project.errorCallback;
+        if (const int32_t refused = refuseToReplaceCaptionPictures(project); refused < 0) {
+            notice = errorNoticeFor(project, refused);
+            return refused;
+        }
         project.previewBuilt = false;
         if (const int32_t prepared = runSteps(project, kFirstSteps); prepared < 0) return prepared;
         const int32_t started = guarded([&] { return startExport(project); });
-        callback = project.errorCallback;
         if (started < 0) notice = errorNoticeFor(project, started);
         return started;
     });
