@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cinttypes>
+#include <iterator>
 #include <span>
 
 #include "api/build/build.h"
@@ -55,16 +56,29 @@ int32_t runSteps(VirtualVideoObj& project, std::span<const BuildStep> steps) {
     return kOk;
 }
 
-// The engine refuses an output that is one of the files that it reads. Captions draw their pictures themselves, and a
-// picture that the export replaced would show the project's own output from then on.
-int32_t refuseToReplaceCaptionPictures(VirtualVideoObj& project) {
-    bool replaces = false;
+// The files that the library reads itself as it draws, which the engine does not know of: the pictures of captions
+// and the textures of masks. Both are read again when they change.
+std::vector<std::string> drawnPictures(VirtualVideoObj& project) {
+    std::vector<std::string> files;
     captionsOf(project).forEach([&](const std::shared_ptr<Caption>& caption) {
-        const auto isOutput = [&](const std::string& file) { return isSameFile(project.outputPath, file); };
-        replaces = replaces || std::ranges::any_of(captionPictureFiles(*caption), isOutput);
+        std::ranges::copy(captionPictureFiles(*caption), std::back_inserter(files));
     });
-    if (!replaces) return kOk;
-    QZLogPrint(SdkLogLevel::Error, "QZEditMedia %s is a picture of a caption\n", project.outputPath.c_str());
+    for (const auto* scenes : {&project.scenes, &project.imageCaptions}) {
+        for (const auto& scene : *scenes) {
+            for (const auto& media : scene->media) {
+                if (media->effects.mask) files.push_back(media->effects.mask->texturePath);
+            }
+        }
+    }
+    return files;
+}
+
+// The engine refuses an output that is one of the files that it reads; this does the same for the others, which would
+// show the project's own output from then on.
+int32_t refuseToReplaceDrawnPictures(VirtualVideoObj& project) {
+    const auto isOutput = [&](const std::string& file) { return isSameFile(project.outputPath, file); };
+    if (!std::ranges::any_of(drawnPictures(project), isOutput)) return kOk;
+    QZLogPrint(SdkLogLevel::Error, "QZEditMedia %s is a picture that the project draws\n", project.outputPath.c_str());
     return errorCode(ErrorKind::CannotCreateOutput);
 }
 
@@ -126,7 +140,7 @@ int32_t QZEditMedia(QZProject* hVirtualVideo) {
         // A second export would rebuild the slide under the first.
         if (apiEditMediaIsRunning(project.slide) != 0) return invalidError();
         callback = project.errorCallback;
-        if (const int32_t refused = refuseToReplaceCaptionPictures(project); refused < 0) {
+        if (const int32_t refused = refuseToReplaceDrawnPictures(project); refused < 0) {
             notice = errorNoticeFor(project, refused);
             return refused;
         }

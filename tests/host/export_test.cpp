@@ -178,9 +178,10 @@ TEST_F(Export, RefusesToWriteOverAnyOfItsInputs) {
     EXPECT_EQ(decodeFrames(path).size(), 40u);
 }
 
-// Captions draw their pictures themselves, so these are files that the engine does not know of. A GIF is a picture that
-// an export can write: here an animated sticker, the frame of a template and the background of a text.
-TEST_F(Export, RefusesToWriteOverThePicturesOfItsCaptions) {
+// Captions and masks read their pictures themselves, so these are files that the engine does not know of. A GIF is a
+// picture that an export can write: here an animated sticker, the frame of a template, the background of a text and the
+// texture of a mask.
+TEST_F(Export, RefusesToWriteOverThePicturesThatItDraws) {
     static std::vector<int32_t> notices;
     notices.clear();
     QZSetErrorNotifyCB(project, [](int32_t code, const char*) { notices.push_back(code); });
@@ -200,10 +201,15 @@ TEST_F(Export, RefusesToWriteOverThePicturesOfItsCaptions) {
     CaptionBackgroundImage background{.szImageName = "b"};
     std::strcpy(background.szResourcePath, scratchPath("back/").c_str());
     ASSERT_OK(QZSetCaptionBackGroundImage(text, &background));
+    const std::string texture = makeWithFfmpeg("mask.gif", "-i " + still);
+    const std::string shaders = sourcePath("examples/packages/masks/image/mask.");
+    QZMedia* masked = project.add(kBlue, 0, 2).media;
+    ASSERT_TRUE(
+        QZAddMediaMask(masked, "image", (shaders + "vert").c_str(), (shaders + "frag").c_str(), texture.c_str()));
     fs::create_symlink(sticker, scratchPath("link.gif"));
 
     const std::vector<std::string> pictures{scratchPath("link.gif"), scratchPath() + "/./plate/f.gif",
-                                            scratchPath("back/b.gif")};
+                                            scratchPath("back/b.gif"), texture};
     for (const std::string& picture : pictures) {
         SCOPED_TRACE(picture);
         const std::optional<std::string> before = readFile(picture);
