@@ -45,6 +45,7 @@ struct VirtualVideoObj : std::enable_shared_from_this<VirtualVideoObj> {
     std::atomic<QZWindow> previewWindow = 0;
     std::atomic<int32_t> audioChannels = 2;
     std::atomic<int32_t> sampleRate = 44100;
+    std::string outputPath;  // as the host last set it
     bool audioOnlyOutput = false;
 
     std::atomic<bool> previewBuilt = false;  // edits reach the engine at once

@@ -1,13 +1,18 @@
+#include <algorithm>
 #include <cinttypes>
+#include <iterator>
 #include <span>
 
 #include "api/build/build.h"
+#include "api/captions/caption_edit.h"
 #include "api/export/audio_format_scope.h"
 #include "api/export/error_notice.h"
 #include "api/export/export_renderer.h"
 #include "api/guard.h"
+#include "captions/pictures/frame_set.h"
 #include "core/log.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "tervyn/export.h"
 #include "tervyn_base/export.h"
 #include "tervyn_base/image.h"
@@ -49,6 +54,32 @@ int32_t runSteps(VirtualVideoObj& project, std::span<const BuildStep> steps) {
         if (result < 0) return result;
     }
     return kOk;
+}
+
+// The files that the library reads itself as it draws, which the engine does not know of: the pictures of captions
+// and the textures of masks. Both are read again when they change.
+std::vector<std::string> drawnPictures(VirtualVideoObj& project) {
+    std::vector<std::string> files;
+    captionsOf(project).forEach([&](const std::shared_ptr<Caption>& caption) {
+        std::ranges::copy(captionPictureFiles(*caption), std::back_inserter(files));
+    });
+    for (const auto* scenes : {&project.scenes, &project.imageCaptions}) {
+        for (const auto& scene : *scenes) {
+            for (const auto& media : scene->media) {
+                if (media->effects.mask) files.push_back(media->effects.mask->texturePath);
+            }
+        }
+    }
+    return files;
+}
+
+// The engine refuses an output that is one of the files that it reads; this does the same for the others, which would
+// show the project's own output from then on.
+int32_t refuseToReplaceDrawnPictures(VirtualVideoObj& project) {
+    const auto isOutput = [&](const std::string& file) { return isSameFile(project.outputPath, file); };
+    if (!std::ranges::any_of(drawnPictures(project), isOutput)) return kOk;
+    QZLogPrint(SdkLogLevel::Error, "QZEditMedia %s is a picture that the project draws\n", project.outputPath.c_str());
+    return errorCode(ErrorKind::CannotCreateOutput);
 }
 
 // Failures that fewer threads, no profile and no image cache may cure. The others would fail again the same way, and
@@ -108,10 +139,14 @@ int32_t QZEditMedia(QZProject* hVirtualVideo) {
     const int32_t result = withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         // A second export would rebuild the slide under the first.
         if (apiEditMediaIsRunning(project.slide) != 0) return invalidError();
+        callback = project.errorCallback;
+        if (const int32_t refused = refuseToReplaceDrawnPictures(project); refused < 0) {
+            notice = errorNoticeFor(project, refused);
+            return refused;
+        }
         project.previewBuilt = false;
         if (const int32_t prepared = runSteps(project, kFirstSteps); prepared < 0) return prepared;
         const int32_t started = guarded([&] { return startExport(project); });
-        callback = project.errorCallback;
         if (started < 0) notice = errorNoticeFor(project, started);
         return started;
     });

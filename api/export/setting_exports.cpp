@@ -54,7 +54,9 @@ int32_t QZSetOutPath(QZProject* hVirtualVideo, const char* szPath) {
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) path:%s\n", __func__, hVirtualVideo, loggablePath(szPath).c_str());
     return withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         const int32_t result = apiSetOutPath(project.slide, szPath);
-        if (result > 0) project.audioOnlyOutput = isAudioOnlyPath(szPath);
+        if (result <= 0) return result;
+        project.outputPath = szPath;
+        project.audioOnlyOutput = isAudioOnlyPath(szPath);
         return result;
     });
 }

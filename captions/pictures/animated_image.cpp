@@ -59,7 +59,8 @@ std::unique_ptr<AnimatedImage> AnimatedImage::open(const std::string& path) {
 }
 
 AnimatedImage::AnimatedImage(const std::string& path, PixelSize size, int64_t duration, fs::path folder, bool seeks)
-    : duration_(duration),
+    : path_(path),
+      duration_(duration),
       folder_(std::move(folder)),
       seeker_(seeks ? std::make_unique<FrameSeeker>(path, size, folder_) : nullptr),
       thread_([this, path, size](const std::stop_token& stop) { ExtractAnimatedFramesThread(stop, path, size); }) {}

@@ -39,6 +39,8 @@ public:
     // neither depends on how far the thread has come nor waits for it; in a file of more frames than are unpacked,
     // it is waited for.
     std::string frameAt(int64_t time) const;
+    // The animated file itself.
+    const std::string& path() const { return path_; }
 
 private:
     AnimatedImage(const std::string& path, PixelSize size, int64_t duration, std::filesystem::path folder, bool seeks);
@@ -48,6 +50,7 @@ private:
     // Of the extracted frames, when they settle it.
     std::optional<std::string> extractedFrameAt(int64_t time) const;
 
+    const std::string path_;
     const int64_t duration_;
     const std::filesystem::path folder_;
     mutable std::mutex mutex_;

@@ -166,4 +166,13 @@ std::string stretchPicturePath(const Caption& caption) {
     return findPicture(caption, "0", {".png"});
 }
 
+std::vector<std::string> captionPictureFiles(Caption& caption) {
+    if (caption.param.bStretch) return {stretchPicturePath(caption)};
+    if (!caption.frames) caption.frames = LoadCaptionFrames(caption);
+    std::vector<std::string> files;
+    if (caption.frames->animation) files.push_back(caption.frames->animation->path());
+    for (const CaptionFrame& frame : caption.frames->frames) files.push_back(frame.path);
+    return files;
+}
+
 }  // namespace tervyn

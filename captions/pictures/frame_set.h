@@ -38,4 +38,8 @@ std::string SelectCaptionFrame(const CaptionFrameSet& set, const CaptionParam& c
 // The picture that a stretching caption is laid out by; empty when there is none.
 std::string stretchPicturePath(const Caption& caption);
 
+// The picture files that drawing the caption reads: the one that it stretches around its text, or else its frames or
+// the animated file that gives them. Some may be empty paths. Loads its frames if nothing has yet.
+std::vector<std::string> captionPictureFiles(Caption& caption);
+
 }  // namespace tervyn

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -175,6 +176,51 @@ TEST_F(Export, RefusesToWriteOverAnyOfItsInputs) {
     const std::string path = project.exportTo();
     EXPECT_EQ(probeStream(path, 'v', "profile"), "Constrained Baseline") << "no retry with fewer resources";
     EXPECT_EQ(decodeFrames(path).size(), 40u);
+}
+
+// Captions and masks read their pictures themselves, so these are files that the engine does not know of. A GIF is a
+// picture that an export can write: here an animated sticker, the frame of a template, the background of a text and the
+// texture of a mask.
+TEST_F(Export, RefusesToWriteOverThePicturesThatItDraws) {
+    static std::vector<int32_t> notices;
+    notices.clear();
+    QZSetErrorNotifyCB(project, [](int32_t code, const char*) { notices.push_back(code); });
+    const std::string still = stillFile(Picture(40, 20, kYellow));
+    const std::string sticker = makeWithFfmpeg("sticker.gif", "-f lavfi -i testsrc=size=40x20:rate=5:duration=1");
+    makeWithFfmpeg("plate/f.gif", "-i " + still);
+    makeWithFfmpeg("back/b.gif", "-i " + still);
+    const std::string plate = scratchFile("plate/config.json", R"({"name": "f", "width": 40, "height": 40,
+        "textPadding": [20, 20], "textWidth": 10, "textHeight": 10, "textContent": "H"})");
+    const CaptionParam param{.nEndTime = seconds(2), .fCenterX = 0.5f, .fCenterY = 0.5f, .fScale = 1, .fOpacity = 1};
+    QZCaption* text = QZCreateCaption(&param);
+    for (QZCaption* caption : {QZCreateCaptionFromConfigure(sticker.c_str(), QZ_TEMPLATE_STICKER),
+                               QZCreateCaptionFromConfigure(plate.c_str(), QZ_TEMPLATE_CAPTION), text}) {
+        ASSERT_OK(QZUpdateCaptionTimeline(caption, 0, seconds(2)));
+        ASSERT_OK(QZAddCaption(project, caption));
+    }
+    CaptionBackgroundImage background{.szImageName = "b"};
+    std::strcpy(background.szResourcePath, scratchPath("back/").c_str());
+    ASSERT_OK(QZSetCaptionBackGroundImage(text, &background));
+    const std::string texture = makeWithFfmpeg("mask.gif", "-i " + still);
+    const std::string shaders = sourcePath("examples/packages/masks/image/mask.");
+    QZMedia* masked = project.add(kBlue, 0, 2).media;
+    ASSERT_TRUE(
+        QZAddMediaMask(masked, "image", (shaders + "vert").c_str(), (shaders + "frag").c_str(), texture.c_str()));
+    fs::create_symlink(sticker, scratchPath("link.gif"));
+
+    const std::vector<std::string> pictures{scratchPath("link.gif"), scratchPath() + "/./plate/f.gif",
+                                            scratchPath("back/b.gif"), texture};
+    for (const std::string& picture : pictures) {
+        SCOPED_TRACE(picture);
+        const std::optional<std::string> before = readFile(picture);
+        ASSERT_OK(QZSetOutPath(project, picture.c_str()));
+        const int32_t started = QZEditMedia(project);
+        EXPECT_ERROR(started, QZ_ERROR_CANNOT_CREATE_OUTPUT);
+        if (started >= 0) project.waitForExport();
+        EXPECT_EQ(readFile(picture), before);
+    }
+    EXPECT_EQ(notices, std::vector(pictures.size(), int32_t{QZ_ERROR_CANNOT_CREATE_OUTPUT}));
+    EXPECT_EQ(decodeFrames(project.exportTo()).size(), 20u);
 }
 
 TEST_F(Export, EndsWithItsProject) {
