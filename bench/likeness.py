@@ -21,7 +21,9 @@ class Probe(NamedTuple):
     least_psnr: float
 
 
-CAPTION = Probe("caption", "760:96:580:888", range(FRAMES), 15)
+# The peers' text filter does not shape text, so our kerned letters stand a pixel or two from theirs (13.7 dB); the
+# caption's absence gives 9.3 dB.
+CAPTION = Probe("caption", "760:96:580:888", range(FRAMES), 12)
 WHOLE = [Probe("picture", "1920:1080:0:0", range(FRAMES), 35)]
 EDIT = [Probe("first clip", "1200:840:0:0", range(135), 37),
         Probe("cross-fade", "1200:840:0:0", range(135, 165), 30),
