@@ -68,6 +68,8 @@ public:
     virtual uint32_t charCodeAt(int32_t index) const = 0;
     // Letters of the last layout. Blanks draw nothing and are not letters.
     virtual int32_t letterCount() const = 0;
+    // Whether a glyph of another letter draws this one's ink, as that of the second and third letter of "ffi".
+    virtual bool letterDrawsNothing(int32_t index) const = 0;
 
     // In merge mode the label is drawn into a target of its own, which is then animated as one picture.
     virtual void setMergeRender(bool merge) = 0;

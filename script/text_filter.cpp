@@ -59,6 +59,7 @@ void TextFilter::rebuildChars(int32_t count) {
 
 void TextFilter::refreshCharRects() {
     for (const auto& letter : chars_) {
+        letter->covered = label_->letterDrawsNothing(letter->index);
         if (CharAnimInterface* node = label_->letterAt(letter->index)) {
             letter->original->update(node->original());
             letter->originalLocal->update(node->originalLocal());

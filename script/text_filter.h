@@ -17,6 +17,7 @@ struct CharJs {
     // Vectors that a script read earlier no longer belong to the letter afterwards.
     void reset();
     bool isSpace() const;
+    bool drawsNothing() const { return covered; }
     // The pen's position at `writingProgress`; every call gives the same vector.
     std::shared_ptr<Vector2> getWritingTouchPoint();
 
@@ -32,6 +33,7 @@ struct CharJs {
     bool writingEnabled = false;
     float writingProgress = 0;
     int32_t index = 0;
+    bool covered = false;  // Its ink is drawn by another letter's glyph.
     std::shared_ptr<Vector2> touchPoint;
     std::weak_ptr<TextFilter> filter;
     std::shared_ptr<TextBaseConfigJs> kokConfig;

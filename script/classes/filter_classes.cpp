@@ -82,6 +82,7 @@ void registerTextFilterClasses(Context& context) {
         .method("reset", &CharJs::reset)
         .readOnlyProperty("code", &CharJs::code)
         .method("isSpace", &CharJs::isSpace)
+        .method("drawsNothing", &CharJs::drawsNothing)
         .property("position", &CharJs::position)
         .property("scale", &CharJs::scale)
         .property("rotate", &CharJs::rotate)

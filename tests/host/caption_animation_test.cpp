@@ -203,6 +203,22 @@ TEST_F(TextAnimation, APenWritesTheLettersFromTheFirstFrameOn) {
     EXPECT_THAT(ink(3), IsBox(resting));
 }
 
+// In "office" one glyph draws "ffi": the two letters that it covers have nothing to trace, so the pen moves on.
+TEST_F(TextAnimation, APenSpendsNoTimeOnTheLettersThatALigatureDraws) {
+    ASSERT_OK(QZDeleteCaption(text.caption));
+    CaptionItemParam param = itemParam("office", 60);
+    std::strcpy(param.szFontName, "Noto Sans");
+    text = addText(param);
+    set(examplePackage("animations/hand_writing"));
+    constexpr double kStep = 0.15;
+    Picture before = project.snapshot(kStep / 2);
+    for (double time = kStep * 1.5; time < 2; time += kStep) {
+        const Picture now = project.snapshot(time);
+        EXPECT_GT(distance(now, before), 0) << time;
+        before = now;
+    }
+}
+
 TEST_F(TextAnimation, TheLetterExamplesMoveTheText) {
     for (const auto& [name, slot, time] : {std::tuple{"letter_drop", QZ_ANIMATION_SLOT_IN, 1.1},
                                            {"letter_wave", QZ_ANIMATION_SLOT_CYCLE, 0.3},

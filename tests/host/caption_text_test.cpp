@@ -282,6 +282,17 @@ TEST_F(CaptionText, WrapsAndKeepsTheEdgeThatItIsAlignedTo) {
     EXPECT_EQ(ink(), wrapped);
 }
 
+TEST_F(CaptionText, IsAsWideAsItsLinesWhenAGlyphIsWiderThanItsWrapWidth) {
+    for (const auto& [text, wrap] : {std::pair{"ffi", 0.005f}, std::pair{"WWW", 0.01f}}) {
+        const Text caption = addText(itemParam(text, 64));
+        ASSERT_OK(QZSetCaptionWordWarpSize(caption.caption, wrap, QZ_ALIGN_CENTER));
+        const Box drawn = ink();
+        EXPECT_GE(QZGetCaptionSize(caption.caption).width, static_cast<float>(drawn.width() - 2)) << text;
+        EXPECT_GT(drawn.width(), 20) << text;
+        ASSERT_OK(QZDeleteCaption(caption.caption));
+    }
+}
+
 TEST_F(CaptionText, StaysInsideItsBox) {
     CaptionParam param = captionParam();
     param.bStretch = 0;

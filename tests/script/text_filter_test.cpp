@@ -36,6 +36,7 @@ struct FakeLabel final : qjs::LabelAnimInterface {
     qjs::CharAnimInterface* letterAt(int32_t index) override { return &letters.at(index); }
     uint32_t charCodeAt(int32_t index) const override { return text.at(index); }
     int32_t letterCount() const override { return static_cast<int32_t>(text.size()); }
+    bool letterDrawsNothing(int32_t index) const override { return text.at(index) == U'_'; }
     void setMergeRender(bool value) override { merge = value; }
     bool isMergeRender() const override { return merge; }
     void setTransform(const Matrix3& newMatrix, float newAlpha, uint32_t) override {

@@ -64,6 +64,55 @@ TEST(LabelLayout, MeasuresAdvancesAndLineHeights) {
     }
 }
 
+// A range that starts inside a cluster changes neither its glyphs nor its line, which both follow its first character.
+TEST(LabelLayout, AClusterTakesTheStyleOfItsFirstCharacterForItsLineToo) {
+    const struct {
+        const char* what;
+        const char* font;
+        std::string text;
+        size_t start, end;  // Bytes of the larger range.
+        bool grows;
+    } cases[] = {
+        {"a combining acute", kSansFont, "e\u0301x", 1, 3, false},
+        {"a virama", "Noto Sans Devanagari", "\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F", 3, 6, false},
+        {"the acute's whole cluster", kSansFont, "ae\u0301", 1, 4, true},
+    };
+    for (const auto& each : cases) {
+        const auto plain = makeLabel(each.text, 96, each.font);
+        const auto ranged = makeLabel(each.text, 96, each.font);
+        styleRange(*ranged, each.start, each.end, kRedInk)->setFont({.name = each.font, .size = 144});
+        EXPECT_EQ(ranged->getContentSize().height > plain->getContentSize().height, each.grows) << each.what;
+        EXPECT_EQ(ranged->getContentSize().width > plain->getContentSize().width, each.grows) << each.what;
+    }
+}
+
+// Text that cannot be cut to the limit is as wide as its longest line, so that whatever is placed by the size covers
+// it.
+TEST(LabelLayout, ALimitNarrowerThanAGlyphGivesTheWidthOfTheLongestLine) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* longestLine;
+        TextDirection direction;
+    } cases[] = {
+        {"a ligature", "ffi", "ffi", TextDirection::Horizontal},
+        {"wide letters", "WWW", "W", TextDirection::Horizontal},
+        {"a ligature standing", "ffi", "ffi", TextDirection::Vertical},
+    };
+    for (const auto& each : cases) {
+        const bool vertical = each.direction == TextDirection::Vertical;
+        const auto limited = makeLabel(each.text, 64, kSansFont);
+        const auto line = makeLabel(each.longestLine, 64, kSansFont);
+        for (LabelSkia* label : {limited.get(), line.get()}) label->setTextDirection(each.direction);
+        vertical ? setBox(*limited, 0, 1) : setBox(*limited, 1, 0);
+        const Size size = limited->getContentSize();
+        const Size expected = line->getContentSize();
+        EXPECT_GT(vertical ? expected.height : expected.width, 20) << each.what;
+        EXPECT_EQ(vertical ? size.height : size.width, vertical ? expected.height : expected.width) << each.what;
+        EXPECT_EQ(limited->getLineCount(), std::string(each.text) == each.longestLine ? 1 : 3) << each.what;
+    }
+}
+
 TEST(LabelLayout, LettersAreClustersWithInkInVisualOrder) {
     EXPECT_EQ(lettersOf(*makeLabel("a e\u0301\t中\n\U0001F44D\U0001F3FD", 20)), U"ae中\U0001F44D");
     const auto mixed = makeLabel("ab \u05D0\u05D1 12", 20, kSansFont);

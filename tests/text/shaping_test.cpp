@@ -99,8 +99,9 @@ TEST(Shaping, ALigatureBelongsToItsFirstClusterAndTheOthersShareItsAdvance) {
 TEST(Shaping, RunsEndAtAChangeOfSizeWeightOrSlantButNotOfColour) {
     const auto fonts = EnsureFontCollection();
     const TypefaceRef sans = fonts->typefaceFor(kSansFont);
-    const auto width = [&](bool continuesRun) {
-        return widthOf(shapeText({"AVAV", {{1, sans}, {2, sans, continuesRun}, {4, sans, continuesRun}}}, *fonts));
+    const auto width = [&](bool sameLook) {
+        return widthOf(
+            shapeText({"AVAV", {{1, sans, 0}, {2, sans, sameLook ? 0u : 1u}, {4, sans, sameLook ? 0u : 2u}}}, *fonts));
     };
     EXPECT_NEAR(width(true), referenceWidth(kSansFont, {{"AVAV"}}), 0.01f);
     EXPECT_NEAR(width(false), referenceWidth(kSansFont, {{"A"}, {"V"}, {"AV"}}), 0.01f);

@@ -100,8 +100,8 @@ void LabelParagraph::shape(std::string text, std::span<const StyleRange> ranges,
     const auto addSpan = [&](size_t end, LabelTextStyleImpl& style) {
         if (end > (input.spans.empty() ? 0 : input.spans.back().end)) {
             TypefaceRef typeface = addStyle(style);
-            const bool continuesRun = looks.size() > 1 && looks[looks.size() - 2] == looks.back();
-            input.spans.push_back({end, std::move(typeface), continuesRun});
+            const auto look = static_cast<uint32_t>(std::ranges::find(looks, looks.back()) - looks.begin());
+            input.spans.push_back({end, std::move(typeface), look});
         }
     };
     for (const StyleRange& range : ranges) {

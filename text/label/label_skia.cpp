@@ -164,6 +164,11 @@ uint32_t LabelSkia::charCodeAt(int32_t index) const {
     return entry ? entry->character : 0;
 }
 
+bool LabelSkia::letterDrawsNothing(int32_t index) const {
+    const LabelGlyphEntry* entry = priv_->entryAt(index);
+    return entry && entry->drawsNothing();
+}
+
 void LabelSkia::setMergeRender(bool merge) {
     mergeRender_ = merge;
     look_.blend.alpha = merge ? BlendFactors{GL_ONE, GL_ONE} : kBlendStraightOver.alpha;

@@ -123,6 +123,7 @@ public:
     qjs::CharAnimInterface* letterAt(int32_t index) override;
     uint32_t charCodeAt(int32_t index) const override;
     int32_t letterCount() const override { return getLetterCount(); }
+    bool letterDrawsNothing(int32_t index) const override;
     void setMergeRender(bool merge) override;
     bool isMergeRender() const override { return mergeRender_; }
     void setTransform(const Matrix3& matrix, float alpha, uint32_t flags) override;

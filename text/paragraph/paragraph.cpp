@@ -55,7 +55,9 @@ public:
             appendLine(paragraph, {clusters_.size() - 1, clusters_.size() - 1, clusters_.size()});
         }
         paragraph.longestWord = longestWord();
-        paragraph.width = std::isfinite(style_.widthLimit) ? style_.widthLimit : paragraph.longestLine;
+        // A line that could not be cut to the limit (one glyph, or one cluster, is wider) widens the paragraph.
+        paragraph.width = std::isfinite(style_.widthLimit) ? std::max(style_.widthLimit, paragraph.longestLine)
+                                                           : paragraph.longestLine;
         for (ParagraphLine& line : paragraph.lines) {
             align(line, paragraph.width);
         }
@@ -124,11 +126,17 @@ private:
     }
 
     // Heights come from each span's own typeface, so that fallback fonts neither move the baseline nor grow the line.
+    // Only spans that a cluster starts in count: a cluster is set in the style of its first character, and a span that
+    // starts inside one draws nothing of its own.
     void appendLine(Paragraph& paragraph, const LineExtent& extent) const {
         float above = std::numeric_limits<float>::lowest();
         float below = above;
-        const size_t lastSpan = clusters_[std::max(extent.visibleEnd, extent.first + 1) - 1].span;
-        for (size_t span = clusters_[extent.first].span; span <= lastSpan; ++span) {
+        const size_t end = std::max(extent.visibleEnd, extent.first + 1);
+        for (size_t i = extent.first; i < end; ++i) {
+            const size_t span = clusters_[i].span;
+            if (i > extent.first && span == clusters_[i - 1].span) {
+                continue;
+            }
             const FontMetrics& font = text_.input.spans[span].typeface->metrics();
             const SpanMetrics& size = metrics_[span];
             const float halfLeading = (size.heightMultiplier - font.ascent - font.descent) / 2;

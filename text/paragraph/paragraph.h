@@ -40,7 +40,7 @@ struct Paragraph {
     std::vector<ParagraphLine> lines;
     float longestWord = 0;
     float longestLine = 0;
-    float width = 0;  // That the lines are aligned in: the limit, or without one the longest line.
+    float width = 0;  // That the lines are aligned in: the limit, or the longest line where that is longer.
     float height = 0;
 };
 

@@ -254,10 +254,8 @@ private:
 
     bool continuesRun(const ShapedCluster& before, const ShapedCluster& after, const ClusterSource& beforeSource,
                       const ClusterSource& afterSource) const {
-        const bool sameSpanStyle =
-            after.span == before.span || std::all_of(input_.spans.begin() + static_cast<ptrdiff_t>(before.span) + 1,
-                                                     input_.spans.begin() + static_cast<ptrdiff_t>(after.span) + 1,
-                                                     [](const FontSpan& span) { return span.continuesRun; });
+        // Spans that start inside `before` draw nothing of their own, so they do not end the run.
+        const bool sameSpanStyle = input_.spans[before.span].look == input_.spans[after.span].look;
         return afterSource.kind == ClusterKind::Text && after.typeface == before.typeface && sameSpanStyle &&
                afterSource.script == beforeSource.script && after.bidiLevel == before.bidiLevel;
     }

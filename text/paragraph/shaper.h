@@ -15,8 +15,8 @@ namespace tervyn {
 struct FontSpan {
     size_t end = 0;
     TypefaceRef typeface;
-    // Whether the span before has the same size, weight and slant, so that kerning and ligatures reach across.
-    bool continuesRun = false;
+    // Spans of one look (size, weight and slant) share a number, and kerning and ligatures reach across them.
+    uint32_t look = 0;
 
     bool operator==(const FontSpan&) const = default;
 };

@@ -1,4 +1,5 @@
-// An entrance: a pen traces the outline of each letter, which then fills.
+// An entrance: a pen traces the outline of each letter, which then fills. Letters whose ink another letter's glyph
+// draws, as in a ligature, take none of the pen's time.
 class Write {
     setDuration(seconds) {
         this.duration = seconds;
@@ -6,7 +7,8 @@ class Write {
 
     onStart(context) {
         const text = context.getFilter("text");
-        this.letters = Array.from({ length: text.getCharsSize() }, (_, index) => text.getChar(index));
+        const letters = Array.from({ length: text.getCharsSize() }, (_, index) => text.getChar(index));
+        this.letters = letters.filter((letter) => !letter.drawsNothing());
         this.pen = context.getFilter("pen");
         const tallest = Math.max(0, ...this.letters.map((letter) => letter.getHeight()));
         this.penSize = text.getConfiguration("penSize") * tallest;
