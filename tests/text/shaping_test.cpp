@@ -206,6 +206,43 @@ TEST_F(LabelDrawing, TheLetterThatALigatureCoversKeepsItsBoxAndDrawsNothingOfIts
     EXPECT_GT(picture.count(kWhite, 127), 300);
 }
 
+// A tab has no glyph of its own in most fonts, so it is set as a space wherever it stands.
+TEST_F(LabelDrawing, ATabTakesTheRoomOfASpace) {
+    constexpr float kTabSize = 64;
+    const struct {
+        const char* what;
+        std::string text;
+        TextDirection direction = TextDirection::Horizontal;
+        float widthLimit = 0;
+    } cases[] = {
+        {"between words", "a\tb\tc"},
+        {"after a colon", "Name:\tValue"},
+        {"at the start", "\tab"},
+        {"at the end of a line that it wraps", "ab\tcd", TextDirection::Horizontal, 170},
+        {"right to left", "\u05E9\u05DC\u05D5\u05DD\t\u05E2\u05D5\u05DC\u05DD", TextDirection::HorizontalRightToLeft},
+        {"vertical", "ab\tcd", TextDirection::Vertical},
+    };
+    for (const auto& each : cases) {
+        std::string spaced = each.text;
+        std::ranges::replace(spaced, '\t', ' ');
+        const auto layOut = [&](const std::string& text) {
+            auto label = makeLabel(text, kTabSize, kSansFont);
+            label->setTextDirection(each.direction);
+            if (each.widthLimit > 0) {
+                label->setBoxMode(BoxMode::LineLength);
+                label->setLayoutSize(each.widthLimit, 0);
+            }
+            label->setPosition(10, 10);
+            return label;
+        };
+        const auto tabbed = layOut(each.text);
+        const auto expected = layOut(spaced);
+        EXPECT_EQ(tabbed->getContentSize(), expected->getContentSize()) << each.what;
+        EXPECT_EQ(tabbed->getLineCount(), expected->getLineCount()) << each.what;
+        EXPECT_EQ(distance(draw(*tabbed, 500, 300), draw(*expected, 500, 300)), 0) << each.what;
+    }
+}
+
 // A paragraph takes the direction of its first strong letter, so a sentence's final mark lies at its start.
 TEST_F(LabelDrawing, ARightToLeftSentenceEndsOnTheLeft) {
     const struct {

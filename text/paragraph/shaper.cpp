@@ -180,11 +180,12 @@ private:
     std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer_{hb_buffer_create(), hb_buffer_destroy};
 };
 
+// A tab is a control character too, but takes the room of a space.
 ClusterKind kindOf(const ShapedCluster& cluster) {
-    if (cluster.endsLine || isControlCharacter(cluster.firstCodePoint)) {
-        return ClusterKind::Nothing;
+    if (cluster.firstCodePoint == U'\t') {
+        return ClusterKind::Tab;
     }
-    return cluster.firstCodePoint == U'\t' ? ClusterKind::Tab : ClusterKind::Text;
+    return cluster.endsLine || isControlCharacter(cluster.firstCodePoint) ? ClusterKind::Nothing : ClusterKind::Text;
 }
 
 class TextShaper {
