@@ -66,6 +66,7 @@ TEST(Shaping, AdvancesEqualThoseOfWholeWords) {
         {"kerning beside punctuation", kSansFont, {{"\"To Wa.\" LT"}}},
         {"lam-alef", kSansFont, {{"لا", kRtl}}},
         {"joined Arabic with a ligature", kSansFont, {{"السلام عليكم", kRtl}}},
+        {"Persian with zero-width non-joiners", "Noto Naskh Arabic", {{"می\u200Cخواهم کتاب\u200Cها", kRtl}}},
         {"sara am after tone marks", "Noto Sans Thai", {{"น้ำก่ำน้ำใจ"}}},
         {"Devanagari conjuncts", "Noto Sans Devanagari", {{"क्षत्रिय हिन्दी"}}},
         {"a mixed sentence", kSansFont, {{"AVA "}, {"שלום", kRtl}, {" AV."}}},
