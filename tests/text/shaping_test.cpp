@@ -286,6 +286,7 @@ TEST_F(LabelDrawing, ATabTakesTheRoomOfASpace) {
         {"between words", "a\tb\tc"},
         {"after a colon", "Name:\tValue"},
         {"at the start", "\tab"},
+        // Wider than "abcd", narrower than "ab cd".
         {"at the end of a line that it wraps", "ab\tcd", TextDirection::Horizontal, 170},
         {"right to left", "\u05E9\u05DC\u05D5\u05DD\t\u05E2\u05D5\u05DC\u05DD", TextDirection::HorizontalRightToLeft},
         {"vertical", "ab\tcd", TextDirection::Vertical},
@@ -311,8 +312,8 @@ TEST_F(LabelDrawing, ATabTakesTheRoomOfASpace) {
     }
 }
 
-// The gaps between the ink of each letter and the next, in pixels: where HarfBuzz puts the glyphs of a text without
-// its optional ligatures with `spacing` added around each, and where a picture has columns of ink.
+// The gaps in pixels between the ink of each glyph and the next that HarfBuzz gives a text without its optional
+// ligatures, with `spacing` added around each glyph.
 std::vector<float> referenceInkGaps(const std::string& family, const std::string& text, float size, float spacing) {
     constexpr hb_feature_t kNoLigatures[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, HB_FEATURE_GLOBAL_END},
                                              {HB_TAG('c', 'l', 'i', 'g'), 0, 0, HB_FEATURE_GLOBAL_END},
@@ -332,6 +333,7 @@ std::vector<float> referenceInkGaps(const std::string& family, const std::string
     return gaps;
 }
 
+// The gaps between the columns of a picture that have ink.
 std::vector<float> inkGaps(const Picture& picture) {
     std::vector<float> gaps;
     int inkEnd = -1;
@@ -361,11 +363,11 @@ TEST_F(LabelDrawing, LetterSpacingSpreadsTheLettersEvenly) {
         const char* text;
     } wholeGlyphs[] = {{kSansFont, "\u0644\u0627"}, {"Noto Sans Thai", "\u0E19\u0E49\u0E33"}};
     for (const auto& each : wholeGlyphs) {
-        const auto spaced = makeLabel(each.text, kSpacedSize, each.family);
-        spaced->setPosition(10, 50);
-        const Box unspacedInk = inkOf(draw(*spaced));
-        spaced->setLetterSpacing(kSpacing);
-        const Box spacedInk = inkOf(draw(*spaced));
+        const auto whole = makeLabel(each.text, kSpacedSize, each.family);
+        whole->setPosition(10, 50);
+        const Box unspacedInk = inkOf(draw(*whole));
+        whole->setLetterSpacing(kSpacing);
+        const Box spacedInk = inkOf(draw(*whole));
         // The glyph draws two letters, each with half the spacing on either side.
         const int room = static_cast<int>(std::lround(kSpacing * kSpacedSize));
         EXPECT_THAT(spacedInk,
