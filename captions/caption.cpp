@@ -25,17 +25,7 @@ static_assert(sizeof(CaptionTextSelect) == 28);
 
 namespace {
 
-constexpr std::string_view kZeroWidthNonJoiner = "\xE2\x80\x8C";
 constexpr int32_t kRepeatOnce = 1;
-
-std::string withoutNonJoiners(std::string_view text) {
-    std::string kept;
-    for (size_t at = 0; (at = text.find(kZeroWidthNonJoiner)) != std::string_view::npos;) {
-        kept += text.substr(0, at);
-        text.remove_prefix(at + kZeroWidthNonJoiner.size());
-    }
-    return kept += text;
-}
 
 std::optional<std::string> copyOf(const char* text) {
     return text ? std::optional<std::string>(text) : std::nullopt;
@@ -58,7 +48,8 @@ float CaptionItem::fontSize() const {
 }
 
 void CaptionItem::setText(std::string_view text) {
-    std::string kept = withoutNonJoiners(text);
+    // Zero-width non-joiners stay: runs are shaped whole, and they keep letters apart that would join.
+    std::string kept(text);
     kept.resize(characterStart(kept, sizeof(param.szText) - 1));
     if (kept == fieldText(param.szText)) return;
     setFieldText(param.szText, kept);

@@ -81,7 +81,7 @@ struct CaptionItem {
     float fontSize() const;
     bool hasBox() const { return param.fWidth > 0 && param.fHeight > 0; }
 
-    // Both remove zero-width non-joiners, and drop the ranges when the text is another one.
+    // Both cut the text to its field, and drop the ranges when the text is another one.
     void setText(std::string_view text);
     void setParam(const CaptionItemParam& block);
 };

@@ -31,7 +31,7 @@ TEST_F(CaptionRecord, KeepsItsBlocksAndRefusesUnusableOnes) {
     block.nStartTime = -1;
     QZCaptionItem* first = QZCreateCaptionItem(caption, &block);
     EXPECT_EQ(std::pair(block.nStartTime, block.nDuration), std::pair(int64_t{0}, seconds(2)));
-    EXPECT_STREQ(paramOf(first).szText, "ab");
+    EXPECT_STREQ(paramOf(first).szText, block.szText);
 
     std::memset(block.szText, 'x', sizeof(block.szText));
     std::memset(block.szFontName, 'y', sizeof(block.szFontName));

@@ -152,6 +152,29 @@ TEST_F(CaptionText, FollowsLaterChangesOfItsFontSize) {
     EXPECT_NEAR(ink().width(), 57, 3);
 }
 
+// A zero-width non-joiner keeps letters apart that would join, and asks for a visible virama in place of a conjunct.
+TEST_F(CaptionText, KeepsItsZeroWidthNonJoiners) {
+    const struct {
+        const char* text;
+        const char* font;
+        float width;  // What HarfBuzz gives the same font at 48 pixels.
+    } cases[] = {
+        {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u06A9\u062A\u0627\u0628\u200C\u0647\u0627 "
+         "\u0631\u0627 \u0628\u062E\u0648\u0627\u0646\u0645.",
+         "Noto Naskh Arabic", 481.2f},
+        {"\u0915\u094D\u200C\u0937", "Noto Sans Devanagari", 64.3f},
+    };
+    for (const auto& each : cases) {
+        CaptionItemParam param = itemParam(each.text, 48);
+        std::strcpy(param.szFontName, each.font);
+        const Text text = addText(param);
+        EXPECT_STREQ(paramOf(text.item).szText, each.text);
+        EXPECT_FALSE(ink().empty()) << each.text;
+        EXPECT_NEAR(QZGetCaptionSize(text.caption).width, each.width, 1.5f) << each.text;
+        ASSERT_OK(QZSetCaptionShow(text.caption, 0));
+    }
+}
+
 TEST_F(CaptionText, TakesEachStyleOfItsBlock) {
     const Text text = addText(itemParam("HH\nH"));
     const Picture plain = project.snapshot();

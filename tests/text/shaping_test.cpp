@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <hb.h>
 
+#include <span>
+
 #include "tests/text/label_fixture.h"
 #include "text/font/system_fonts.h"
 #include "text/glyph/glyph_sub_run.h"
@@ -19,34 +21,69 @@ struct Piece {
     hb_direction_t direction = HB_DIRECTION_LTR;
 };
 
+// HarfBuzz by itself, over the file of a system font.
+class ReferenceShaper {
+public:
+    explicit ReferenceShaper(const std::string& family)
+        : file_(hb_blob_create_from_file(SystemFonts().matchFamily(family).value().path.c_str())),
+          face_(hb_face_create(file_, 0)),
+          font_(hb_font_create(face_)) {}
+    ~ReferenceShaper() {
+        hb_buffer_destroy(buffer_);
+        hb_font_destroy(font_);
+        hb_face_destroy(face_);
+        hb_blob_destroy(file_);
+    }
+    ReferenceShaper(const ReferenceShaper&) = delete;
+    ReferenceShaper& operator=(const ReferenceShaper&) = delete;
+
+    void shape(const Piece& piece, std::span<const hb_feature_t> features = {}) {
+        hb_buffer_clear_contents(buffer_);
+        hb_buffer_add_utf8(buffer_, piece.text.data(), static_cast<int>(piece.text.size()), 0, -1);
+        hb_buffer_set_direction(buffer_, piece.direction);
+        hb_buffer_guess_segment_properties(buffer_);
+        hb_shape(font_, buffer_, features.data(), static_cast<unsigned>(features.size()));
+    }
+    std::span<const hb_glyph_info_t> glyphs() const {
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
+        return {infos, count};
+    }
+    std::span<const hb_glyph_position_t> positions() const {
+        unsigned count = 0;
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
+        return {positions, count};
+    }
+    hb_glyph_extents_t extentsOf(hb_codepoint_t glyph) const {
+        hb_glyph_extents_t extents{};
+        hb_font_get_glyph_extents(font_, glyph, &extents);
+        return extents;
+    }
+    float toPixels(hb_position_t units, float size = kSize) const {
+        return static_cast<float>(units) * size / static_cast<float>(hb_face_get_upem(face_));
+    }
+
+private:
+    hb_blob_t* file_;
+    hb_face_t* face_;
+    hb_font_t* font_;
+    hb_buffer_t* buffer_ = hb_buffer_create();
+};
+
 // What HarfBuzz gives the pieces by themselves, in pixels at `kSize`.
 float referenceWidth(const std::string& family, const std::vector<Piece>& pieces) {
-    hb_blob_t* file = hb_blob_create_from_file(SystemFonts().matchFamily(family).value().path.c_str());
-    hb_face_t* face = hb_face_create(file, 0);
-    hb_font_t* font = hb_font_create(face);
-    hb_buffer_t* buffer = hb_buffer_create();
+    ReferenceShaper shaper(family);
     hb_position_t units = 0;
     for (const Piece& piece : pieces) {
-        hb_buffer_clear_contents(buffer);
-        hb_buffer_add_utf8(buffer, piece.text.data(), static_cast<int>(piece.text.size()), 0, -1);
-        hb_buffer_set_direction(buffer, piece.direction);
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(font, buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-        for (unsigned i = 0; i < count; ++i) units += positions[i].x_advance;
+        shaper.shape(piece);
+        for (const hb_glyph_position_t& position : shaper.positions()) units += position.x_advance;
     }
-    const float width = static_cast<float>(units) * kSize / static_cast<float>(hb_face_get_upem(face));
-    hb_buffer_destroy(buffer);
-    hb_font_destroy(font);
-    hb_face_destroy(face);
-    hb_blob_destroy(file);
-    return width;
+    return shaper.toPixels(units);
 }
 
-ShapedText shapeIn(const std::string& family, const std::string& text) {
+ShapedText shapeIn(const std::string& family, const std::string& text, bool isSpaced = false) {
     const auto fonts = EnsureFontCollection();
-    return shapeText({text, {{text.size(), fonts->typefaceFor(family)}}}, *fonts);
+    return shapeText({text, {{text.size(), fonts->typefaceFor(family)}}, BaseDirection::FirstStrong, isSpaced}, *fonts);
 }
 
 float widthOf(const ShapedText& shaped) {
@@ -66,6 +103,7 @@ TEST(Shaping, AdvancesEqualThoseOfWholeWords) {
         {"kerning beside punctuation", kSansFont, {{"\"To Wa.\" LT"}}},
         {"lam-alef", kSansFont, {{"لا", kRtl}}},
         {"joined Arabic with a ligature", kSansFont, {{"السلام عليكم", kRtl}}},
+        {"Persian with zero-width non-joiners", "Noto Naskh Arabic", {{"می\u200Cخواهم کتاب\u200Cها", kRtl}}},
         {"sara am after tone marks", "Noto Sans Thai", {{"น้ำก่ำน้ำใจ"}}},
         {"Devanagari conjuncts", "Noto Sans Devanagari", {{"क्षत्रिय हिन्दी"}}},
         {"a mixed sentence", kSansFont, {{"AVA "}, {"שלום", kRtl}, {" AV."}}},
@@ -94,6 +132,36 @@ TEST(Shaping, ALigatureBelongsToItsFirstClusterAndTheOthersShareItsAdvance) {
     EXPECT_FLOAT_EQ(lam.advance, alef.advance);
     // Right to left, the alef's share lies left of the lam's, where the ligature starts.
     EXPECT_FLOAT_EQ(lam.glyphs.front().position.x, -alef.advance);
+}
+
+TEST(Shaping, SpacedTextGoesWithoutTheLigaturesThatItsScriptCanDoWithout) {
+    const auto glyphsOf = [](const ShapedText& shaped) {
+        std::vector<GlyphId> glyphs;
+        for (const ShapedCluster& cluster : shaped.clusters) {
+            for (const PositionedGlyph& glyph : cluster.glyphs) glyphs.push_back(glyph.id);
+        }
+        return glyphs;
+    };
+    const struct {
+        const char* family;
+        const char* text;
+        bool separates;  // Whether spacing gives each letter a glyph of its own.
+    } cases[] = {
+        {"Noto Sans", "office", true},
+        {kSansFont, "\u0644\u0627", false},                                       // lam-alef
+        {kSansFont, "\u0628\u0628\u0628", false},                                 // joined forms
+        {"Noto Sans Devanagari", "\u0915\u094D\u0937\u0924\u094D\u0930", false},  // conjuncts
+    };
+    for (const auto& each : cases) {
+        const ShapedText spaced = shapeIn(each.family, each.text, true);
+        const std::vector<GlyphId> unspaced = glyphsOf(shapeIn(each.family, each.text));
+        if (each.separates) {
+            EXPECT_EQ(glyphsOf(spaced).size(), spaced.clusters.size()) << each.text;
+            EXPECT_LT(unspaced.size(), spaced.clusters.size()) << each.text;
+        } else {
+            EXPECT_EQ(glyphsOf(spaced), unspaced) << each.text;
+        }
+    }
 }
 
 TEST(Shaping, RunsEndAtAChangeOfSizeWeightOrSlantButNotOfColour) {
@@ -205,6 +273,108 @@ TEST_F(LabelDrawing, TheLetterThatALigatureCoversKeepsItsBoxAndDrawsNothingOfIts
     const Picture picture = draw(*label);
     EXPECT_EQ(picture.count(kRed, 127), 0);
     EXPECT_GT(picture.count(kWhite, 127), 300);
+}
+
+// A tab has no glyph of its own in most fonts, so it is set as a space wherever it stands.
+TEST_F(LabelDrawing, ATabTakesTheRoomOfASpace) {
+    constexpr float kTabSize = 64;
+    const struct {
+        const char* what;
+        std::string text;
+        TextDirection direction = TextDirection::Horizontal;
+        float widthLimit = 0;
+    } cases[] = {
+        {"between words", "a\tb\tc"},
+        {"after a colon", "Name:\tValue"},
+        {"at the start", "\tab"},
+        // Wider than "abcd", narrower than "ab cd".
+        {"at the end of a line that it wraps", "ab\tcd", TextDirection::Horizontal, 170},
+        {"right to left", "\u05E9\u05DC\u05D5\u05DD\t\u05E2\u05D5\u05DC\u05DD", TextDirection::HorizontalRightToLeft},
+        {"vertical", "ab\tcd", TextDirection::Vertical},
+    };
+    for (const auto& each : cases) {
+        std::string spaced = each.text;
+        std::ranges::replace(spaced, '\t', ' ');
+        const auto layOut = [&](const std::string& text) {
+            auto label = makeLabel(text, kTabSize, kSansFont);
+            label->setTextDirection(each.direction);
+            if (each.widthLimit > 0) {
+                label->setBoxMode(BoxMode::LineLength);
+                label->setLayoutSize(each.widthLimit, 0);
+            }
+            label->setPosition(10, 10);
+            return label;
+        };
+        const auto tabbed = layOut(each.text);
+        const auto expected = layOut(spaced);
+        EXPECT_EQ(tabbed->getContentSize(), expected->getContentSize()) << each.what;
+        EXPECT_EQ(tabbed->getLineCount(), expected->getLineCount()) << each.what;
+        EXPECT_EQ(distance(draw(*tabbed, 500, 300), draw(*expected, 500, 300)), 0) << each.what;
+    }
+}
+
+// The gaps in pixels between the ink of each glyph and the next that HarfBuzz gives a text without its optional
+// ligatures, with `spacing` added around each glyph.
+std::vector<float> referenceInkGaps(const std::string& family, const std::string& text, float size, float spacing) {
+    constexpr hb_feature_t kNoLigatures[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, HB_FEATURE_GLOBAL_END},
+                                             {HB_TAG('c', 'l', 'i', 'g'), 0, 0, HB_FEATURE_GLOBAL_END},
+                                             {HB_TAG('d', 'l', 'i', 'g'), 0, 0, HB_FEATURE_GLOBAL_END}};
+    ReferenceShaper shaper(family);
+    shaper.shape({text}, kNoLigatures);
+    std::vector<float> gaps;
+    float pen = spacing / 2;
+    float inkEnd = 0;
+    for (size_t i = 0; i < shaper.glyphs().size(); ++i) {
+        const hb_glyph_extents_t extents = shaper.extentsOf(shaper.glyphs()[i].codepoint);
+        const float left = pen + shaper.toPixels(shaper.positions()[i].x_offset + extents.x_bearing, size);
+        if (i > 0) gaps.push_back(left - inkEnd);
+        inkEnd = left + shaper.toPixels(extents.width, size);
+        pen += shaper.toPixels(shaper.positions()[i].x_advance, size) + spacing;
+    }
+    return gaps;
+}
+
+// The gaps between the columns of a picture that have ink.
+std::vector<float> inkGaps(const Picture& picture) {
+    std::vector<float> gaps;
+    int inkEnd = -1;
+    for (int x = 0; x < picture.width; ++x) {
+        bool inked = false;
+        for (int y = 0; y < picture.height && !inked; ++y) inked = picture.at(x, y).a >= 128;
+        if (!inked) continue;
+        if (inkEnd >= 0 && x > inkEnd) gaps.push_back(static_cast<float>(x - inkEnd));
+        inkEnd = x + 1;
+    }
+    return gaps;
+}
+
+// Spaced letters would leave a hole after a ligature of several, so spaced text has none that it may go without.
+// A glyph that its script needs for several letters sits in the middle of their room.
+TEST_F(LabelDrawing, LetterSpacingSpreadsTheLettersEvenly) {
+    constexpr float kSpacedSize = 96;
+    constexpr float kSpacing = 0.2f;
+    const auto label = makeLabel("office", kSpacedSize, "Noto Sans");
+    label->setLetterSpacing(kSpacing);
+    label->setPosition(10, 10);
+    const std::vector<float> expected = referenceInkGaps("Noto Sans", "office", kSpacedSize, kSpacing * kSpacedSize);
+    EXPECT_THAT(inkGaps(draw(*label, 700, 200)), testing::Pointwise(testing::FloatNear(2), expected));
+
+    const struct {
+        const char* family;
+        const char* text;
+    } wholeGlyphs[] = {{kSansFont, "\u0644\u0627"}, {"Noto Sans Thai", "\u0E19\u0E49\u0E33"}};
+    for (const auto& each : wholeGlyphs) {
+        const auto whole = makeLabel(each.text, kSpacedSize, each.family);
+        whole->setPosition(10, 50);
+        const Box unspacedInk = inkOf(draw(*whole));
+        whole->setLetterSpacing(kSpacing);
+        const Box spacedInk = inkOf(draw(*whole));
+        // The glyph draws two letters, each with half the spacing on either side.
+        const int room = static_cast<int>(std::lround(kSpacing * kSpacedSize));
+        EXPECT_THAT(spacedInk,
+                    IsNear({unspacedInk.left + room, unspacedInk.top, unspacedInk.right + room, unspacedInk.bottom}))
+            << each.text;
+    }
 }
 
 // A paragraph takes the direction of its first strong letter, so a sentence's final mark lies at its start.

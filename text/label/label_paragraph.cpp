@@ -96,7 +96,7 @@ void LabelParagraph::shape(std::string text, std::span<const StyleRange> ranges,
     };
     const BaseDirection direction =
         isRightToLeftDirection(settings.direction) ? BaseDirection::RightToLeft : BaseDirection::FirstStrong;
-    ShapingInput input{std::move(text), {}, direction};
+    ShapingInput input{std::move(text), {}, direction, bounded(settings.letterSpacing) != 0};
     const auto addSpan = [&](size_t end, LabelTextStyleImpl& style) {
         if (end > (input.spans.empty() ? 0 : input.spans.back().end)) {
             TypefaceRef typeface = addStyle(style);

@@ -14,7 +14,8 @@ namespace tervyn {
 // A label's text, shaped, fitted into its box and broken into lines.
 class LabelParagraph {
 public:
-    // `ranges` are normalised. The text is shaped again only when it, its fonts or its direction have changed.
+    // `ranges` are normalised. The text is shaped again only when it, its fonts, its direction or whether it is spaced
+    // have changed.
     void build(std::string text, std::span<const StyleRange> ranges, LabelTextStyleImpl& defaultStyle,
                const LabelLayoutSettings& settings);
     void clear();

@@ -164,11 +164,29 @@ private:
         for (const int32_t offset : visualOrder) {
             const size_t index = extent.first + static_cast<size_t>(offset);
             const ShapedCluster& cluster = clusters_[index];
-            const float slack = widths_[index] - cluster.advance * metrics_[cluster.span].fontSize;
-            line.clusters.push_back({&cluster, x, widths_[index], x + slack / 2});
+            line.clusters.push_back({&cluster, x, widths_[index], x + slackOf(index) / 2 + shiftOverCovered(index)});
             x += widths_[index];
         }
         line.box.width = std::max(x, 0.0f);
+    }
+
+    // The room that spacing or an upright glyph adds to a cluster beyond its advance.
+    float slackOf(size_t index) const {
+        const ShapedCluster& cluster = clusters_[index];
+        return widths_[index] - cluster.advance * metrics_[cluster.span].fontSize;
+    }
+
+    // A glyph that draws the clusters after it too moves to the middle of their room, which it would otherwise leave
+    // empty on one side. Right to left, those clusters lie before it on the line.
+    float shiftOverCovered(size_t index) const {
+        if (clusters_[index].isCovered) {
+            return 0;
+        }
+        float covered = 0;
+        for (size_t next = index + 1; next < clusters_.size() && clusters_[next].isCovered; ++next) {
+            covered += slackOf(next);
+        }
+        return clusters_[index].bidiLevel % 2 != 0 ? -covered / 2 : covered / 2;
     }
 
     void align(ParagraphLine& line, float width) const {

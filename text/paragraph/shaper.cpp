@@ -16,6 +16,13 @@ namespace {
 
 constexpr ScriptTag kCommonScript = HB_SCRIPT_COMMON;
 
+// The ligatures that a font may make and text may go without; joined and conjunct forms come from other features.
+constexpr hb_feature_t kWithoutOptionalLigatures[] = {
+    {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('d', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+};
+
 UBiDiLevel paragraphLevel(BaseDirection direction) {
     switch (direction) {
         case BaseDirection::LeftToRight: return UBIDI_LTR;
@@ -95,7 +102,8 @@ void resolveCommonScripts(std::vector<ClusterSource>& sources) {
 
 class RunShaper {
 public:
-    explicit RunShaper(std::span<ShapedCluster> clusters) : clusters_(clusters) {}
+    RunShaper(std::span<ShapedCluster> clusters, std::span<const hb_feature_t> features)
+        : clusters_(clusters), features_(features) {}
 
     // Fills in the glyphs and advances of clusters `first` up to `end`, which share a font, script and direction,
     // from bytes `start` to `start + length` of `text`. Byte `shift` of the label's text stands for its byte 0.
@@ -113,7 +121,7 @@ public:
         {
             // Fonts load their tables on first use.
             const auto lock = library_->lock();
-            hb_shape(typeface.shapingFont(), buffer, nullptr, 0);
+            hb_shape(typeface.shapingFont(), buffer, features_.data(), static_cast<unsigned>(features_.size()));
         }
         assignGlyphs(run, typeface, shift);
         shareCoveredAdvances(run);
@@ -176,15 +184,17 @@ private:
     }
 
     std::span<ShapedCluster> clusters_;
+    std::span<const hb_feature_t> features_;
     std::shared_ptr<FontLibrary> library_ = FontLibrary::shared();
     std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer_{hb_buffer_create(), hb_buffer_destroy};
 };
 
+// A tab is a control character too, but takes the room of a space.
 ClusterKind kindOf(const ShapedCluster& cluster) {
-    if (cluster.endsLine || isControlCharacter(cluster.firstCodePoint)) {
-        return ClusterKind::Nothing;
+    if (cluster.firstCodePoint == U'\t') {
+        return ClusterKind::Tab;
     }
-    return cluster.firstCodePoint == U'\t' ? ClusterKind::Tab : ClusterKind::Text;
+    return cluster.endsLine || isControlCharacter(cluster.firstCodePoint) ? ClusterKind::Nothing : ClusterKind::Text;
 }
 
 class TextShaper {
@@ -194,7 +204,8 @@ public:
     std::vector<ShapedCluster> run() {
         segment();
         resolveCommonScripts(sources_);
-        RunShaper shaper(clusters_);
+        RunShaper shaper(clusters_,
+                         input_.isSpaced ? std::span(kWithoutOptionalLigatures) : std::span<const hb_feature_t>());
         for (size_t first = 0; first < clusters_.size();) {
             const size_t end = runEnd(first);
             const size_t start = clusters_[first].range.start;

@@ -31,6 +31,9 @@ struct ShapingInput {
     std::string text;
     std::vector<FontSpan> spans;  // Ascending, covering the text, each with a typeface.
     BaseDirection direction = BaseDirection::FirstStrong;
+    // With letter spacing, a ligature of letters that could stand apart would leave a hole after it, so only the
+    // ligatures that the script needs are made.
+    bool isSpaced = false;
 
     bool operator==(const ShapingInput&) const = default;
 };
