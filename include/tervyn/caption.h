@@ -18,9 +18,9 @@ typedef void (*QZCaptionSizeCallback)(float fCenterX, float fCenterY, float fWid
 /* Needs a start of at least 0 and an end above 0. The caption is of type QZ_CAPTION_PLAIN whatever the block says. */
 QZCaption* QZCreateCaption(const CaptionParam* pParam);
 /* Reads a ".json" template of a QZ_TEMPLATE_* kind; any other file is a picture and becomes a sticker. An animated
- * picture shows its first frame at the sticker's start, each frame for as long as the file says, and starts over. A
- * path that is no file, or a file that does not decode as a picture, gives NULL, and QZGetLastErrorCode gives
- * QZ_ERROR_CANNOT_OPEN. */
+ * picture shows its first frame at the sticker's start, each frame for as long as the file says, and starts over. Any
+ * other path that is no file, or a file that does not decode as a picture, gives NULL, and QZGetLastErrorCode then
+ * gives QZ_ERROR_CANNOT_OPEN. */
 QZCaption* QZCreateCaptionFromConfigure(const char* szPath, int32_t nKind);
 /* Puts the caption above what was added before it to its level. A failed call leaves it free-standing.
  * A plain caption that was not read from a template must get its pictures afterwards: with a folder it is refused. */
