@@ -283,6 +283,17 @@ TEST_F(StickerAnimation, DrawsThePlacedStickerThroughItsSlotsTheExitWinning) {
     EXPECT_THAT(ink(3.8), IsBox(moved(inkOf(plain), 0, 36)));
 }
 
+TEST_F(StickerAnimation, ABrokenPackageLeavesThePlainSticker) {
+    const RenderLogCapture errors;
+    QZCaption* sticker = addSticker();
+    const std::string hiding = seekScript(R"(filter.getComponent("Transform").targetPosition.x = 2;)");
+    for (const std::string& path : {animation("}"), writePackage(R"({"script": 5})", {{"Transform.js", hiding}}),
+                                    writePackage(R"({"script": ["Transform.js"]})", {{"Transform.js", hiding}})}) {
+        ASSERT_OK(QZSetCaptionStickerAnimation(sticker, path.c_str(), QZ_ANIMATION_SLOT_IN, 0, seconds(2)));
+        EXPECT_EQ(ink(1), kStickerBox) << path;
+    }
+}
+
 TEST_F(StickerAnimation, APackPlacesItsEntryAndKeepsItsAnimationsDuration) {
     Picture(80, 40, kRed).save(scratchPath("pack/stickers/b/p0.png"));
     const std::string element = scratchFile("pack/stickers/b/config.json", R"({"name": "p"})");
