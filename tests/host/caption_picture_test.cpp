@@ -173,6 +173,9 @@ TEST_F(CaptionPicture, WhatCanNeverShowIsNoSticker) {
         makeWithFfmpeg("clip.mp4", "-f lavfi -i testsrc=s=32x32:d=0.2"),
     };
     for (const std::string& path : refused) {
+        // The engine's last error stays until the next one, so each refusal starts from another kind.
+        ASSERT_EQ(QZMediaSnapshotOpen(""), nullptr);
+        ASSERT_EQ(lastErrorKind(), QZ_ERROR_INVALID);
         EXPECT_EQ(QZCreateCaptionFromConfigure(path.c_str(), QZ_TEMPLATE_STICKER), nullptr) << path;
         EXPECT_EQ(lastErrorKind(), QZ_ERROR_CANNOT_OPEN) << path;
     }

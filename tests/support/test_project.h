@@ -23,7 +23,7 @@ inline int32_t errorKindOf(int32_t code) {
     return QZ_ERROR_KIND(code);
 }
 
-// Of the code that an export which returns a handle left.
+// Of the media engine's last error, which QZGetLastErrorCode gives.
 inline int32_t lastErrorKind() {
     int32_t low = 0;
     int32_t high = 0;
