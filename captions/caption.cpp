@@ -1,5 +1,6 @@
 #include "captions/caption.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/json.h"
@@ -31,16 +32,24 @@ std::optional<std::string> copyOf(const char* text) {
     return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
+// A script named by anything but a text is one that cannot be loaded, where a package without any shows no text.
+bool namesScriptWrongly(Json root) {
+    const auto isWrong = [](Json object) { return object["script"] && !object["script"].isString(); };
+    return isWrong(root) || std::ranges::any_of(root["shaders"].children(), isWrong);
+}
+
 }  // namespace
 
 AnimationPackage AnimationPackage::read(std::string path) {
     const std::optional<std::string> text = readFile(path);
     if (!text) return {.path = std::move(path)};
     const JsonDocument config = JsonDocument::parse(*text);
+    const Json root = config.root();
     return {.path = std::move(path),
-            .hasOther = static_cast<bool>(config.root()["other"]),
-            .playsOnce = config.root()["repeatMode"].intOr(0) == kRepeatOnce,
-            .malformed = !config};
+            .hasOther = static_cast<bool>(root["other"]),
+            .playsOnce = root["repeatMode"].intOr(0) == kRepeatOnce,
+            .malformed = !root.isObject(),
+            .scriptUnloadable = namesScriptWrongly(root)};
 }
 
 float CaptionItem::fontSize() const {

@@ -33,8 +33,9 @@ struct VirtualVideoObj;
 struct AnimationPackage {
     std::string path;  // empty for none
     bool hasOther = false;
-    bool playsOnce = false;  // as a cycle, it stays at its end after one round
-    bool malformed = false;
+    bool playsOnce = false;         // as a cycle, it stays at its end after one round
+    bool malformed = false;         // no JSON object, which is refused
+    bool scriptUnloadable = false;  // which leaves the text plain
 
     // A file that cannot be opened gives just the path.
     static AnimationPackage read(std::string path);

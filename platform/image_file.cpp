@@ -51,6 +51,16 @@ std::string readPictureBytes(const std::string& path) {
     return readFile(path, kLargestFile).value_or("");
 }
 
+using Encoder = std::optional<std::string> (*)(PixelSize, const uint8_t*);
+
+Encoder encoderFor(const std::string& path) {
+    const std::string extension = fileExtension(path);
+    if (extension == ".jpg" || extension == ".jpeg") return encodeJpeg;
+    if (extension == ".png") return encodePng;
+    if (extension == ".bmp") return encodeBmp;
+    return nullptr;
+}
+
 }  // namespace
 
 bool isSaneImageSize(int64_t width, int64_t height) {
@@ -125,13 +135,14 @@ std::optional<Image> GDIPlusScaleImageFromFile(const std::string& path, int widt
     return image;
 }
 
+bool canSaveImageAs(const std::string& path) {
+    return encoderFor(path) != nullptr;
+}
+
 bool GDIPlusSaveImageToFile(int width, int height, const uint8_t* pixels, const std::string& path) {
-    if (!pixels || !isSaneImageSize(width, height)) return false;
-    const std::string extension = fileExtension(path);
-    std::optional<std::string> bytes;
-    if (extension == ".jpg" || extension == ".jpeg") bytes = encodeJpeg({width, height}, pixels);
-    if (extension == ".png") bytes = encodePng({width, height}, pixels);
-    if (extension == ".bmp") bytes = encodeBmp({width, height}, pixels);
+    const auto encode = encoderFor(path);
+    if (!encode || !pixels || !isSaneImageSize(width, height)) return false;
+    const std::optional<std::string> bytes = encode({width, height}, pixels);
     return bytes && writeFile(path, *bytes);
 }
 

@@ -41,6 +41,8 @@ std::optional<PixelSize> GDIPlusReadImageAttr(const std::string& path);
 std::optional<Image> GDIPlusLoadImageFromFile(const std::string& path);
 // The picture at exactly the given size, with straight alpha.
 std::optional<Image> GDIPlusScaleImageFromFile(const std::string& path, int width, int height);
+// Whether GDIPlusSaveImageToFile has a format for the path's extension.
+bool canSaveImageAs(const std::string& path);
 // Saves blue-green-red-alpha pixels as ".jpg", ".jpeg", ".png" or ".bmp". A failure leaves an earlier file as it was.
 bool GDIPlusSaveImageToFile(int width, int height, const uint8_t* pixels, const std::string& path);
 

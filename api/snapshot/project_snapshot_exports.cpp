@@ -8,6 +8,7 @@
 #include "api/project/playback_state.h"
 #include "effects/face/landmarks.h"
 #include "platform/files.h"
+#include "platform/image_file.h"
 #include "tervyn/snapshot.h"
 #include "tervyn_base/export.h"
 #include "tervyn_base/preview.h"
@@ -84,7 +85,11 @@ int32_t QZGetSnapShot(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, i
 
 int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, const char* szPath) {
     Request request{nTime, nWidth, nHeight, nullptr};
-    if (!request.hasValidSize() || isEmpty(szPath) || !fits(szPath, kPathSize)) return invalidError();
+    if (!request.hasValidSize() || isEmpty(szPath) || !fits(szPath, kPathSize) || !findProject(hVirtualVideo)) {
+        return invalidError();
+    }
+    // A target that cannot be written fails with the kinds of an export's output.
+    if (!canSaveImageAs(szPath)) return errorCode(ErrorKind::UnknownContainer);
     return guarded([&] {
         std::vector<uint8_t> pixels(request.byteCount());
         request.pixels = pixels.data();
@@ -93,7 +98,9 @@ int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, 
         }
         // Files keep straight alpha. JPEG keeps none, and premultiplied colours are the picture over black.
         if (!fileExtension(szPath).starts_with(".jp")) unpremultiplyAlpha(pixels);
-        return GDIPlusSaveImageToFile(nWidth, nHeight, pixels.data(), szPath) ? kOk : errorCode(ErrorKind::CannotOpen);
+        return GDIPlusSaveImageToFile(nWidth, nHeight, pixels.data(), szPath)
+                   ? kOk
+                   : errorCode(ErrorKind::CannotCreateOutput);
     });
 }
 

@@ -42,10 +42,11 @@ ProgramInUse AnimationNode::load(OpenglCtx& ctx) const {
     const ProgramInUse program = loadEffectPackage(ctx, filterNode(VFT_ID_ANIMATION));
     if (!program || !program->pass) return {.code = program.code < 0 ? program.code : invalidError()};
     if (program->pass->controller) return program;
-    // The loader takes a missing or unreadable configuration for an empty package, which would hide the text. This one
-    // may have been written over since it was set.
+    // The loader takes a missing or unreadable configuration, or one whose script it cannot name, for an empty package,
+    // which would hide the text. This one may have been written over since it was set.
     if (!fileExists(package->path)) return {.code = errorCode(ErrorKind::CannotOpen)};
-    return AnimationPackage::read(package->path).malformed ? ProgramInUse{.code = invalidError()} : program;
+    const AnimationPackage current = AnimationPackage::read(package->path);
+    return current.malformed || current.scriptUnloadable ? ProgramInUse{.code = invalidError()} : program;
 }
 
 SlotNodes UpdateCaptionItemAnimations(const CaptionItem& item) {

@@ -4,12 +4,19 @@
 
 #include "captions/templates/template_values.h"
 #include "tervyn_base/error_code.h"
+#include "tervyn_base/image.h"
 
 namespace tervyn {
 namespace {
 
 constexpr int32_t kNoTemplateFolder = errorCodeAt(2579, ErrorKind::Invalid);
 constexpr int32_t kMalformedTemplate = errorCodeAt(2603, ErrorKind::Invalid);
+
+// Through the engine, which keeps why a file is none for the host, as it does for a media.
+bool decodesAsPicture(const std::string& path) {
+    const std::unique_ptr<PngImage, decltype(&pngClose)> picture(pngLoad(path.c_str()), pngClose);
+    return picture != nullptr;
+}
 
 }  // namespace
 
@@ -25,6 +32,7 @@ std::shared_ptr<Caption> CreateCaptionFromTemplate(const std::string& path, int3
 }
 
 std::shared_ptr<Caption> CreateStickerFromImage(const std::string& path) {
+    if (!decodesAsPicture(path)) return nullptr;
     auto caption = newTemplateCaption(path, QZ_CAPTION_STICKER);
     const std::filesystem::path file(path);
     const std::string folder = folderOf(path);

@@ -14,7 +14,8 @@ namespace tervyn {
 // `kind` is a QZ_TEMPLATE_*.
 std::shared_ptr<Caption> CreateCaptionFromTemplate(const std::string& path, int32_t kind);
 
-// The picture is not opened until it is drawn.
+// Null for a file that does not decode as a picture, which would never show. Its frames are not read until they are
+// drawn.
 std::shared_ptr<Caption> CreateStickerFromImage(const std::string& path);
 
 // The readers of the three kinds. `root` is the content of the file `path`.

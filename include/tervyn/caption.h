@@ -18,7 +18,9 @@ typedef void (*QZCaptionSizeCallback)(float fCenterX, float fCenterY, float fWid
 /* Needs a start of at least 0 and an end above 0. The caption is of type QZ_CAPTION_PLAIN whatever the block says. */
 QZCaption* QZCreateCaption(const CaptionParam* pParam);
 /* Reads a ".json" template of a QZ_TEMPLATE_* kind; any other file is a picture and becomes a sticker. An animated
- * picture shows its first frame at the sticker's start, each frame for as long as the file says, and starts over. */
+ * picture shows its first frame at the sticker's start, each frame for as long as the file says, and starts over. Any
+ * other path that is no file, or a file that does not decode as a picture, gives NULL, and QZGetLastErrorCode then
+ * gives QZ_ERROR_CANNOT_OPEN. */
 QZCaption* QZCreateCaptionFromConfigure(const char* szPath, int32_t nKind);
 /* Puts the caption above what was added before it to its level. A failed call leaves it free-standing.
  * A plain caption that was not read from a template must get its pictures afterwards: with a folder it is refused. */
@@ -84,7 +86,7 @@ int32_t QZClearCaptionKeyFrameAniamtion(QZCaption* hCaption);
 
 /* Animates the caption's picture with a package's "config.json"; NULL clears the QZ_ANIMATION_SLOT_*, and another slot
  * fails with kind 17. The start counts from the caption's; an out animation with a start of 0 ends with the caption. A
- * file that is there but is no JSON is refused. */
+ * file that is there but is no JSON object is refused. */
 int32_t QZSetCaptionStickerAnimation(QZCaption* hCaption, const char* szConfig, int32_t nSlot, int64_t nStart,
                                      int64_t nDuration);
 /* The length of one round of the cycle animation. */

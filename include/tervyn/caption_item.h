@@ -48,7 +48,7 @@ int32_t QZSetCaptionItemSelectText(QZCaptionItem* hCaptionItem, const CaptionTex
 
 /* Animates the text with a package's "config.json"; NULL clears the QZ_ANIMATION_SLOT_*, and another slot fails with
  * kind 17. The start counts from the caption's, and a duration of 0 lasts until its end. An out animation always ends
- * with the caption. A file that is there but is no JSON is refused, as by QZAddCaptionItemAnimation. */
+ * with the caption. A file that is there but is no JSON object is refused, as by QZAddCaptionItemAnimation. */
 int32_t QZSetCaptionItemAnimation(QZCaptionItem* hCaptionItem, const char* szConfig, int32_t nSlot, int64_t nStart,
                                   int64_t nDuration);
 /* Returns 0 for an empty slot. Each output may be NULL; szConfig is a buffer of 2048 bytes. */

@@ -29,7 +29,9 @@ int32_t PESetDisplayRatio(PEPicture* hPicture, float fRatio);
 /* Draws the picture into nWidth x nHeight premultiplied blue-green-red-alpha pixels. A size that does not have the
  * display ratio stretches it. */
 int32_t PEGetSnapShot(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
-/* The same, saved to a ".png", ".jpg", ".jpeg" or ".bmp" file. */
+/* The same, saved to a ".png", ".jpg", ".jpeg" or ".bmp" file. As with an export, another extension fails with
+ * QZ_ERROR_UNKNOWN_CONTAINER, and a file that cannot be written, as in a missing folder, with
+ * QZ_ERROR_CANNOT_CREATE_OUTPUT. */
 int32_t PEGetSnapShot2(PEPicture* hPicture, int32_t nWidth, int32_t nHeight, const char* szPath);
 
 /* As their QZ twins. */

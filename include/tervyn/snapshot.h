@@ -12,7 +12,9 @@ QZ_BEGIN_DECLS
 /* Draws the project at a time, premultiplied. Once there is a preview it gives the preview's current frame instead.
  * It fails without scenes, while the preview is locked, and inside a callback from the render thread that it needs. */
 int32_t QZGetSnapShot(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
-/* The same, saved to an image file. */
+/* The same, saved to a ".png", ".jpg", ".jpeg" or ".bmp" file. As with an export, another extension fails with
+ * QZ_ERROR_UNKNOWN_CONTAINER before anything is drawn, and a file that cannot be written, as in a missing folder, with
+ * QZ_ERROR_CANNOT_CREATE_OUTPUT. */
 int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, const char* szPath);
 /* Draws the project at a time, with or without a preview, and keeps its files open for the next: for thumbnails.
  * Its alpha is straight. */

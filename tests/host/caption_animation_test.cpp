@@ -233,7 +233,11 @@ TEST_F(TextAnimation, TheLetterExamplesMoveTheText) {
 
 TEST_F(TextAnimation, ABrokenPackageLeavesThePlainText) {
     const RenderLogCapture errors;
-    for (const std::string& path : {animation("}"), animation("throw 1;"), scratchPath("missing/config.json")}) {
+    const std::string hiding = seekScript("filter.alpha = 0;");
+    for (const std::string& path : {animation("}"), animation("throw 1;"), scratchPath("missing/config.json"),
+                                    writePackage(R"({"script": 5})", {{"Transform.js", hiding}}),
+                                    writePackage(R"({"script": ["Transform.js"]})", {{"Transform.js", hiding}}),
+                                    writePackage(R"({"shaders": [{"script": {}}]})", {{"Transform.js", hiding}})}) {
         set(path);
         EXPECT_EQ(ink(1), resting) << path;
     }
@@ -249,19 +253,26 @@ TEST_F(TextAnimation, BringsATextFromBesideTheFrameIntoIt) {
 }
 
 TEST_F(TextAnimation, AConfigurationThatCannotBeReadIsRefusedOrLeavesThePlainText) {
-    const std::string unreadable = writePackage("{ not json");
-    for (const int32_t slot : {QZ_ANIMATION_SLOT_IN, QZ_ANIMATION_SLOT_OUT, QZ_ANIMATION_SLOT_CYCLE}) {
-        EXPECT_ERROR(QZSetCaptionItemAnimation(text.item, unreadable.c_str(), slot, 0, seconds(2)), QZ_ERROR_INVALID);
-        EXPECT_EQ(QZGetCaptionItemAnimation(text.item, slot, nullptr, nullptr, nullptr), 0) << slot;
-        EXPECT_ERROR(QZSetCaptionStickerAnimation(text.caption, unreadable.c_str(), slot, 0, seconds(2)),
-                     QZ_ERROR_INVALID);
+    const std::vector<std::string> unreadable{"{ not json", "[]", "5", "null"};
+    for (const std::string& config : unreadable) {
+        SCOPED_TRACE(config);
+        const std::string path = writePackage(config);
+        for (const int32_t slot : {QZ_ANIMATION_SLOT_IN, QZ_ANIMATION_SLOT_OUT, QZ_ANIMATION_SLOT_CYCLE}) {
+            EXPECT_ERROR(QZSetCaptionItemAnimation(text.item, path.c_str(), slot, 0, seconds(2)), QZ_ERROR_INVALID);
+            EXPECT_EQ(QZGetCaptionItemAnimation(text.item, slot, nullptr, nullptr, nullptr), 0) << slot;
+            EXPECT_ERROR(QZSetCaptionStickerAnimation(text.caption, path.c_str(), slot, 0, seconds(2)),
+                         QZ_ERROR_INVALID);
+        }
+        EXPECT_EQ(QZAddCaptionItemAnimation(text.item, path.c_str(), 0, seconds(2)), nullptr);
     }
     EXPECT_EQ(ink(1), resting);
 
     const std::string breaking = letterAnimation("letter.alpha = 0;");
     set(breaking);
-    std::ofstream(breaking) << "{ not json";
-    EXPECT_EQ(ink(1), resting);
+    for (const std::string& config : unreadable) {
+        std::ofstream(breaking) << config;
+        EXPECT_EQ(ink(1), resting) << config;
+    }
 }
 
 using StickerAnimation = CaptionTest;
@@ -286,6 +297,17 @@ TEST_F(StickerAnimation, DrawsThePlacedStickerThroughItsSlotsTheExitWinning) {
     set("y", QZ_ANIMATION_SLOT_OUT, 1);
     EXPECT_THAT(ink(2.5), IsBox(moved(inkOf(plain), 40, 0)));
     EXPECT_THAT(ink(3.8), IsBox(moved(inkOf(plain), 0, 36)));
+}
+
+TEST_F(StickerAnimation, ABrokenPackageLeavesThePlainSticker) {
+    const RenderLogCapture errors;
+    QZCaption* sticker = addSticker();
+    const std::string hiding = seekScript(R"(filter.getComponent("Transform").targetPosition.x = 2;)");
+    for (const std::string& path : {animation("}"), writePackage(R"({"script": 5})", {{"Transform.js", hiding}}),
+                                    writePackage(R"({"script": ["Transform.js"]})", {{"Transform.js", hiding}})}) {
+        ASSERT_OK(QZSetCaptionStickerAnimation(sticker, path.c_str(), QZ_ANIMATION_SLOT_IN, 0, seconds(2)));
+        EXPECT_EQ(ink(1), kStickerBox) << path;
+    }
 }
 
 TEST_F(StickerAnimation, APackPlacesItsEntryAndKeepsItsAnimationsDuration) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/files.h"
 #include "tests/host/caption_fixture.h"
 #include "tests/support/clips.h"
 
@@ -154,6 +155,33 @@ TEST_F(CaptionPicture, AnAnimatedFileShowsEachFrameFromItsStartByTheStickersCloc
         expectFrames({{0.7, 0}, {1.2, 2}, {1.95, 1}}, 8);
         ASSERT_OK(QZClearCaptions(project));
     }
+}
+
+TEST_F(CaptionPicture, WhatCanNeverShowIsNoSticker) {
+    const std::string gif = *readFile(animatedFile("whole.gif", ""));
+    // Each picture of the file comes after a block of its own that gives its delay.
+    const size_t secondPicture = gif.find("\x21\xF9\x04", gif.find("\x21\xF9\x04") + 1);
+    ASSERT_NE(secondPicture, std::string::npos);
+    fs::create_directories(scratchPath("plain"));
+    const std::string refused[] = {
+        fs::path(sequence("template", R"("type": 1)")).parent_path(),
+        scratchPath("plain"),
+        scratchFile("README.md", "# Stickers"),
+        scratchFile("move.js", "export const exports = {};"),
+        scratchFile("text.gif", "not a picture"),
+        scratchFile("cut.gif", gif.substr(0, secondPicture + (gif.size() - secondPicture) / 2)),
+        makeWithFfmpeg("clip.mp4", "-f lavfi -i testsrc=s=32x32:d=0.2"),
+    };
+    for (const std::string& path : refused) {
+        // The engine's last error stays until the next one, so each refusal starts from another kind.
+        ASSERT_EQ(QZMediaSnapshotOpen(""), nullptr);
+        ASSERT_EQ(lastErrorKind(), QZ_ERROR_INVALID);
+        EXPECT_EQ(QZCreateCaptionFromConfigure(path.c_str(), QZ_TEMPLATE_STICKER), nullptr) << path;
+        EXPECT_EQ(lastErrorKind(), QZ_ERROR_CANNOT_OPEN) << path;
+    }
+    // As many files lack their last byte, one that ends between two blocks is only shorter.
+    addFile(scratchFile("short.gif", gif.substr(0, secondPicture)));
+    expectFrames({{0.1, 0}, {1.5, 0}}, 8);
 }
 
 TEST_F(CaptionPicture, AnimatedFilesPlayAndLeaveNothingBehind) {

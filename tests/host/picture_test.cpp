@@ -288,7 +288,8 @@ TEST_F(PictureEditing, RefusesBadArgumentsAndChangesNothing) {
     for (const int32_t& result : results) EXPECT_ERROR(result, QZ_ERROR_INVALID) << "call " << &result - results;
     EXPECT_EQ(PEAddLUT(picture, nullptr, 1), nullptr);
     EXPECT_EQ(PESceneAddImage(scene, ""), nullptr);
-    EXPECT_ERROR(PEGetSnapShot2(picture, 8, 8, (path + "/no folder/out.png").c_str()), QZ_ERROR_CANNOT_OPEN);
+    EXPECT_ERROR(PEGetSnapShot2(picture, 8, 8, (path + "/no folder/out.png").c_str()), QZ_ERROR_CANNOT_CREATE_OUTPUT);
+    EXPECT_ERROR(PEGetSnapShot2(picture, 8, 8, scratchPath("out.webp").c_str()), QZ_ERROR_UNKNOWN_CONTAINER);
 
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_LE(distance(snapshot(), Picture::quadrants(128, 72)), 1);

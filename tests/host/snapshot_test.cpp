@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "tests/support/clips.h"
 #include "tests/support/test_project.h"
 
@@ -44,8 +46,19 @@ TEST(Snapshot, RefusesWhatItCannotDo) {
     EXPECT_ERROR(QZGetSnapShot(project, 0, 1, 1, nullptr), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZGetSnapShot(project, 0, 0, 1, pixel), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZGetSnapShot2(project, 0, 1 << 16, 1 << 16, scratchPath("a.png").c_str()), QZ_ERROR_INVALID);
-    EXPECT_LT(QZGetSnapShot2(project, 0, 8, 8, scratchPath("a.tif").c_str()), 0);
-    EXPECT_LT(QZGetSnapShot2(project, 0, 8, 8, (scratchPath() + "/missing/a.png").c_str()), 0);
+    EXPECT_ERROR(QZGetSnapShot2(nullptr, 0, 8, 8, scratchPath("a.tif").c_str()), QZ_ERROR_INVALID);
+    const std::string folder = scratchPath("folder.png");
+    std::filesystem::create_directory(folder);
+    const std::pair<std::string, int32_t> targets[] = {
+        {scratchPath("a.tif"), QZ_ERROR_UNKNOWN_CONTAINER},
+        {scratchPath("a.webp"), QZ_ERROR_UNKNOWN_CONTAINER},
+        {scratchPath() + "/missing/a.png", QZ_ERROR_CANNOT_CREATE_OUTPUT},
+        {folder, QZ_ERROR_CANNOT_CREATE_OUTPUT},
+    };
+    for (const auto& [path, kind] : targets) {
+        EXPECT_ERROR(QZGetSnapShot2(project, 0, 8, 8, path.c_str()), kind) << path;
+        EXPECT_FALSE(std::filesystem::is_regular_file(path)) << path;
+    }
 }
 
 TEST(Snapshot, EndingOneProjectLeavesAnotherDrawing) {

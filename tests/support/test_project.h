@@ -23,6 +23,14 @@ inline int32_t errorKindOf(int32_t code) {
     return QZ_ERROR_KIND(code);
 }
 
+// Of the media engine's last error, which QZGetLastErrorCode gives.
+inline int32_t lastErrorKind() {
+    int32_t low = 0;
+    int32_t high = 0;
+    QZGetLastErrorCode(&low, &high);
+    return errorKindOf(static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | static_cast<uint32_t>(low)));
+}
+
 // Polls until the condition holds; false after a time that only a hang reaches.
 bool eventually(const std::function<bool()>& condition);
 
