@@ -23,9 +23,9 @@ bool hasTransition(const Scene& scene) {
     return scene.transition.type != TransitionType::None;
 }
 
+// An overlap longer than the transition still gets it, rather than a cut.
 bool startsInTransition(const Scene& earlier, const Scene& later) {
-    const int64_t overlap = earlier.end - later.start;
-    return overlap > 0 && overlap <= earlier.transition.duration;
+    return later.start > earlier.start && later.start < earlier.end;
 }
 
 }  // namespace
@@ -57,15 +57,15 @@ Scene* MainTrack::firstStarting(const Scene& scene, int64_t earliest, int64_t la
 }
 
 Scene* MainTrack::QZFindNextScene(const Scene& scene) const {
-    const int64_t reach = std::max(scene.transition.duration, kMaxNeighborGap);
-    return firstStarting(scene, scene.end - reach, scene.end + kMaxNeighborGap, [&](const Scene& other) {
+    const int64_t earliest = std::min(scene.start, scene.end - kMaxNeighborGap);
+    return firstStarting(scene, earliest, scene.end + kMaxNeighborGap, [&](const Scene& other) {
         if (!usesOverlaps_ || !hasTransition(other)) return adjoin(scene, other);
         return other.start == scene.end || startsInTransition(scene, other);
     });
 }
 
 Scene* MainTrack::overlappingScene(const Scene& scene) const {
-    return firstStarting(scene, scene.end - scene.transition.duration, scene.end,
+    return firstStarting(scene, scene.start, scene.end,
                          [&](const Scene& other) { return startsInTransition(scene, other); });
 }
 
