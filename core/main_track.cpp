@@ -23,8 +23,13 @@ bool hasTransition(const Scene& scene) {
     return scene.transition.type != TransitionType::None;
 }
 
-// An overlap longer than the transition still gets it, rather than a cut.
 bool startsInTransition(const Scene& earlier, const Scene& later) {
+    const int64_t overlap = earlier.end - later.start;
+    return overlap > 0 && overlap <= earlier.transition.duration;
+}
+
+// A scene that overlaps by more than the transition still gets it, rather than a cut.
+bool startsWhileShowing(const Scene& earlier, const Scene& later) {
     return later.start > earlier.start && later.start < earlier.end;
 }
 
@@ -57,16 +62,20 @@ Scene* MainTrack::firstStarting(const Scene& scene, int64_t earliest, int64_t la
 }
 
 Scene* MainTrack::QZFindNextScene(const Scene& scene) const {
-    const int64_t earliest = std::min(scene.start, scene.end - kMaxNeighborGap);
-    return firstStarting(scene, earliest, scene.end + kMaxNeighborGap, [&](const Scene& other) {
+    const int64_t reach = std::max(scene.transition.duration, kMaxNeighborGap);
+    return firstStarting(scene, scene.end - reach, scene.end + kMaxNeighborGap, [&](const Scene& other) {
         if (!usesOverlaps_ || !hasTransition(other)) return adjoin(scene, other);
         return other.start == scene.end || startsInTransition(scene, other);
     });
 }
 
 Scene* MainTrack::overlappingScene(const Scene& scene) const {
-    return firstStarting(scene, scene.start, scene.end,
-                         [&](const Scene& other) { return startsInTransition(scene, other); });
+    // One that starts within the transition comes first, as it is the one that the transition fits.
+    Scene* within = firstStarting(scene, scene.end - scene.transition.duration, scene.end,
+                                  [&](const Scene& other) { return startsInTransition(scene, other); });
+    return within ? within : firstStarting(scene, scene.start, scene.end, [&](const Scene& other) {
+        return startsWhileShowing(scene, other);
+    });
 }
 
 Scene* QZFindPrevScene(const VirtualVideoObj* project, const Scene* scene) {
@@ -74,7 +83,7 @@ Scene* QZFindPrevScene(const VirtualVideoObj* project, const Scene* scene) {
     const bool overlaps = usesOverlaps(*project);
     const auto found = std::ranges::find_if(project->scenes, [&](const auto& other) {
         if (other->kind != SceneKind::Normal || other.get() == scene) return false;
-        return overlaps && hasTransition(*other) ? startsInTransition(*other, *scene) : adjoin(*other, *scene);
+        return overlaps && hasTransition(*other) ? startsWhileShowing(*other, *scene) : adjoin(*other, *scene);
     });
     return found == project->scenes.end() ? nullptr : found->get();
 }
