@@ -28,6 +28,11 @@ bool startsInTransition(const Scene& earlier, const Scene& later) {
     return overlap > 0 && overlap <= earlier.transition.duration;
 }
 
+// A scene that overlaps by more than the transition still gets it, rather than a cut.
+bool startsWhileShowing(const Scene& earlier, const Scene& later) {
+    return later.start > earlier.start && later.start < earlier.end;
+}
+
 }  // namespace
 
 MainTrack::MainTrack(const VirtualVideoObj& project) : usesOverlaps_(usesOverlaps(project)) {
@@ -65,8 +70,12 @@ Scene* MainTrack::QZFindNextScene(const Scene& scene) const {
 }
 
 Scene* MainTrack::overlappingScene(const Scene& scene) const {
-    return firstStarting(scene, scene.end - scene.transition.duration, scene.end,
-                         [&](const Scene& other) { return startsInTransition(scene, other); });
+    // One that starts within the transition comes first, as it is the one that the transition fits.
+    Scene* within = firstStarting(scene, scene.end - scene.transition.duration, scene.end,
+                                  [&](const Scene& other) { return startsInTransition(scene, other); });
+    return within ? within : firstStarting(scene, scene.start, scene.end, [&](const Scene& other) {
+        return startsWhileShowing(scene, other);
+    });
 }
 
 Scene* QZFindPrevScene(const VirtualVideoObj* project, const Scene* scene) {
@@ -74,7 +83,7 @@ Scene* QZFindPrevScene(const VirtualVideoObj* project, const Scene* scene) {
     const bool overlaps = usesOverlaps(*project);
     const auto found = std::ranges::find_if(project->scenes, [&](const auto& other) {
         if (other->kind != SceneKind::Normal || other.get() == scene) return false;
-        return overlaps && hasTransition(*other) ? startsInTransition(*other, *scene) : adjoin(*other, *scene);
+        return overlaps && hasTransition(*other) ? startsWhileShowing(*other, *scene) : adjoin(*other, *scene);
     });
     return found == project->scenes.end() ? nullptr : found->get();
 }

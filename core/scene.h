@@ -27,6 +27,7 @@ struct Transition {
     TransitionType type = TransitionType::None;
     int64_t duration = 0;
     std::string path;  // of the gray image or the shader
+    int64_t lead = 0;  // of an overlap: how long before the outgoing scene ends the incoming one starts
 
     bool operator==(const Transition&) const = default;
 };

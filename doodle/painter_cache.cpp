@@ -13,7 +13,15 @@ using Painters = std::map<std::weak_ptr<const void>, doodlePaintingOps, std::own
 
 doodlePaintingOps& QZGetDoodleMosaicPainter(OpenglCtx& ctx, PixelSize size,
                                             const std::shared_ptr<const void>& drawing) {
-    return ctx.state<Painters>().try_emplace(drawing, ctx, size.width, size.height).first->second;
+    Painters& painters = ctx.state<Painters>();
+    auto found = painters.find(drawing);
+    if (found != painters.end()) {
+        if (found->second.canvasSize() == Size{static_cast<float>(size.width), static_cast<float>(size.height)}) {
+            return found->second;
+        }
+        painters.erase(found);
+    }
+    return painters.try_emplace(drawing, ctx, size.width, size.height).first->second;
 }
 
 void dropEndedPainters(OpenglCtx& ctx) {

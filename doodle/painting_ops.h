@@ -55,6 +55,7 @@ public:
     // The frame that texture fills copy and masked strokes reveal; it stays the caller's. False for no texture.
     bool setFillTexture(GLuint texture, int width, int height);
     void setSourcePlacement(const SourcePlacement& source) { source_ = source; }
+    Size canvasSize() const { return canvas_; }
 
 private:
     void initBrushMapFromDoodle(const DoodleParam& block);

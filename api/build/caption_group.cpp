@@ -139,12 +139,9 @@ int32_t followProjectEnd(VirtualVideoObj& project) {
     return kOk;
 }
 
+// An open-ended caption ends with the rest, or spans nothing where it starts later, so it adds nothing.
 int64_t recordedEnd(VirtualVideoObj& project) {
-    int64_t end = endOfTheRest(project);
-    // The end that an open-ended caption holds is only brought up to date in a preview or a build.
-    for (const auto& scene : project.imageCaptions)
-        end = std::max(end, isOpenEnded(*scene) ? scene->start : scene->end);
-    return end;
+    return endOfTheRest(project);
 }
 
 int32_t followProjectEndInPreview(VirtualVideoObj& project) {

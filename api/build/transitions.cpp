@@ -67,7 +67,10 @@ Transition fittedBetween(const Scene& outgoing, const Scene& incoming) {
     if (fitted.mode == TransitionMode::BeforeCut) limit(outgoing.length());
     if (fitted.mode == TransitionMode::Centered) limit(2 * std::min(outgoing.length(), incoming.length()));
     if (fitted.mode == TransitionMode::AfterCut) limit(incoming.length());
-    if (fitted.mode == TransitionMode::Overlap) limit(std::min(outgoing.end, incoming.end) - incoming.start);
+    if (fitted.mode == TransitionMode::Overlap) {
+        limit(std::min(outgoing.end, incoming.end) - incoming.start);
+        fitted.lead = outgoing.end - incoming.start;
+    }
     return fitted;
 }
 
@@ -100,7 +103,12 @@ private:
     }
 
     int32_t buildOutgoing() {
-        const auto [before, after] = overlaps() ? Split{transition_.duration, 0} : splitOf(transition_);
+        if (overlaps()) {
+            // Both sides start where the incoming scene does, however long the scenes overlap.
+            const int64_t start = scene_.length() - transition_.lead;
+            return addElement(scene_.group, built_.inScene, {start, start + transition_.duration}, kFirstHalf);
+        }
+        const auto [before, after] = splitOf(transition_);
         return firstFailure(
             {addElement(scene_.group, built_.inScene, {scene_.length() - before, scene_.length()}, kFirstHalf),
              addReplay({scene_.end, scene_.end + after}, HeldFrame::Last, kSecondHalf)});

@@ -15,11 +15,35 @@ float wholeSide(float pixels) {
     return std::trunc(std::max(1.0f, pixels));
 }
 
+// The shader's coverage reaches half a pixel beyond the edge.
+constexpr float kCoverageMargin = 1;
+// Pixels across, below which a hard edge gives each pixel the share that the dab covers. Larger dabs keep a crisp edge,
+// whose whole pixels are a small part of the stroke's width.
+constexpr float kThinDab = 3;
+// The hardest edge the shader's smoothstep keeps apart from the rim.
+constexpr float kHardestEdge = 0.9999f;
+
 }  // namespace
 
 KisAutoBrush::KisAutoBrush(const MaskGeneratorParams& mask) : mask_(mask) {
     setBrushKind(BrushKind::Mask);
     setBrushSize(mask.diameter);
+}
+
+bool KisAutoBrush::paintsPixelShares() const {
+    if (!isMaskFixed() || mask_.effect != BrushEffect::None) return false;
+    const float softStart = std::min(2 * std::clamp(mask_.fade, 0.0f, 1.0f) - 1, kHardestEdge);
+    const float diameter = brushSize() * imageScale();
+    return diameter < kThinDab && (1 - softStart) * diameter / 2 < 1;
+}
+
+float KisAutoBrush::dabMargin() const {
+    return kCoverageMargin;
+}
+
+Size KisAutoBrush::dabSize(const DabGeometry& geometry) const {
+    const float side = mask_.diameter * imageScale() * geometry.scale;
+    return {side, side * mask_.ratio * geometry.ratio};
 }
 
 void KisAutoBrush::setBrushSize(float size) {
@@ -43,6 +67,8 @@ void KisAutoBrush::applyProgramUniforms(DoodleShaderProgram& program) {
     program.setUniform("fade", mask_.fade);
     program.setUniform("randomness", mask_.randomness);
     program.setUniform("density", mask_.density);
+    program.setUniform("footprint", 0.0f);
+    program.setUniform("thinDab", kThinDab);
     if (mask_.effect == BrushEffect::Outline) program.setUniform("outlineSize", mask_.outlineSize);
 }
 

@@ -26,8 +26,12 @@ public:
     BrushPtr clone() const override { return makeIntrusive<KisAutoBrush>(*this); }
     bool isGenerated() const override { return true; }
     bool isMaskFixed() const override { return mask_.density == 1 && mask_.randomness == 0; }
+    bool paintsPixelShares() const override;
+    float dabMargin() const override;
     float brushSize() const override { return mask_.diameter; }
     void setBrushSize(float size) override;
+    // The dab is as large as the diameter, with no rounding to whole pixels, since no image has to be laid out.
+    Size dabSize(const DabGeometry& geometry) const override;
 
     DoodleShaderProgram* selectDabProgram(DoodleRenderer& renderer, DabProgramParams& params) override;
     ShaderProgram* selectEffectPassProgram(DoodleRenderer& renderer, DabProgramParams& params) override;

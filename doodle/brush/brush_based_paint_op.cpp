@@ -84,6 +84,7 @@ DabRequest KisBrushBasedPaintOp::computeDabPlacement(Vec2 position, const DabGeo
     dab.rect = {corner.x, corner.y, width, height};
     dab.rotation = brush_math::normalizeAngle(brush_->angle() + geometry.rotation);
     dab.sourceRect = brush_->sourceRect();
+    dab.margin = brush_->dabMargin();
     return dab;
 }
 
@@ -93,7 +94,7 @@ Rect KisBrushBasedPaintOp::dabBounds() const {
     Vec2 high = low;
     for (const DabRequest& dab : dabs_) {
         const Vec2 center = dab.rect.center();
-        const float radius = std::hypot(dab.rect.width, dab.rect.height) / 2;
+        const float radius = std::hypot(dab.rect.width, dab.rect.height) / 2 + dab.margin;
         low = {std::min(low.x, center.x - radius), std::min(low.y, center.y - radius)};
         high = {std::max(high.x, center.x + radius), std::max(high.y, center.y + radius)};
     }
@@ -134,6 +135,7 @@ KisBrushBasedPaintOp::DabPass KisBrushBasedPaintOp::prepareDabPass(DoodleRendere
         pass.inputs.push_back(grain);
     }
     if (params.sourceTexture) pass.inputs.emplace_back(sourceTexture_);
+    pass.coverageByMax = brush_->paintsPixelShares() && !grain && !params.sourceTexture;
     return pass;
 }
 
@@ -141,7 +143,11 @@ void KisBrushBasedPaintOp::drawStroke(DoodleRenderer& renderer, const Mat4& proj
     if (dabs_.empty()) return;
     const DabPass pass = prepareDabPass(renderer);
     if (!pass.program) return;
-    const auto drawColors = [&] { drawQuads(renderer, pass, KisDabTextureAtlas::Mode::Color, projection); };
+    const auto drawColors = [&] {
+        if (pass.coverageByMax) glBlendEquation(GL_MAX);
+        drawQuads(renderer, pass, KisDabTextureAtlas::Mode::Color, projection);
+        glBlendEquation(GL_FUNC_ADD);
+    };
 
     DabProgramParams effectParams;
     effectParams.alpha = strokeOpacity();
@@ -177,7 +183,10 @@ void KisBrushBasedPaintOp::drawQuads(DoodleRenderer& renderer, const DabPass& pa
 // Overlapping dabs add up to full cover, so the stroke is multiplied by the largest dab opacity of each pixel.
 void KisBrushBasedPaintOp::limitOpacity(DoodleRenderer& renderer, const DabPass& pass, const Mat4& projection) {
     // A soft edge is in the stroke already and must not count twice.
-    if (brush_->isGenerated()) pass.program->setUniform("fade", 1.0f);
+    if (brush_->isGenerated()) {
+        pass.program->setUniform("fade", 1.0f);
+        pass.program->setUniform("footprint", 1.0f);
+    }
     const AutoPtr<Texture2D> limit = renderer.drawAside("pass", [&] {
         glBlendEquation(GL_MAX);
         drawQuads(renderer, pass, KisDabTextureAtlas::Mode::Opacity, projection);

@@ -36,6 +36,9 @@ private:
         DoodleShaderProgram* program = nullptr;
         AutoPtr<Texture2D> tip;
         std::vector<AutoPtr<Texture2D>> inputs;
+        // Dabs of one colour whose edges hold partial coverage: where they overlap, a pixel is as covered as its most
+        // covering dab, since adding the shares up would thicken a thin stroke to full cover.
+        bool coverageByMax = false;
     };
 
     DabRequest computeDabPlacement(Vec2 position, const DabGeometry& geometry, const PaintingInfo& info) const;

@@ -11,6 +11,7 @@ struct DabRequest {
     Rect rect;           // canvas pixels, before the dab is turned about its centre
     float rotation = 0;  // radians
     Rect sourceRect;     // texels of the tip
+    float margin = 0;    // pixels around the rectangle that the quad covers as well
 };
 
 // The quads of a batch of dabs.

@@ -1,4 +1,5 @@
 // Goes in front of every dab shader.
+#extension GL_OES_standard_derivatives : enable
 precision highp float;
 
 uniform sampler2D u_texture;

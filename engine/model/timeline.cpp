@@ -16,7 +16,10 @@ auto& entry(Map& map, Id id, std::source_location where = std::source_location::
 
 int64_t Timeline::duration() const {
     int64_t end = std::max<int64_t>(captionEnd, 0);
-    for (const Group& group : groups) end = std::max(end, group.range.end);
+    // A group without length shows nothing, so it does not lengthen the slide.
+    for (const Group& group : groups) {
+        if (group.range.end > group.range.start) end = std::max(end, group.range.end);
+    }
     for (const auto& [id, sound] : sounds) {
         // A sound without an end plays along, but does not keep the slide going for ever.
         if (sound.range.end > 0 || sound.chain.timing.duration < kEndless) end = std::max(end, sound.end());

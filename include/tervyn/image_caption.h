@@ -6,8 +6,9 @@
 
 QZ_BEGIN_DECLS
 
-/* An end of 0 is the project's end, wherever the other scenes, captions and music move it. The rectangle is in
- * fractions of the frame. */
+/* An end of 0 is the project's end, wherever the other scenes, captions and music move it; such a caption adds nothing
+ * to the project's length, and shows nowhere if it starts after the rest has ended. The rectangle is in fractions of
+ * the frame. */
 QZMedia* QZCreateImageCaption(QZProject* hVirtualVideo, const char* szPath, int64_t nStart, int64_t nEnd,
                               const QZRect* pShowRect);
 /* The project then owns the media. A negative start, or an end before the start, is refused. */

@@ -60,17 +60,18 @@ TEST_F(Brushes, GeneratedOnesFollowTheirDefinition) {
     EXPECT_EQ(make("auto_brush")->scale(), 2);
     const BrushPtr flat =
         make("auto_brush", {{"BrushVersion", "2"}, {"spacing", 0}, {"MaskGenerator", mapOf({{"ratio", 0.5}})}});
-    EXPECT_EQ(flat->dabSize({}), (Size{15, 7}));
+    // The dab keeps the fraction of a pixel that the tip's whole-pixel size drops.
+    EXPECT_EQ(flat->dabSize({}), (Size{15, 7.5f}));
     EXPECT_EQ(flat->spacing(), KisBrush::kMinSpacing);
     EXPECT_EQ(dynamic_cast<KisAutoBrush&>(*flat).mask().fade, 0);
 
     flat->setAngle(brush_math::kPi / 2);
-    EXPECT_EQ(flat->dabSize({.scale = 2}), (Size{30, 14}));
+    EXPECT_EQ(flat->dabSize({.scale = 2}), (Size{30, 15}));
     EXPECT_NEAR(flat->dabBoundingSize({}).width, 7, 0.01);
     EXPECT_NEAR(flat->dabBoundingSize({.rotationSuppressed = true}).width, 15, 0.01);
     const BrushPtr copy = flat->clone();
     flat->setBrushSize(0.4f);
-    EXPECT_EQ(flat->dabSize({}), (Size{1, 1}));
+    EXPECT_EQ(flat->dabSize({}), (Size{0.4f, 0.2f}));
     EXPECT_EQ(copy->brushSize(), 15);
 }
 

@@ -188,5 +188,39 @@ TEST_F(DoodleBrushes, EveryExamplePaintsInItsOwnWay) {
     EXPECT_GT(seen.size(), 2u);
 }
 
+// A hard line thinner than a few pixels puts down its width's worth of paint along its length, wherever it lies
+// between pixel centres and whatever the canvas size, and stays its own colour.
+TEST(ThinStrokes, KeepTheirInkAndColourAtEveryCanvasSize) {
+    const struct {
+        int side;
+        float width;  // pixels
+        float opacity;
+    } cases[] = {{120, 1, 1}, {160, 1.33f, 1}, {320, 1.6f, 1}, {1080, 0.9f, 1},
+                 {120, 2, 1}, {120, 0.5f, 1},  {160, 1, 0.5f}};
+    for (const auto& [side, width, opacity] : cases) {
+        for (const float betweenCentres : {0.0f, 0.25f, 0.5f}) {
+            TestProject project(side, side);
+            project.add(kBlack);
+            DoodleBuilder doodle(side, side);
+            const float y = static_cast<float>(side / 2) + betweenCentres;
+            const float length = 0.8f * static_cast<float>(side);
+            doodle.stroke(kRed, {{0.1f * static_cast<float>(side), y}, {0.9f * static_cast<float>(side), y}}, width)
+                .fOpacity = opacity;
+            ASSERT_OK(QZAddDoodle(project, &doodle.block));
+            const Picture picture = project.snapshot();
+            double ink = 0;
+            Rgba peak = kBlack;
+            for (const Rgba& color : picture.pixels) {
+                ink += color.r / 255.0;
+                if (color.r > peak.r) peak = color;
+            }
+            const std::string where = testing::PrintToString(std::tuple(side, width, opacity, betweenCentres));
+            EXPECT_NEAR(ink / (width * length * opacity), 1, 0.05) << where;
+            EXPECT_GE(peak.r, 255 * std::min(width, 1.0f) * opacity * 0.45f) << where;
+            EXPECT_LE(std::max(peak.g, peak.b), 1) << where;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tervyn::test

@@ -44,6 +44,17 @@ TEST_P(ImageCaptionGroup, WithoutAnEndFollowsTheProjectsEnd) {
     EXPECT_EQ(project.snapshot(4.9).boundsOf(kWhite), (Box{0, 0, 64, 72}));
 }
 
+TEST_P(ImageCaptionGroup, WithoutAnEndAfterTheRestAddsNothing) {
+    project.add(kBlack, 0, 3);
+    const QZRect rect{0, 0, 0.5f, 1};
+    QZMedia* late = QZCreateImageCaption(project, stillFile(Picture(8, 8, kWhite)).c_str(), seconds(4), 0, &rect);
+    ASSERT_OK(QZAddImageCaption(project, late));
+    enterStage();
+    EXPECT_EQ(QZGetTotalPlaybackTime(project), seconds(3));
+    QZPreviewStop(project);
+    EXPECT_EQ(project.exportFrames().size(), 30u);
+}
+
 TEST_P(ImageCaptionGroup, WithoutAnEndFollowsMusicAndTheOtherCaptions) {
     project.add(kBlack, 0, 2);
     const QZRect left{0, 0, 0.5f, 1};

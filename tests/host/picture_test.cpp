@@ -137,6 +137,33 @@ TEST_F(PictureEditing, APreviewWithoutAWindowDoesNoHarm) {
     }
 }
 
+// A line that is a pixel wide at the small size and nine at the large one, whichever is asked for first.
+TEST_F(PictureEditing, ADoodleShowsInSnapshotsOfEverySize) {
+    open(Picture(1080, 1080, kBlack));
+    DoodleBuilder doodle(width, height);
+    doodle.stroke(kRed, {{100, 540}, {980, 540}}, 9);
+    const auto at = [&](int side) {
+        width = height = side;
+        return snapshot();
+    };
+    const auto ink = [](const Picture& shot) {
+        double red = 0;
+        for (const Rgba& color : shot.pixels) red += color.r / 255.0;
+        return red;
+    };
+    ASSERT_OK(PEAddDoodle(picture, &doodle.block));
+    const Picture smallFirst = at(120);
+    EXPECT_NEAR(ink(smallFirst), 880.0 / 9, 5);
+    const Picture largeAfter = at(1080);
+    ASSERT_OK(PEClearDoodle(picture, &doodle.block));
+    ASSERT_OK(PEAddDoodle(picture, &doodle.block));
+    const Picture largeFirst = at(1080);
+    // Wider strokes keep a crisp edge, which may add a row.
+    EXPECT_NEAR(ink(largeFirst) / 880, 9, 1.5);
+    EXPECT_LE(distance(largeAfter, largeFirst), 1);
+    EXPECT_LE(distance(at(120), smallFirst), 1);
+}
+
 TEST_F(PictureEditing, PlacesAndStacksImages) {
     open(Picture(128, 72, kGrey));
     QZMedia* inset = PESceneCreateImage(stillFile(Picture::quadrants(128, 72)).c_str());

@@ -114,6 +114,22 @@ TEST_F(TransitionTest, AnOverlapShorterThanItsTransitionHoldsAllOfIt) {
     EXPECT_THAT(centreAt(2), IsColor(kBlue));
 }
 
+// It dissolves over its own length from where the next scene starts, which then covers the rest of the overlap.
+TEST_F(TransitionTest, AnOverlapLongerThanItsTransitionDissolvesAtItsStart) {
+    QZScene* outgoing = project.add(kRed, 0, 4).scene;
+    QZScene* incoming = project.add(kBlue, 3, 7).scene;
+    EXPECT_OK(QZSetSceneTransitionMode(project, outgoing, QZ_TRANSITION_OVERLAP));
+    EXPECT_OK(QZSetSceneTransition(project, outgoing, builtIn("overlap").c_str(), seconds(0.5)));
+    EXPECT_THAT(centreAt(2.95), IsColor(kRed));
+    EXPECT_THAT(centreAt(3.125), IsColor(kQuarterWay, kTolerance));
+    EXPECT_THAT(centreAt(3.375), IsColor(kThreeQuartersWay, kTolerance));
+    EXPECT_THAT(centreAt(3.6), IsColor(kBlue));
+    EXPECT_OK(QZUpdateSceneTimeline(incoming, seconds(3.25), seconds(7)));
+    EXPECT_THAT(centreAt(3.2), IsColor(kRed));
+    EXPECT_THAT(centreAt(3.375), IsColor(kQuarterWay, kTolerance));
+    EXPECT_THAT(centreAt(3.8), IsColor(kBlue));
+}
+
 TEST_F(TransitionTest, EachBuiltInCanReplaceTheLastWhilePreviewing) {
     const Rgba cyan{0, 255, 255}, magenta{255, 0, 255};
     QZScene* outgoing = project.add(Picture::quadrants(128, 72), 0, 2).scene;
