@@ -152,9 +152,9 @@ TEST_F(FilterTextTest, CommonPictureChainsStillChangeThePixels) {
     const Rgba greyOfRed{76, 76, 76}, greyOfGreen{150, 150, 150}, greyOfBlue{29, 29, 29}, greyOfYellow{226, 226, 226};
     EXPECT_THAT(filtered(source, "negate"), HasQuadrants(cyan, magenta, kYellow, kBlue, 6));
     EXPECT_THAT(filtered(source, "hflip,vflip"), HasQuadrants(kYellow, kBlue, kGreen, kRed, 6));
-    EXPECT_THAT(filtered(source, "colorchannelmixer=rr=0:rb=1:bb=0:br=1"),
-                HasQuadrants(kBlue, kGreen, kRed, cyan, 6));
-    EXPECT_THAT(filtered(source, "crop=w=100:50:100:50,scale=40:20"), HasQuadrants(kYellow, kYellow, kYellow, kYellow, 6));
+    EXPECT_THAT(filtered(source, "colorchannelmixer=rr=0:rb=1:bb=0:br=1"), HasQuadrants(kBlue, kGreen, kRed, cyan, 6));
+    EXPECT_THAT(filtered(source, "crop=w=100:50:100:50,scale=40:20"),
+                HasQuadrants(kYellow, kYellow, kYellow, kYellow, 6));
     EXPECT_THAT(filtered(source, "hue=s=0"), HasQuadrants(greyOfRed, greyOfGreen, greyOfBlue, greyOfYellow, 6));
     EXPECT_THAT(filtered(source, "eq=saturation=0"), HasQuadrants(greyOfRed, greyOfGreen, greyOfBlue, greyOfYellow, 6));
     const Picture brighter = filtered(source, "eq=brightness=0.25");
