@@ -68,9 +68,9 @@ void skipLabels(const char*& text) {
     }
 }
 
-// The options that the arguments set, with a value given by position named as FFmpeg names it: after the option of
-// the place before (aliases share a place, constants have none), and once a value was named, from the first place
-// again. `options` is the filter's own, which it reads without being created.
+// The options that the arguments set, with a value given by position named as FFmpeg names it: the option of the
+// place after the one before (aliases share a place, constants have none), and after a named value, from the first
+// place again, less the place taken last. `options` is the filter's class, read without creating the filter.
 std::vector<std::string> namesSet(const AVClass* const* options, const char* arguments) {
     std::vector<std::string> names;
     const AVOption* option = nullptr;
@@ -89,10 +89,7 @@ std::vector<std::string> namesSet(const AVClass* const* options, const char* arg
         const Text owners[] = {Text(key), Text(value)};
         require(parsed >= 0);
         if (*arguments) ++arguments;
-        if (key) {
-            while ((option = av_opt_next(options, option))) {
-            }
-        }
+        if (key) option = nullptr;
         names.emplace_back(key ? key : shorthand);
     }
     return names;
