@@ -151,7 +151,7 @@ TEST_F(FilterTextTest, CommonPictureChainsStillChangeThePixels) {
     // The grey of each colour is its luma: 0.299 red + 0.587 green + 0.114 blue.
     const Rgba greyOfRed{76, 76, 76}, greyOfGreen{150, 150, 150}, greyOfBlue{29, 29, 29}, greyOfYellow{226, 226, 226};
     EXPECT_THAT(filtered(source, "negate"), HasQuadrants(cyan, magenta, kYellow, kBlue, 6));
-    EXPECT_THAT(filtered(source, "hflip,vflip"), HasQuadrants(kYellow, kBlue, kGreen, kRed, 6));
+    EXPECT_THAT(filtered(source, "hflip=enable='gte(t,0)',vflip"), HasQuadrants(kYellow, kBlue, kGreen, kRed, 6));
     EXPECT_THAT(filtered(source, "colorchannelmixer=rr=0:rb=1:bb=0:br=1"), HasQuadrants(kBlue, kGreen, kRed, cyan, 6));
     EXPECT_THAT(filtered(source, "crop=w=100:50:100:50,scale=40:20"),
                 HasQuadrants(kYellow, kYellow, kYellow, kYellow, 6));
@@ -189,6 +189,10 @@ TEST_F(FilterTextTest, CommonSoundChainsStillChangeTheSamples) {
     }
     ASSERT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, "aecho=0.8:0.9:500:0.5"), kOk);
     EXPECT_NEAR(slide.mix().level(0.1, 0.4), 0.36, 0.02);
+    // Those that hold sound back for a while, or give sound for ever, are taken too.
+    for (const char* text : {"dynaudnorm", "loudnorm", "apad", "aloop=loop=-1:size=4410"}) {
+        EXPECT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, text), kOk) << text;
+    }
 }
 
 }  // namespace
