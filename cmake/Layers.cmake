@@ -2,9 +2,11 @@
 
 set(TERVYN_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
-# Embeds the shaders and scripts of a folder: "<folder>/embedded.h" declares a constant for each.
+# Embeds the shaders and scripts of a folder, and the given files: "<folder>/embedded.h" declares a constant for each.
 function(tervyn_embed folder)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.glsl ${folder}/*.js)
+    list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/)
+    list(APPEND files ${ARGN})
     if(NOT files)
         return()
     endif()
@@ -19,15 +21,15 @@ function(tervyn_embed folder)
 endfunction()
 add_custom_target(embedded_files)
 
-# tervyn_layer(<folder> [USES <third-party library>...])
+# tervyn_layer(<folder> [USES <third-party library>...] [EMBEDS <file of the tree>...])
 function(tervyn_layer folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" USES)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;EMBEDS")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     add_library(${folder} OBJECT ${sources})
     target_include_directories(${folder} PRIVATE ${PROJECT_SOURCE_DIR} ${TERVYN_GENERATED_DIR})
     target_link_libraries(${folder} PUBLIC ${arg_USES})
     add_dependencies(${folder} embedded_files)
-    tervyn_embed(${folder})
+    tervyn_embed(${folder} ${arg_EMBEDS})
 endfunction()
 
 # tervyn_shared_library(<name> LAYERS <folder>... [EXPORTS <linker version script>])

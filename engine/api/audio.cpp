@@ -4,7 +4,7 @@
 
 #include "engine/api/slide_handle.h"
 #include "engine/audio/sound_effects.h"
-#include "engine/base/filter_graph.h"
+#include "engine/audio/sound_trial.h"
 #include "engine/model/feeds.h"
 
 namespace tervyn {
@@ -122,8 +122,8 @@ int32_t apiSetAudioEq(Slide* slide, SlideAudio* audio, const float* frequencies,
 int32_t apiSetAudioMediaFFmpegFilter(Slide* slide, SlideAudio* audio, const char* text) {
     return withSlide(slide, [&](Slide& owner) {
         const std::string chain = textOrEmpty(text);
-        // Building the chain once refuses a wrong one now, rather than in the middle of an export.
-        if (!chain.empty()) FilterGraph{chain, owner.state->audioFormat.copy()};
+        // Trying the chain refuses a wrong one now, rather than in the middle of an export.
+        if (!chain.empty()) trySoundChain(chain, owner.state->audioFormat.copy());
         owner.state->timeline.lock()->sound(idOf(audio)).chain.filterText = chain;
     });
 }
@@ -131,7 +131,7 @@ int32_t apiSetAudioMediaFFmpegFilter(Slide* slide, SlideAudio* audio, const char
 int32_t apiCheckAudioFFmpegFilter(Slide* slide, const char* text) {
     return guarded([&] {
         const std::string chain = textOrEmpty(text);
-        if (!chain.empty()) FilterGraph{chain, slide ? slide->state->audioFormat.copy() : AudioFormat{}};
+        if (!chain.empty()) trySoundChain(chain, slide ? slide->state->audioFormat.copy() : AudioFormat{});
     });
 }
 

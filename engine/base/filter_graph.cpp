@@ -33,11 +33,11 @@ std::string layoutName(int channels) {
 
 }  // namespace
 
-FilterGraph::FilterGraph(const std::string& chain, const AVFrame& like, AVRational timeBase) {
+FilterGraph::FilterGraph(const std::string& chain, const AVFrame& like, AVRational timeBase, Origin origin) {
     build("buffer",
           formatText("video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=1/1", like.width, like.height,
                      like.format, timeBase.num, timeBase.den),
-          chain, "buffersink");
+          chain, "buffersink", origin);
 }
 
 FilterGraph::FilterGraph(const std::string& chain, AudioFormat format) {
@@ -46,13 +46,13 @@ FilterGraph::FilterGraph(const std::string& chain, AudioFormat format) {
     build("abuffer",
           formatText("sample_fmt=flt:sample_rate=%d:time_base=1/%d:channel_layout=%s", rate, rate, layout.c_str()),
           chain + formatText(",aformat=sample_fmts=flt:sample_rates=%d:channel_layouts=%s", rate, layout.c_str()),
-          "abuffersink");
+          "abuffersink", Origin::Host);
 }
 
 void FilterGraph::build(const char* source, const std::string& sourceArguments, const std::string& chain,
-                        const char* sink) {
+                        const char* sink, Origin origin) {
     captureFfmpegLog();
-    requireHarmlessFilters(chain);
+    if (origin == Origin::Host) requireHarmlessFilters(chain);
     const std::string what = "filter chain \"" + chain + '"';
     graph_.reset(allocated(avfilter_graph_alloc()));
     graph_->nb_threads = 1;

@@ -7,8 +7,11 @@ namespace tervyn::engine {
 // An FFmpeg filter chain with one input and one output. A chain that is refused or cannot be built throws.
 class FilterGraph {
 public:
+    // A chain that holds a host's text is judged before FFmpeg creates any of its filters (requireHarmlessFilters).
+    enum class Origin { Host, Engine };
+
     // For pictures like the given one.
-    FilterGraph(const std::string& chain, const AVFrame& like, AVRational timeBase);
+    FilterGraph(const std::string& chain, const AVFrame& like, AVRational timeBase, Origin origin = Origin::Host);
     // For the mix's samples; the output has the same format.
     FilterGraph(const std::string& chain, AudioFormat format);
 
@@ -22,7 +25,8 @@ public:
     bool hasEnded() const { return ended_; }
 
 private:
-    void build(const char* source, const std::string& sourceArguments, const std::string& chain, const char* sink);
+    void build(const char* source, const std::string& sourceArguments, const std::string& chain, const char* sink,
+               Origin origin);
 
     Owned<AVFilterGraph, avfilter_graph_free> graph_;
     AVFilterContext* source_ = nullptr;

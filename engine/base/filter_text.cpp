@@ -1,10 +1,18 @@
-// The text is split with FFmpeg's own tokeniser, so that no quoting makes it read one way here and another way there.
+// FFmpeg's filters open what their options name as soon as they are created, and some open files of their own, so a
+// filter text is judged before FFmpeg creates anything from it. The text is read with FFmpeg's own tokeniser and in
+// the order in which FFmpeg reads it, so that no quoting makes it read one way here and another way there; each filter
+// must then be on the list of those that touch nothing but their frames, and each option it sets on that filter's line.
 #include "engine/base/filter_text.h"
 
 #include <cstring>
+#include <ranges>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/base/av.h"
+#include "engine/embedded.h"
 
 extern "C" {
 #include <libavutil/avstring.h>
@@ -15,68 +23,114 @@ namespace tervyn::engine {
 namespace {
 
 using Text = Owned<char, av_free>;
+using OptionSet = std::unordered_set<std::string_view>;
 
-constexpr std::string_view kRefusedFilters[] = {
-    // They write reports.
-    "ametadata", "metadata", "libvmaf", "psnr", "signature", "ssim", "vidstabdetect", "vidstabtransform", "vmafmotion",
-    // They open their argument with any of FFmpeg's protocols.
-    "amovie", "movie", "subtitles", "cover_rect", "find_rect", "removelogo", "derain", "sr", "dnn_classify",
-    "dnn_detect", "dnn_processing",
-    // They load code.
-    "frei0r", "frei0r_src", "ladspa", "lv2", "openclsrc", "program_opencl",
-    // They change the options of other filters later on.
-    "asendcmd", "sendcmd", "azmq", "zmq",
-    // They sleep.
-    "acue", "cue", "arealtime", "realtime"};
+constexpr const char* kSpaces = " \n\t\r";
+// Options that every filter has; the others of that kind choose threads and hardware frames.
+constexpr std::string_view kCommonOptions[] = {"enable"};
+// A graph may begin with the options of its scalers, which the scalers take as their own.
+constexpr std::string_view kScalerOptions = "sws_flags=";
 
-// Useful filters with one option that writes a file.
-struct WritingOption {
-    std::string_view filter;
-    std::string_view name;
-};
-constexpr WritingOption kWritingOptions[] = {{"curves", "plot"}, {"deshake", "filename"}, {"firequalizer", "dumpfile"}};
+// Each line of the list is a filter and the options that a text may set on it; lines of "#" are comments.
+std::unordered_map<std::string_view, OptionSet> readAllowedFilters() {
+    std::unordered_map<std::string_view, OptionSet> filters;
+    for (const auto line : std::views::split(embedded::kFfmpegFilters, '\n')) {
+        const std::string_view text(line.begin(), line.end());
+        if (text.empty() || text.front() == '#') continue;
+        auto words = std::views::split(text, ' ');
+        auto word = words.begin();
+        OptionSet& options = filters[std::string_view((*word).begin(), (*word).end())];
+        for (++word; word != words.end(); ++word) options.emplace((*word).begin(), (*word).end());
+    }
+    return filters;
+}
+
+const OptionSet* allowedOptions(const std::string& filter) {
+    static const auto filters = readAllowedFilters();
+    const auto found = filters.find(filter);
+    return found == filters.end() ? nullptr : &found->second;
+}
 
 std::string takeToken(const char*& text, const char* ends) {
     return Text(allocated(av_get_token(&text, ends))).get();
 }
 
+void refuse(const std::string& filter, const std::string& why) {
+    fail(ErrorKind::Invalid, "filter \"" + filter + "\" " + why);
+}
+
+// A link label: "[" name "]".
 void skipLabels(const char*& text) {
-    while (*(text += std::strspn(text, " \n\t\r")) == '[') {
+    while (*(text += std::strspn(text, kSpaces)) == '[') {
         takeToken(++text, "]");
-        if (*text) ++text;
+        if (*text != ']') fail(ErrorKind::Invalid, "a link label is not closed");
+        ++text;
     }
 }
 
-// An unnamed value after the first might stand in the option's place.
-bool maySet(std::string_view option, const char* arguments) {
-    for (int unnamed = 0; *arguments; arguments += *arguments != '\0') {
+// The options that the arguments set, with a value given by position named as FFmpeg names it: the option of the
+// place after the one before (aliases share a place, constants have none), and after a named value, from the first
+// place again, less the place taken last. `options` is the filter's class, read without creating the filter.
+std::vector<std::string> namesSet(const AVClass* const* options, const char* arguments) {
+    std::vector<std::string> names;
+    const AVOption* option = nullptr;
+    int place = -1;
+    while (*arguments) {
+        const char* shorthand = nullptr;
+        if ((option = av_opt_next(options, option))) {
+            if (option->type == AV_OPT_TYPE_CONST || option->offset == place) continue;
+            place = option->offset;
+            shorthand = option->name;
+        }
         char* key = nullptr;
         char* value = nullptr;
-        require(av_opt_get_key_value(&arguments, "=", ":", AV_OPT_FLAG_IMPLICIT_KEY, &key, &value) >= 0);
+        const int parsed =
+            av_opt_get_key_value(&arguments, "=", ":", shorthand ? AV_OPT_FLAG_IMPLICIT_KEY : 0, &key, &value);
         const Text owners[] = {Text(key), Text(value)};
-        if (key ? key == option : ++unnamed > 1) return true;
+        require(parsed >= 0);
+        if (*arguments) ++arguments;
+        if (key) option = nullptr;
+        names.emplace_back(key ? key : shorthand);
     }
-    return false;
+    return names;
 }
 
-bool isHarmless(const std::string& filter, const std::string& arguments) {
-    if (!avfilter_get_by_name(filter.c_str()) || std::ranges::count(kRefusedFilters, filter)) return false;
-    return std::ranges::none_of(kWritingOptions, [&](const WritingOption& option) {
-        return option.filter == filter && maySet(option.name, arguments.c_str());
-    });
+void requireAllowed(const std::string& filter, const std::string& arguments) {
+    const OptionSet* allowed = allowedOptions(filter);
+    const AVFilter* known = avfilter_get_by_name(filter.c_str());
+    if (!allowed || !known) refuse(filter, "is unknown or refused");
+    if (arguments.empty()) return;
+    if (!known->priv_class) refuse(filter, "takes no options");
+    for (const std::string& name : namesSet(&known->priv_class, arguments.c_str())) {
+        if (!allowed->contains(name) && !std::ranges::count(kCommonOptions, name)) {
+            refuse(filter, "may not set \"" + name + '"');
+        }
+    }
 }
 
 }  // namespace
 
 void requireHarmlessFilters(const std::string& chain) {
-    for (const char* text = chain.c_str(); *text; text += *text != '\0') {
+    const char* text = chain.c_str() + std::strspn(chain.c_str(), kSpaces);
+    if (std::string_view(text).starts_with(kScalerOptions)) {
+        const char* end = std::strchr(text, ';');
+        if (!end) fail(ErrorKind::Invalid, "the options of the scalers are not ended");
+        text += kScalerOptions.size();
+        requireAllowed("scale", std::string(text, end));
+        text = end + 1;
+    }
+    char separator = '\0';
+    do {
         skipLabels(text);
         const std::string instance = takeToken(text, "=,;[");
         const std::string filter = instance.substr(0, instance.find('@'));
         const std::string arguments = *text == '=' ? takeToken(++text, "[],;") : "";
-        if (!isHarmless(filter, arguments)) fail(ErrorKind::Invalid, "filter \"" + filter + "\" is unknown or refused");
+        requireAllowed(filter, arguments);
         skipLabels(text);
-    }
+        text += std::strspn(text, kSpaces);
+        separator = *text++;
+    } while (separator == ',' || separator == ';');
+    if (separator != '\0') fail(ErrorKind::Invalid, "the filter text goes on after its last filter");
 }
 
 }  // namespace tervyn::engine

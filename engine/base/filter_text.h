@@ -4,8 +4,8 @@
 
 namespace tervyn::engine {
 
-// Throws for a filter chain that would write a file, open media or addresses of its own, load a plug-in or sleep.
-// Filters do these things as they are created, so the text is checked before FFmpeg sees it.
+// Throws unless every filter of the chain is on the list of those that read and write nothing but their frames
+// (resource/ffmpeg-filters.txt) and sets only the options listed for it. Nothing is created or opened to judge it.
 void requireHarmlessFilters(const std::string& chain);
 
 }  // namespace tervyn::engine

@@ -106,7 +106,7 @@ void VideoEncoder::write(FramePtr frame) {
     if (encoder_->pix_fmt != AV_PIX_FMT_PAL8) return muxer_.encode(*encoder_, *stream_, frame.get());
     // The frames are composed over black, so their alpha is not to punch holes.
     frame->format = AV_PIX_FMT_BGR0;
-    if (!palette_) palette_.emplace(kPaletteChain, *frame, encoder_->time_base);
+    if (!palette_) palette_.emplace(kPaletteChain, *frame, encoder_->time_base, FilterGraph::Origin::Engine);
     palette_->push(frame.get());
     writePaletteFrames();
 }

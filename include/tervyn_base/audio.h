@@ -34,7 +34,7 @@ TERVYN_BASE_API int32_t apiSetAudioMediaFilter(Slide* slide, SlideAudio* audio, 
 TERVYN_BASE_API int32_t apiSetAudioMediaNsLevel(Slide* slide, SlideAudio* audio, int32_t level);
 // QZ_EQ_BAND_COUNT values each.
 TERVYN_BASE_API int32_t apiSetAudioEq(Slide* slide, SlideAudio* audio, const float* frequencies, const float* gains);
-// An FFmpeg filter chain; null or empty removes it.
+// An FFmpeg filter chain; null or empty removes it. Tried before it is kept: see tervyn/audio.h.
 TERVYN_BASE_API int32_t apiSetAudioMediaFFmpegFilter(Slide* slide, SlideAudio* audio, const char* text);
 // What apiSetAudioMediaFFmpegFilter would answer for the chain, without a sound to set it on. Without a
 // slide, the chain is tried on the format that a new slide has.

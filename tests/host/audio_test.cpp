@@ -88,7 +88,7 @@ TEST(Music, SettersRefuseWhatNoBuildCanUseAndKeepTheOldValue) {
     for (const int32_t result :
          {QZSetAudioMediaVolFactor(music, -3), QZSetAudioMediaVolFactor(music, 5000), QZSetAudioMediaEffect(music, 99),
           QZSetAudioMediaEffect(music, -1), QZSetAudioMediaNsLevel(music, 99), QZSetAudioMediaNsLevel(music, -1),
-          QZSetAudioMediaFFmpegFilter(music, "not a filter ("),
+          QZSetAudioMediaFFmpegFilter(music, "not a filter ("), QZSetAudioMediaFFmpegFilter(music, "areverse"),
           QZSetAudioMediaEQ(music, frequencies.data(), gains.data())}) {
         EXPECT_ERROR(result, QZ_ERROR_INVALID) << "row " << row;
         ++row;

@@ -62,6 +62,9 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
     const auto [scene, media] = project.add(Picture::quadrants(128, 72));
     QZMedia* video = project.add(colorClip(), 1, 2).media;
     const std::string tooLong(2048, 'x');
+    const std::string victim = scratchFile("victim", "precious");
+    const std::string overwriting =
+        "split[a][b];[b]palettegen=stats_mode=single[p];[a][p]paletteuse=debug_kdtree=" + victim;
     QZRect notANumber{0, 0, NAN, 1};
     QZRect beyondPixels{0, 0, 3e38f, 1};
     QZBlur unterminated;
@@ -86,7 +89,9 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
              QZSetMediaAudioMediaEQ(media, nullptr, nullptr),
              QZSetMediaAudioFFmpegFilter(media, tooLong.c_str()),
              QZSetMediaAudioFFmpegFilter(video, "not a filter ("),
+             QZSetMediaAudioFFmpegFilter(video, "areverse"),
              QZSetMediaFFmpegFilter(media, "not a filter ("),
+             QZSetMediaFFmpegFilter(media, overwriting.c_str()),
              QZSetMediaHDR(media, 0.5f),
              QZSetMediaHDR(video, 1),
              QZSetMediaBlur(media, &unterminated),
@@ -114,6 +119,8 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
     EXPECT_EQ(QZSceneAddStream(scene, 100000, 16, QZ_STREAM_RGBA), nullptr);
     EXPECT_EQ(QZSceneAddMedia(scene, scratchFile("text.mp4", "text").c_str()), nullptr);
     EXPECT_THAT(project.snapshot(), HasQuadrants());
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "precious");
 }
 
 TEST(Media, WritesNormalizedRectanglesBack) {

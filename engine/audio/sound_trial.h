@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/units.h"
+
+namespace tervyn::engine {
+
+// Throws for a host's sound chain that is refused, does not fit the format, or gives no sound for a second of a tone:
+// such a chain would export silence.
+void trySoundChain(const std::string& chain, AudioFormat format);
+
+}  // namespace tervyn::engine

@@ -1,0 +1,199 @@
+// A host's filter texts: what they may do to pictures and sound, and that they open nothing.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <future>
+
+#include "platform/files.h"
+#include "tests/engine/test_slide.h"
+
+namespace tervyn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 5s;
+constexpr auto kPokeInterval = 50ms;
+constexpr char kPathMark[] = "PATH";
+
+struct HostileText {
+    std::string_view text;  // PATH stands for the file
+    bool sound = false;
+};
+
+// The texts of the audit, every file-naming option of the filters that texts may use, named and by position, and
+// filters that open files of their own.
+constexpr HostileText kHostileTexts[] = {
+    {"split[a][b];[b]palettegen=stats_mode=single[p];[a][p]paletteuse=new=1:debug_kdtree=PATH"},
+    {"asr=logfn=PATH", true},
+    {"asr=hmm=PATH", true},
+    {"asr=dict=PATH", true},
+    {"asr=lm=PATH", true},
+    {"drawtext=textfile=PATH"},
+    {"drawtext=text=a:fontfile=PATH"},
+    {"drawtext=PATH"},
+    {"ass=PATH"},
+    {"ass=filename=x.ass:fontsdir=PATH"},
+    {"subtitles=PATH"},
+    {"selectivecolor=psfile=PATH"},
+    {"curves=psfile=PATH"},
+    {"curves=plot=PATH"},
+    {"lut1d=PATH"},
+    {"lut1d=file=PATH"},
+    {"lut3d=PATH"},
+    {"lut3d=file=PATH"},
+    {"cellauto=filename=PATH"},
+    {"life=filename=PATH"},
+    {"showcqt=fontfile=PATH", true},
+    {"showcqt=font=PATH", true},
+    {"showcqt=axisfile=PATH", true},
+    {"libplacebo=custom_shader_path=PATH"},
+    {"arnndn=PATH", true},
+    {"arnndn=model=PATH", true},
+    {"sofalizer=sofa=PATH", true},
+    {"fieldhint=hint=PATH"},
+    {"nnedi=weights=PATH"},
+    {"flite=textfile=PATH", true},
+    {"metadata=print:file=PATH"},
+    {"ametadata=print:file=PATH", true},
+    {"deshake=filename=PATH"},
+    {"firequalizer=dumpfile=PATH", true},
+    {"split[a][b];[a][b]psnr=stats_file=PATH"},
+    {"split[a][b];[a][b]psnr=f=PATH"},
+    {"split[a][b];[a][b]ssim=stats_file=PATH"},
+    {"split[a][b];[a][b]ssim=f=PATH"},
+    {"split[a][b];[a][b]vmafmotion=stats_file=PATH"},
+    {"movie=PATH"},
+    {"amovie=PATH", true},
+    {"split[a][b];[b]removelogo=PATH[c];[a][c]overlay"},
+    // After a named value, values by position count from the place after the first again.
+    {"deshake=x=-1:-1:-1:-1:16:16:3:8:125:0:PATH"},
+    {"sws_flags=flags=bicubic;metadata=print:file=PATH"},
+};
+
+std::string withPath(std::string_view text, const std::string& path) {
+    std::string filled(text);
+    return filled.replace(filled.find(kPathMark), std::strlen(kPathMark), path);
+}
+
+// A check that opens a FIFO waits for its other end; opening that end lets it go on, so that the test ends. A writer
+// then finds no reader, which must not end the test.
+void freeFifo(const std::string& fifo) {
+    for (const int mode : {O_WRONLY | O_NONBLOCK, O_RDONLY | O_NONBLOCK}) {
+        const int descriptor = ::open(fifo.c_str(), mode);
+        if (descriptor >= 0) ::close(descriptor);
+    }
+}
+
+class FilterTextTest : public testing::Test {
+protected:
+    int32_t check(const HostileText& text, const std::string& path) {
+        const std::string filled = withPath(text.text, path);
+        return text.sound ? apiCheckAudioFFmpegFilter(slide, filled.c_str())
+                          : apiCheckVideoFFmpegFilter(filled.c_str());
+    }
+
+    Picture filtered(SlideSource* source, const char* text) {
+        EXPECT_EQ(apiSetMediaVideoFFmpegFilter(slide, source, text), kOk) << text;
+        return slide.at(0).back().picture;
+    }
+
+    TestSlide slide;
+};
+
+TEST_F(FilterTextTest, RefusesTextsThatNameFilesAndOpensNothing) {
+    const std::string fifo = scratchPath("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string victim = scratchFile("victim", "precious");
+    const std::string absent = scratchPath("fresh/absent");
+    std::filesystem::create_directories(std::filesystem::path(absent).parent_path());
+    const auto pipeSignal = std::signal(SIGPIPE, SIG_IGN);
+
+    for (const HostileText& text : kHostileTexts) {
+        for (const std::string& path : {fifo, victim, absent}) {
+            SCOPED_TRACE(withPath(text.text, path));
+            auto result = std::async(std::launch::async, [&] { return check(text, path); });
+            bool hung = false;
+            while (result.wait_for(hung ? kPokeInterval : kPatience) == std::future_status::timeout) {
+                hung = true;
+                freeFifo(fifo);
+            }
+            EXPECT_FALSE(hung) << "opened the FIFO";
+            EXPECT_THAT(result.get(), IsError(ErrorKind::Invalid));
+        }
+    }
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_FALSE(std::filesystem::exists(absent));
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    std::signal(SIGPIPE, pipeSignal);
+}
+
+TEST_F(FilterTextTest, RefusesWhatIsNotOnTheList) {
+    SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
+    SlideAudio* audio = apiAddAudioStream(slide);
+    for (const char* text : {"scale=no_such_option=1", "hflip=1", "reverse", "realtime", "sendcmd=c='0 hflip'",
+                             "hflip [out] x", "hwupload", "color=red", "nullsink", "vflip,"}) {
+        EXPECT_THAT(apiSetMediaVideoFFmpegFilter(slide, source, text), IsError(ErrorKind::Invalid)) << text;
+    }
+    // They give nothing before the end, or nothing at all, which exports silence.
+    for (const char* text : {"areverse", "aselect=0", "volume=2,aselect='lt(t,-1)'"}) {
+        EXPECT_THAT(apiSetAudioMediaFFmpegFilter(slide, audio, text), IsError(ErrorKind::Invalid)) << text;
+    }
+}
+
+TEST_F(FilterTextTest, CommonPictureChainsStillChangeThePixels) {
+    SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
+    const Rgba cyan{0, 255, 255}, magenta{255, 0, 255};
+    // The grey of each colour is its luma: 0.299 red + 0.587 green + 0.114 blue.
+    const Rgba greyOfRed{76, 76, 76}, greyOfGreen{150, 150, 150}, greyOfBlue{29, 29, 29}, greyOfYellow{226, 226, 226};
+    EXPECT_THAT(filtered(source, "negate"), HasQuadrants(cyan, magenta, kYellow, kBlue, 6));
+    EXPECT_THAT(filtered(source, "hflip=enable='gte(t,0)',vflip"), HasQuadrants(kYellow, kBlue, kGreen, kRed, 6));
+    EXPECT_THAT(filtered(source, "colorchannelmixer=rr=0:rb=1:bb=0:br=1"), HasQuadrants(kBlue, kGreen, kRed, cyan, 6));
+    EXPECT_THAT(filtered(source, "crop=w=100:50:100:50,scale=40:20"),
+                HasQuadrants(kYellow, kYellow, kYellow, kYellow, 6));
+    EXPECT_THAT(filtered(source, "hue=s=0"), HasQuadrants(greyOfRed, greyOfGreen, greyOfBlue, greyOfYellow, 6));
+    EXPECT_THAT(filtered(source, "eq=saturation=0"), HasQuadrants(greyOfRed, greyOfGreen, greyOfBlue, greyOfYellow, 6));
+    const Picture brighter = filtered(source, "eq=brightness=0.25");
+    const Picture darker = filtered(source, "colorlevels=romax=0.5:gomax=0.5:bomax=0.5");
+    EXPECT_THAT(darker, HasQuadrants({128, 0, 0}, {0, 128, 0}, {0, 0, 128}, {128, 128, 0}, 6));
+    EXPECT_GT(brighter.at(150, 75).b, 40);
+    EXPECT_GT(brighter.at(50, 75).r, 40);
+}
+
+TEST_F(FilterTextTest, CommonSoundChainsStillChangeTheSamples) {
+    SlideAudio* audio = apiAddAudioMedia2(slide, makeTone("tone.wav", 2, 200, 0.5).c_str(), 0, 0, 2);
+    struct Expected {
+        const char* text;
+        double level;  // from 0.6 to 0.9 s
+        double hz;
+    };
+    for (const Expected& expected : {
+             Expected{"volume=0.5", 0.25, 200},
+             {"lowpass=f=3000", 0.5, 200},
+             {"highpass=f=3000,volume=100", 0.22, 200},
+             {"equalizer=f=200:t=o:w=1:g=-20", 0.05, 200},
+             {"atempo=2", 0.5, 200},
+             {"asetrate=88200,aresample=44100", 0.5, 400},
+             // The echo comes back in phase after half a second: (0.8 + 0.5) x 0.5 x 0.9.
+             {"aecho=0.8:0.9:500:0.5", 0.585, 200},
+         }) {
+        SCOPED_TRACE(expected.text);
+        ASSERT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, expected.text), kOk);
+        const Sound sound = slide.mix();
+        EXPECT_NEAR(sound.level(0.6, 0.9), expected.level, 0.02);
+        EXPECT_NEAR(sound.frequency(0.6, 0.9), expected.hz, 4);
+    }
+    ASSERT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, "aecho=0.8:0.9:500:0.5"), kOk);
+    EXPECT_NEAR(slide.mix().level(0.1, 0.4), 0.36, 0.02);
+    // Those that hold sound back for a while, or give sound for ever, are taken too.
+    for (const char* text : {"dynaudnorm", "loudnorm", "apad", "aloop=loop=-1:size=4410"}) {
+        EXPECT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, text), kOk) << text;
+    }
+}
+
+}  // namespace
+}  // namespace tervyn::test
