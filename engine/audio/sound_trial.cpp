@@ -9,19 +9,21 @@ namespace tervyn::engine {
 namespace {
 
 constexpr int kBlockSize = 1024;
-constexpr int64_t kTrialLength = kSecond;
+// A chain may hold its sound back for a while, as one that trims the start does; one that gives none for this long
+// gives none for any sound a host has.
+constexpr int64_t kLongestTrial = 600 * kSecond;
 constexpr double kToneFrequency = 440;
 constexpr double kToneLevel = 0.5;
 
-FramePtr toneBlock(AudioFormat format, int64_t first) {
+// The tone's phase runs on from block to block only roughly, which no chain's verdict depends on.
+FramePtr toneBlock(AudioFormat format) {
     FramePtr frame = newAudioFrame(format, AV_SAMPLE_FMT_FLT, kBlockSize);
     auto* samples = reinterpret_cast<float*>(frame->data[0]);
     for (int index = 0; index < kBlockSize; ++index) {
-        const double phase = 2 * std::numbers::pi * kToneFrequency * static_cast<double>(first + index);
+        const double phase = 2 * std::numbers::pi * kToneFrequency * static_cast<double>(index);
         std::fill_n(samples + index * format.channels, format.channels,
                     static_cast<float>(kToneLevel * std::sin(phase / format.sampleRate)));
     }
-    frame->pts = first;
     return frame;
 }
 
@@ -36,9 +38,11 @@ bool givesSound(FilterGraph& graph) {
 
 void trySoundChain(const std::string& chain, AudioFormat format) {
     FilterGraph graph(chain, format);
-    const int64_t length = format.sampleAt(kTrialLength);
+    const FramePtr tone = toneBlock(format);
+    const int64_t length = format.sampleAt(kLongestTrial);
     for (int64_t first = 0; first < length; first += kBlockSize) {
-        graph.push(toneBlock(format, first).get());
+        tone->pts = first;  // The graph takes a reference of its own to the samples.
+        graph.push(tone.get());
         if (givesSound(graph)) return;
     }
     graph.push(nullptr);

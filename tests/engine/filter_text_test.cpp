@@ -190,7 +190,7 @@ TEST_F(FilterTextTest, CommonSoundChainsStillChangeTheSamples) {
     ASSERT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, "aecho=0.8:0.9:500:0.5"), kOk);
     EXPECT_NEAR(slide.mix().level(0.1, 0.4), 0.36, 0.02);
     // Those that hold sound back for a while, or give sound for ever, are taken too.
-    for (const char* text : {"dynaudnorm", "loudnorm", "apad", "aloop=loop=-1:size=4410"}) {
+    for (const char* text : {"dynaudnorm", "loudnorm", "apad", "aloop=loop=-1:size=4410", "atrim=start=5"}) {
         EXPECT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, text), kOk) << text;
     }
 }
