@@ -1,8 +1,11 @@
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/files.h"
 #include "tests/host/edit_stages.h"
 #include "tests/support/clips.h"
 
@@ -51,10 +54,13 @@ TEST(MediaInfo, DescribesVideosAndCachesOnlySuccesses) {
     EXPECT_OK(QZGetMediaVideoProfile(path.c_str(), profile));
     EXPECT_EQ(profile, probeStream(path, 'v', "profile"));
 
-    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, nullptr));
-    std::filesystem::remove(path);
     EXPECT_OK(QZGetMediaInfoLite(path.c_str(), &duration, nullptr, &video));
     EXPECT_EQ(std::pair(duration, video.width), std::pair(seconds(2), 64));
+    makeClip("late.mp4", {Picture(96, 48, kRed)}, 3, 10);
+    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), &duration, nullptr, &video));
+    EXPECT_EQ(std::pair(duration, video.width), std::pair(seconds(3), 96)) << "another clip in its place";
+    std::filesystem::remove(path);
+    EXPECT_LT(QZGetMediaInfoLite(path.c_str(), &duration, nullptr, &video), 0);
 }
 
 TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
@@ -201,6 +207,79 @@ TEST(MediaInfo, AReaderAndAProjectShowAStillAsItsExifOrientationAsks) {
         project.add(path);
         EXPECT_THAT(project.snapshot(), shown) << int{c.orientation};
     }
+}
+
+// What a new project and the probe show of a path once another picture has been written there.
+struct ShownAfterRewrite {
+    Rgba color;
+    int width;
+};
+
+ShownAfterRewrite showAfterRewrite(const std::string& path, const std::function<void()>& rewrite) {
+    {
+        TestProject before(64, 64);
+        before.add(path);
+        EXPECT_THAT(before.snapshot().at(32, 32), IsColor(kRed, kCodecTolerance));
+    }
+    QZVideoInfo video{};
+    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+    EXPECT_EQ(video.width, 64);
+    rewrite();
+    TestProject after(64, 64);
+    after.add(path);
+    video = {};
+    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+    return {after.snapshot().at(32, 32), video.width};
+}
+
+TEST(Media, AStillWrittenAgainAtItsPathIsReadAgain) {
+    const struct {
+        const char* name;
+        Picture second;
+    } cases[] = {
+        {"same-size.png", Picture(64, 64, kBlue)},
+        {"larger.png", Picture(96, 96, kGreen)},
+        {"photo.jpg", Picture(64, 64, kBlue)},
+    };
+    for (const auto& [name, second] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = Picture(64, 64, kRed).save(scratchPath(name));
+        const ShownAfterRewrite shown = showAfterRewrite(path, [&] { second.save(path); });
+        EXPECT_THAT(shown.color, IsColor(second.at(0, 0), kCodecTolerance));
+        EXPECT_EQ(shown.width, second.width);
+    }
+}
+
+TEST(Media, AStillWrittenOverInPlaceWithinTheSameSecondIsReadAgain) {
+    // Same inode, same size and the same second: only the nanoseconds of its time tell the files apart.
+    const std::string path = Picture(64, 64, kRed).save(scratchPath("in-place.bmp"));
+    const auto second = *readFile(Picture(64, 64, kBlue).save(scratchPath("blue.bmp")));
+    const auto sameSecond = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(path));
+    std::filesystem::last_write_time(path, sameSecond);
+    const ShownAfterRewrite shown = showAfterRewrite(path, [&] {
+        std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out).write(second.data(), second.size());
+        std::filesystem::last_write_time(path, sameSecond + std::chrono::milliseconds(500));
+    });
+    EXPECT_THAT(shown.color, IsColor(kBlue));
+}
+
+TEST(Media, AStillThatAProjectSavedOverIsShownAsSaved) {
+    const std::string path = Picture(64, 64, kRed).save(scratchPath("own.png"));
+    TestProject project(128, 72);
+    project.add(path);
+    ASSERT_THAT(project.snapshot().at(4, 36), IsColor(kClear));
+    ASSERT_EQ(QZGetSnapShot2(project, 0, 128, 72, path.c_str()), QZ_OK);
+
+    QZVideoInfo video{};
+    ASSERT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+    EXPECT_EQ(std::pair(video.width, video.height), std::pair(128, 72));
+    // The saved frame, with the bars beside the picture, fitted into a square between bars of its own.
+    TestProject square(64, 64);
+    square.add(path);
+    const Picture frame = square.snapshot();
+    EXPECT_THAT(frame.at(32, 4), IsColor(kClear));
+    EXPECT_THAT(frame.at(4, 32), IsColor(kClear));
+    EXPECT_THAT(frame.at(32, 32), IsColor(kRed));
 }
 
 TEST(Media, ClipsAnOversizedPictureAtItsOwnSize) {
