@@ -14,20 +14,75 @@ namespace {
 
 using testing::FieldsAre;
 
-// A JPEG file whose EXIF block gives the orientation, 6 being a clockwise quarter turn.
-std::string orientedJpeg(const Picture& picture, const std::string& name, char orientation) {
-    using namespace std::string_literals;
-    std::string exif =
-        "\xFF\xE1\x00\x22"
-        "Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
-    constexpr size_t kOrientationByte = 29;
-    exif[kOrientationByte] = orientation;
-    std::ifstream plain(picture.save(scratchPath("plain.jpg")), std::ios::binary);
-    return scratchFile(name, std::string(std::istreambuf_iterator<char>(plain), {}).insert(2, exif));
+using namespace std::string_literals;
+
+// An EXIF block that holds nothing but the orientation, 6 being a clockwise quarter turn, without the header that a
+// JPEG file puts before it.
+std::string exifOrientation(char orientation) {
+    std::string tiff = "MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
+    constexpr size_t kOrientationByte = 19;
+    tiff[kOrientationByte] = orientation;
+    return tiff;
+}
+
+std::string bigEndian32(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string littleEndian(uint32_t value, int bytes) {
+    std::string text;
+    for (int i = 0; i < bytes; ++i) text += static_cast<char>(value >> (8 * i));
+    return text;
+}
+
+uint32_t pngCrc(std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (crc & 1 ? 0xEDB88320 : 0);
+    }
+    return ~crc;
+}
+
+std::string withExifInJpeg(std::string file, const std::string& exif) {
+    const std::string block = "Exif\0\0"s + exif;
+    return file.insert(2, "\xFF\xE1"s + bigEndian32(block.size() + 2).substr(2) + block);
+}
+
+// After the header chunk, as writers put it.
+std::string withExifInPng(std::string file, const std::string& exif) {
+    constexpr size_t kAfterHeader = 33;
+    const std::string chunk = "eXIf" + exif;
+    return file.insert(kAfterHeader, bigEndian32(exif.size()) + chunk + bigEndian32(pngCrc(chunk)));
+}
+
+// An EXIF chunk needs the extended form, whose first chunk flags it and gives the canvas.
+std::string withExifInWebp(const std::string& file, const std::string& exif, const Picture& picture) {
+    constexpr size_t kFirstChunk = 12;
+    constexpr char kHasExif = 0x08;
+    const std::string extended = "VP8X"s + littleEndian(10, 4) + kHasExif + "\0\0\0"s +
+                                 littleEndian(picture.width - 1, 3) + littleEndian(picture.height - 1, 3);
+    const std::string body = "WEBP" + extended + file.substr(kFirstChunk) + "EXIF" + littleEndian(exif.size(), 4) +
+                             exif + (exif.size() % 2 ? "\0"s : ""s);
+    return "RIFF" + littleEndian(body.size(), 4) + body;
+}
+
+// A picture file of the name's format, JPEG, PNG or WebP, whose EXIF block gives the orientation.
+std::string orientedStill(const Picture& picture, const std::string& name, char orientation) {
+    const std::string exif = exifOrientation(orientation);
+    const std::string extension = std::filesystem::path(name).extension();
+    const std::string png = picture.save(scratchPath("plain.png"));
+    if (extension == ".png") return scratchFile(name, withExifInPng(*readFile(png), exif));
+    if (extension == ".webp") {
+        const std::string webp = makeWithFfmpeg("plain.webp", "-i '" + png + "' -c:v libwebp -lossless 1");
+        return scratchFile(name, withExifInWebp(*readFile(webp), exif, picture));
+    }
+    return scratchFile(name, withExifInJpeg(*readFile(picture.save(scratchPath("plain.jpg"))), exif));
 }
 
 std::string quarterTurnedJpeg(const Picture& picture, const std::string& name = "turned.jpg") {
-    return orientedJpeg(picture, name, 6);
+    return orientedStill(picture, name, 6);
 }
 
 std::string colorClip() {
@@ -173,7 +228,7 @@ TEST(MediaInfo, DescribesAndReadsAStillUprightByItsExifAngle) {
     EXPECT_LE(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, 64, 32, bytes.data()), 0) << "closed";
 }
 
-TEST(MediaInfo, AReaderAndAProjectShowAStillAsItsExifOrientationAsks) {
+TEST(MediaInfo, AReaderAndAProjectShowAStillOfEachFormatAsItsExifOrientationAsks) {
     // Stored red, green over blue, yellow; the even orientations up to 4 and the odd ones from 5 are mirrored.
     const struct {
         char orientation;
@@ -185,27 +240,68 @@ TEST(MediaInfo, AReaderAndAProjectShowAStillAsItsExifOrientationAsks) {
         {5, 90, kRed, kBlue, kGreen, kYellow},  {6, 90, kBlue, kRed, kYellow, kGreen},
         {7, 270, kYellow, kGreen, kBlue, kRed}, {8, 270, kGreen, kYellow, kRed, kBlue},
     };
-    for (const auto& c : cases) {
-        const std::string path = orientedJpeg(Picture::quadrants(32, 64),
-                                              "oriented" + std::to_string(c.orientation) + ".jpg", c.orientation);
-        const bool quarterTurned = c.rotation % 180 != 0;
-        const int width = quarterTurned ? 64 : 32;
-        const int height = quarterTurned ? 32 : 64;
+    for (const char* format : {".jpg", ".png", ".webp"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << format << " orientation " << int{c.orientation});
+            const std::string path = orientedStill(Picture::quadrants(32, 64),
+                                                   "oriented" + std::to_string(c.orientation) + format, c.orientation);
+            const bool quarterTurned = c.rotation % 180 != 0;
+            const int width = quarterTurned ? 64 : 32;
+            const int height = quarterTurned ? 32 : 64;
+            const auto upright = std::tuple(width, height, c.rotation);
+            QZVideoInfo video{};
+            ASSERT_GT(QZGetMediaInfo(path.c_str(), nullptr, nullptr, &video), 0);
+            EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), upright);
+            video = {};
+            ASSERT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+            EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), upright);
+
+            QZMediaReader* reader = QZMediaSnapshotOpen(path.c_str());
+            ASSERT_TRUE(reader);
+            std::vector<uint8_t> bytes(sizeof(Rgba) * width * height);
+            ASSERT_GT(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, width, height, bytes.data()), 0);
+            EXPECT_OK(QZMediaSnapshotClose(reader));
+            const auto shown = HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight, kCodecTolerance);
+            EXPECT_THAT(Picture::fromBgra(bytes.data(), width, height), shown);
+
+            TestProject project(width, height);
+            project.add(path);
+            EXPECT_THAT(project.snapshot(), shown);
+        }
+    }
+}
+
+TEST(MediaInfo, AStillWithADamagedExifChunkStandsAsStoredOrIsRefused) {
+    const Picture stored = Picture::quadrants(32, 64);
+    const std::string png = *readFile(stored.save(scratchPath("plain.png")));
+    const std::string webp =
+        *readFile(makeWithFfmpeg("plain.webp", "-i '" + scratchPath("plain.png") + "' -c:v libwebp -lossless 1"));
+    std::string overlong = withExifInPng(png, exifOrientation(6));
+    overlong.replace(33, 4, "\xFF\xFF\xFF\xF0");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool readable;
+    } cases[] = {
+        {"not-tiff.png", withExifInPng(png, "not a TIFF structure at all"), true},
+        {"empty.webp", withExifInWebp(webp, "", stored), true},
+        {"overlong.png", overlong, false},
+        {"cut.webp", withExifInWebp(webp, exifOrientation(6), stored).substr(0, webp.size() + 30), false},
+    };
+    for (const auto& [name, bytes, readable] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = scratchFile(name, bytes);
         QZVideoInfo video{};
-        ASSERT_GT(QZGetMediaInfo(path.c_str(), nullptr, nullptr, &video), 0);
-        EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), std::tuple(width, height, c.rotation));
-
-        QZMediaReader* reader = QZMediaSnapshotOpen(path.c_str());
-        ASSERT_TRUE(reader);
-        std::vector<uint8_t> bytes(sizeof(Rgba) * width * height);
-        ASSERT_GT(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, width, height, bytes.data()), 0);
-        EXPECT_OK(QZMediaSnapshotClose(reader));
-        const auto shown = HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight, kCodecTolerance);
-        EXPECT_THAT(Picture::fromBgra(bytes.data(), width, height), shown) << int{c.orientation};
-
-        TestProject project(width, height);
+        const int32_t probed = QZGetMediaInfo(path.c_str(), nullptr, nullptr, &video);
+        if (!readable) {
+            EXPECT_LE(probed, 0);
+            continue;
+        }
+        ASSERT_GT(probed, 0);
+        EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), std::tuple(32, 64, 0));
+        TestProject project(32, 64);
         project.add(path);
-        EXPECT_THAT(project.snapshot(), shown) << int{c.orientation};
+        EXPECT_THAT(project.snapshot(), HasQuadrants(kRed, kGreen, kBlue, kYellow, kCodecTolerance));
     }
 }
 
