@@ -194,7 +194,7 @@ std::optional<SourceDescription> describeSource(const std::string& path) {
 }
 
 bool hasPicture(const std::string& path) {
-    // The descriptions are cached, and may outlive their file.
+    // What is no regular file, such as an address, keeps its cached description.
     if (!fileExists(path)) return false;
     const std::optional<SourceDescription> source = describeSource(path);
     return source && source->kind != MediaKind::Audio;
