@@ -44,7 +44,8 @@ private:
 // A cache key that changes whenever the file does.
 inline std::string fileVersionKey(const std::string& path) {
     const FileStamp stamp = fileStamp(path).value_or(FileStamp{});
-    return std::to_string(stamp.size) + ':' + std::to_string(stamp.modifiedNs) + ':' + path;
+    return std::to_string(stamp.device) + ':' + std::to_string(stamp.inode) + ':' + std::to_string(stamp.size) + ':' +
+           std::to_string(stamp.modifiedNs) + ':' + path;
 }
 
 // What was parsed from files; a file is parsed again only after it has changed. Any thread.

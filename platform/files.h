@@ -31,12 +31,16 @@ std::optional<std::string> readFile(const std::string& path, size_t limit = kDef
 // Writes under a temporary name and renames, so that a failure leaves an earlier file as it was.
 bool writeFile(const std::string& path, std::string_view bytes);
 
-// Tells a cache whether a file has changed.
+// Tells a cache whether a file is still the one that it read, at the cost of one stat: a file put in its place has
+// another inode, and one written over has another size or time, to the nanosecond where the file system keeps it.
 struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
     int64_t size = 0;
     int64_t modifiedNs = 0;
     bool operator==(const FileStamp&) const = default;
 };
+// Nothing for what is not a regular file.
 std::optional<FileStamp> fileStamp(const std::string& path);
 
 // The path with every "\" turned into "/", as names inside templates and packages need.

@@ -29,20 +29,27 @@ public:
         return *cache;
     }
 
-    std::optional<MediaInfo> find(const std::string& path) const {
+    // Only while the path leads to the file that was probed.
+    std::optional<MediaInfo> find(const std::string& path, const std::optional<FileStamp>& file) const {
         const std::scoped_lock lock(mutex_);
         const auto found = records_.find(path);
-        return found == records_.end() ? std::nullopt : std::optional(found->second);
+        if (found == records_.end() || found->second.file != file) return std::nullopt;
+        return found->second.info;
     }
 
-    void add(const std::string& path, const MediaInfo& info) {
+    void add(const std::string& path, const std::optional<FileStamp>& file, const MediaInfo& info) {
         const std::scoped_lock lock(mutex_);
-        records_.emplace(path, info);
+        records_.insert_or_assign(path, Record{file, info});
     }
 
 private:
+    struct Record {
+        std::optional<FileStamp> file;  // none for what is no regular file, such as an address
+        MediaInfo info;
+    };
+
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, MediaInfo> records_;
+    std::unordered_map<std::string, Record> records_;
 };
 
 bool isNamedAsStill(const std::string& path) {
@@ -82,9 +89,11 @@ SourceDescription describeImage(const std::string& path, PixelSize stored) {
 }  // namespace
 
 MediaInfo cachedMediaInfo(const std::string& path) {
-    if (const auto cached = MediaInfoCache::instance().find(path)) return *cached;
+    // Taken before the probe, so that a file that changes meanwhile is probed again next time.
+    const std::optional<FileStamp> file = fileStamp(path);
+    if (const auto cached = MediaInfoCache::instance().find(path, file)) return *cached;
     const MediaInfo info = probeWithTurn(path);
-    if (info.result > 0) MediaInfoCache::instance().add(path, info);
+    if (info.result > 0) MediaInfoCache::instance().add(path, file, info);
     return info;
 }
 
@@ -185,7 +194,7 @@ std::optional<SourceDescription> describeSource(const std::string& path) {
 }
 
 bool hasPicture(const std::string& path) {
-    // The descriptions are cached, and may outlive their file.
+    // What is no regular file, such as an address, keeps its cached description.
     if (!fileExists(path)) return false;
     const std::optional<SourceDescription> source = describeSource(path);
     return source && source->kind != MediaKind::Audio;

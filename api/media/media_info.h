@@ -22,7 +22,7 @@ struct MediaInfo {
     bool hasAudio() const { return audio.channels > 0 && audio.sampleRate > 0; }
 };
 
-// Probes a file once in the life of the process; a failure is tried again.
+// Probes a file once for as long as its path leads to the same file; a failure is tried again.
 MediaInfo cachedMediaInfo(const std::string& path);
 
 // Writes the fields of the engine's blocks, and no other byte, into the host's. Either may be null.

@@ -112,6 +112,7 @@ int32_t describePixels(VirtualVideoObj& project, const char* path, ImageDescript
         return handOver({cached->pixels, static_cast<size_t>(cached->size)}, cached->premultiplied, description);
     }
 
+    const std::optional<FileStamp> decoded = fileStamp(path);
     auto image = decodeMakingRoom(project, path, size);
     const bool premultiplied = image && fileExtension(path) == ".png";
     if (premultiplied) premultiplyAlpha(*image);
@@ -120,7 +121,8 @@ int32_t describePixels(VirtualVideoObj& project, const char* path, ImageDescript
     // The engine turns the picture by the description's rotation, and leaves mirroring to us.
     if (exifMirrored(path)) mirrorStored(image->pixels.data(), {image->width, image->height}, description.rotation);
     if (handOver(image->pixels, premultiplied, description) < 0) return kFailed;
-    if (!project.imageCacheOff) addToImageCache(path, description);
+    // The cache tells the file by what the path leads to when the picture is pushed, which must be what was decoded.
+    if (!project.imageCacheOff && fileStamp(path) == decoded) addToImageCache(path, description);
     return kOk;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/failure.h"
 #include "engine/base/threads.h"
 #include "engine/base/units.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "tervyn_base/image.h"
 
@@ -19,12 +20,16 @@ constexpr int64_t kCacheLimit = int64_t{128} << 20;
 
 struct CachedImage {
     explicit CachedImage(const ImageCacheEntry& original)
-        : pixels(original.pixels, original.pixels + original.size), entry(original) {
+        : pixels(original.pixels, original.pixels + original.size), entry(original), file(fileStamp(original.path)) {
         entry.pixels = pixels.data();
     }
 
+    // Whether the path still leads to the file that was cached, or to none when the key named none.
+    bool isCurrent() const { return fileStamp(entry.path) == file; }
+
     std::vector<uint8_t> pixels;
     ImageCacheEntry entry;
+    std::optional<FileStamp> file;
 };
 using CachedImagePtr = std::shared_ptr<const CachedImage>;
 
@@ -41,9 +46,14 @@ public:
         size_ += image->entry.size;
     }
 
+    // A picture of a file that has changed since is dropped.
     CachedImagePtr find(std::string_view path) {
         const auto found = byPath_.find(path);
         if (found == byPath_.end()) return nullptr;
+        if (!(*found->second)->isCurrent()) {
+            remove(found->second);
+            return nullptr;
+        }
         images_.splice(images_.begin(), images_, found->second);
         return images_.front();
     }

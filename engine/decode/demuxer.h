@@ -32,6 +32,8 @@ public:
     bool isSeekable() const;
     // Where the header says that a stream ends.
     std::optional<int64_t> declaredEnd(const AVStream& stream) const;
+    // A program stream stamps a frame only here and there, and states its length up to its last stamp.
+    bool isProgramStream() const { return isFormat("mpeg"); }
     // Whether a stream that gave its last packet at this time was meant to go on.
     bool isCutShort(AVStream& stream, int64_t lastPacketEnd) const;
 
@@ -47,6 +49,22 @@ private:
     AVStream* video_ = nullptr;
     AVStream* audio_ = nullptr;
     int64_t origin_ = 0;
+};
+
+// Tells when the times of the packets read after a seek are known. A seek in a program stream lands on a stamp whose
+// packet may hold the end of an earlier picture, and the times guessed from there are off until the next stamp.
+class SeekLanding {
+public:
+    explicit SeekLanding(const Demuxer& demuxer) : stampsToPass_(demuxer.isProgramStream() ? 2 : 0) {}
+
+    // Takes the packets of one stream in order; true from the first one whose time is known.
+    bool isPassed(const AVPacket& packet) {
+        if (stampsToPass_ > 0 && packet.pts != AV_NOPTS_VALUE) --stampsToPass_;
+        return stampsToPass_ == 0;
+    }
+
+private:
+    int stampsToPass_;
 };
 
 }  // namespace tervyn::engine

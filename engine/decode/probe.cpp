@@ -72,13 +72,50 @@ int64_t endOfLastFrame(const Demuxer& demuxer, const AVStream& video, int64_t de
     return lastStart < declared ? declared : clampTime(lastStart + av_rescale(kSecond, rate.den, rate.num));
 }
 
+std::optional<int64_t> nextDecodingTime(const Demuxer& demuxer, const AVStream& video) {
+    for (const PacketPtr packet = newPacket(); av_read_frame(&demuxer.context(), packet.get()) >= 0;) {
+        const bool found = packet->stream_index == video.index && packet->dts != AV_NOPTS_VALUE;
+        const int64_t time = found ? demuxer.timeOf(video, packet->dts) : 0;
+        av_packet_unref(packet.get());
+        if (found) return time;
+    }
+    return std::nullopt;
+}
+
+// Where the last frame ends in the order of decoding; nothing when no time after the seek is known.
+std::optional<int64_t> endOfDecoding(const Demuxer& demuxer, const AVStream& video) {
+    SeekLanding landing(demuxer);
+    std::optional<int64_t> end;
+    for (const PacketPtr packet = newPacket(); av_read_frame(&demuxer.context(), packet.get()) >= 0;) {
+        if (packet->stream_index == video.index && packet->dts != AV_NOPTS_VALUE && landing.isPassed(*packet)) {
+            end = demuxer.timeOf(video, packet->dts) +
+                  clampTime(av_rescale_q(packet->duration, video.time_base, kMicroseconds));
+        }
+        av_packet_unref(packet.get());
+    }
+    return end;
+}
+
+// A program stream states its length up to its last stamp, which its last frames may not carry. Its frames are
+// decoded at a steady pace and each is shown once, so they are shown as long as they take to decode.
+int64_t endOfProgramStream(const Demuxer& demuxer, const AVStream& video, int64_t declared) {
+    constexpr int64_t kReadBack = 2 * kSecond;
+    const std::optional<int64_t> start = nextDecodingTime(demuxer, video);
+    const int64_t from = demuxer.timestampOf(video, std::max<int64_t>(declared - kReadBack, 0));
+    if (!start || av_seek_frame(&demuxer.context(), video.index, from, AVSEEK_FLAG_BACKWARD) < 0) return declared;
+    const std::optional<int64_t> end = endOfDecoding(demuxer, video);
+    return end ? std::max(declared, clampTime(*end - *start)) : declared;
+}
+
 int64_t durationOf(const Demuxer& demuxer) {
     if (demuxer.isLive()) return kEndless;
     if (demuxer.isStillPicture()) return 0;
     const AVStream& lead = demuxer.video() ? *demuxer.video() : *demuxer.audio();
     const int64_t declared = demuxer.declaredEnd(lead).value_or(0);
     if (declared <= 0) return measure(demuxer, lead).end;
-    return demuxer.video() ? endOfLastFrame(demuxer, lead, declared) : declared;
+    if (!demuxer.video()) return declared;
+    if (demuxer.isProgramStream()) return endOfProgramStream(demuxer, lead, declared);
+    return endOfLastFrame(demuxer, lead, declared);
 }
 
 MediaFacts probeWebp(const std::string& path) {

@@ -86,7 +86,8 @@ void StreamDecoder::feed(int64_t wanted) {
 bool StreamDecoder::readPacket() {
     while (av_read_frame(&demuxer_->context(), packet_.get()) >= 0) {
         if (packet_->stream_index == stream_->index && packet_->size > 0) {
-            if (packet_->flags & AV_PKT_FLAG_KEY) awaitsKeyFrame_ = false;
+            const bool timeKnown = !awaitsKeyFrame_ || landing_->isPassed(*packet_);
+            if (timeKnown && (packet_->flags & AV_PKT_FLAG_KEY)) awaitsKeyFrame_ = false;
             if (!awaitsKeyFrame_) return true;
         }
         av_packet_unref(packet_.get());
@@ -141,7 +142,10 @@ void StreamDecoder::seek(int64_t time) {
                                AVSEEK_FLAG_BACKWARD) >= 0) {
         avcodec_flush_buffers(decoder_.get());
         awaitsKeyFrame_ = type_ == AVMEDIA_TYPE_VIDEO;
-        expectedTime_ = time;
+        landing_.emplace(*demuxer_);
+        // A picture's time is unknown until a frame with a time of its own. Placed later than any time wanted, a
+        // first frame without one sends the cursor further back.
+        expectedTime_ = type_ == AVMEDIA_TYPE_VIDEO ? kEndless : time;
         untouched_ = false;
         return;
     }

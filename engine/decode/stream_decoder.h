@@ -56,7 +56,8 @@ private:
     PacketPtr packet_ = newPacket();
     bool untouched_ = true;
     bool drained_ = false;
-    bool awaitsKeyFrame_ = false;  // a container without an index seeks to any packet
+    bool awaitsKeyFrame_ = false;         // a container without an index seeks to any packet
+    std::optional<SeekLanding> landing_;  // of the last seek
     int64_t lastPacketEnd_ = 0;
     int64_t latestBeforeWanted_ = -kEndless;  // the latest packet read that is not after the wanted time
     int64_t expectedTime_ = 0;                // for a frame without a timestamp

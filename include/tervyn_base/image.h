@@ -21,7 +21,8 @@ struct ImageCacheEntry {
 static_assert(sizeof(ImageCacheEntry) == 1072 && offsetof(ImageCacheEntry, pixels) == 1040 &&
               offsetof(ImageCacheEntry, premultiplied) == 1056);
 
-// The process-wide cache drops its least recently used entries when it outgrows its limit.
+// The process-wide cache drops its least recently used entries when it outgrows its limit, and an entry whose path
+// no longer leads to the file that it had when the entry was pushed.
 
 // Copies the entry and its pixels, replacing an entry of the same path.
 TERVYN_BASE_API int32_t QZImageCachePush(const ImageCacheEntry* entry);

@@ -1,17 +1,26 @@
 #include <libexif/exif-data.h>
 
 #include <memory>
+#include <string>
 
+#include "modules/exif/exif_block.h"
 #include "tervyn_base/modules.h"
 
 namespace {
 
 constexpr ExifShort kUnknownOrientation = 0;
 
+ExifData* readExif(const char* path) {
+    if (!path) return nullptr;
+    const std::string contained = tervyn::containedExifBlock(path);
+    if (contained.empty()) return exif_data_new_from_file(path);
+    return exif_data_new_from_data(reinterpret_cast<const unsigned char*>(contained.data()),
+                                   static_cast<unsigned int>(contained.size()));
+}
+
 // The EXIF orientation of a picture file: 1 upright, up to 8; 0 when it has none.
 ExifShort orientationOf(const char* path) {
-    const std::unique_ptr<ExifData, decltype(&exif_data_unref)> data(path ? exif_data_new_from_file(path) : nullptr,
-                                                                     exif_data_unref);
+    const std::unique_ptr<ExifData, decltype(&exif_data_unref)> data(readExif(path), exif_data_unref);
     const ExifEntry* entry = data ? exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION) : nullptr;
     if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->size < sizeof(ExifShort)) return kUnknownOrientation;
     return exif_get_short(entry->data, exif_data_get_byte_order(data.get()));

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "tests/support/files.h"
 
 namespace tervyn::test {
@@ -42,6 +44,12 @@ TEST(CubeFile, IsParsedAgainOnlyAfterItChanges) {
     EXPECT_EQ(LoadCubeLut(path), first);
     scratchFile("look.cube", "LUT_3D_SIZE 17");
     EXPECT_EQ(LoadCubeLut(path)->size, 17);
+
+    // Put in its place with the same size and time, as a copy that keeps times is: only its inode tells.
+    const std::string copy = scratchFile("copy.cube", "LUT_3D_SIZE 16");
+    std::filesystem::last_write_time(copy, std::filesystem::last_write_time(path));
+    std::filesystem::rename(copy, path);
+    EXPECT_EQ(LoadCubeLut(path)->size, 16);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ TEST(Decoding, GivesTheFrameOfTheTimeInAnyOrder) {
         {"mpeg4-b-frames.avi", "-c:v mpeg4 -q:v 2 -bf 2"},
         {"h264-b-frames.avi", withBFrames},
         {"bare.m2v", "-q:v 2 -bf 2"},
+        {"program.mpg", "-c:v mpeg2video -q:v 2 -f mpeg"},
+        {"program-b-frames.vob", "-c:v mpeg2video -q:v 2 -bf 2 -f vob"},
         {"bare.h264", withBFrames},
         {"animated.gif", ""},
         {"animated.apng", ""},
@@ -93,6 +95,34 @@ TEST(Decoding, FollowsCutSpeedAndRepeat) {
         std::vector<int> expected;
         for (int i = 0; i < 80; ++i) expected.push_back(test.shown(i));
         EXPECT_EQ(numbersOf(scratchPath("out.mp4")), expected) << "case " << &test - cases;
+    }
+}
+
+TEST(Decoding, PlaysFramesPastAShorterStatedLengthOnce) {
+    // A program stream states the length up to its last time stamp, and its last frames carry none.
+    const std::string path = makeNumberedClip("short.mpg", 100, "-c:v mpeg2video -q:v 2 -f mpeg");
+    ASSERT_LT(std::stod(runCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "'")), 3.95);
+    int64_t duration = 0;
+    ASSERT_EQ(apiGetMediaInfo(path.c_str(), &duration, nullptr, nullptr), kOk);
+    EXPECT_NEAR(duration, 100 * kFrame, kMs);
+    const struct {
+        int firstFrame;
+        bool repeat;
+    } cases[] = {{0, false}, {0, true}, {75, true}};
+    for (const auto& [firstFrame, repeat] : cases) {
+        SCOPED_TRACE(testing::Message() << "from frame " << firstFrame << ", repeat " << repeat);
+        TestSlide slide;
+        SlideSource* source = slide.addClip(path, 0, 110 * kFrame).source;
+        apiSetMediaCutTime(slide, source, firstFrame * kFrame, 0);
+        apiSetMediaRepeat2(slide, source, repeat);
+        ASSERT_EQ(slide.exportTo(scratchPath("out.mp4")), kProgressComplete);
+        const std::vector<int> numbers = numbersOf(scratchPath("out.mp4"));
+        const int length = 100 - firstFrame;
+        for (int i = 0; i < std::ssize(numbers); ++i) {
+            const int pass = repeat ? i % length : std::min(i, length - 1);
+            ASSERT_EQ(numbers[i], firstFrame + pass) << "frame " << i;
+        }
+        EXPECT_EQ(numbers.size(), 110);
     }
 }
 

@@ -1,8 +1,11 @@
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/files.h"
 #include "tests/host/edit_stages.h"
 #include "tests/support/clips.h"
 
@@ -11,20 +14,75 @@ namespace {
 
 using testing::FieldsAre;
 
-// A JPEG file whose EXIF block gives the orientation, 6 being a clockwise quarter turn.
-std::string orientedJpeg(const Picture& picture, const std::string& name, char orientation) {
-    using namespace std::string_literals;
-    std::string exif =
-        "\xFF\xE1\x00\x22"
-        "Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
-    constexpr size_t kOrientationByte = 29;
-    exif[kOrientationByte] = orientation;
-    std::ifstream plain(picture.save(scratchPath("plain.jpg")), std::ios::binary);
-    return scratchFile(name, std::string(std::istreambuf_iterator<char>(plain), {}).insert(2, exif));
+using namespace std::string_literals;
+
+// An EXIF block that holds nothing but the orientation, 6 being a clockwise quarter turn, without the header that a
+// JPEG file puts before it.
+std::string exifOrientation(char orientation) {
+    std::string tiff = "MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"s;
+    constexpr size_t kOrientationByte = 19;
+    tiff[kOrientationByte] = orientation;
+    return tiff;
+}
+
+std::string bigEndian32(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string littleEndian(uint32_t value, int bytes) {
+    std::string text;
+    for (int i = 0; i < bytes; ++i) text += static_cast<char>(value >> (8 * i));
+    return text;
+}
+
+uint32_t pngCrc(std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (crc & 1 ? 0xEDB88320 : 0);
+    }
+    return ~crc;
+}
+
+std::string withExifInJpeg(std::string file, const std::string& exif) {
+    const std::string block = "Exif\0\0"s + exif;
+    return file.insert(2, "\xFF\xE1"s + bigEndian32(block.size() + 2).substr(2) + block);
+}
+
+// After the header chunk, as writers put it.
+std::string withExifInPng(std::string file, const std::string& exif) {
+    constexpr size_t kAfterHeader = 33;
+    const std::string chunk = "eXIf" + exif;
+    return file.insert(kAfterHeader, bigEndian32(exif.size()) + chunk + bigEndian32(pngCrc(chunk)));
+}
+
+// An EXIF chunk needs the extended form, whose first chunk flags it and gives the canvas.
+std::string withExifInWebp(const std::string& file, const std::string& exif, const Picture& picture) {
+    constexpr size_t kFirstChunk = 12;
+    constexpr char kHasExif = 0x08;
+    const std::string extended = "VP8X"s + littleEndian(10, 4) + kHasExif + "\0\0\0"s +
+                                 littleEndian(picture.width - 1, 3) + littleEndian(picture.height - 1, 3);
+    const std::string body = "WEBP" + extended + file.substr(kFirstChunk) + "EXIF" + littleEndian(exif.size(), 4) +
+                             exif + (exif.size() % 2 ? "\0"s : ""s);
+    return "RIFF" + littleEndian(body.size(), 4) + body;
+}
+
+// A picture file of the name's format, JPEG, PNG or WebP, whose EXIF block gives the orientation.
+std::string orientedStill(const Picture& picture, const std::string& name, char orientation) {
+    const std::string exif = exifOrientation(orientation);
+    const std::string extension = std::filesystem::path(name).extension();
+    const std::string png = picture.save(scratchPath("plain.png"));
+    if (extension == ".png") return scratchFile(name, withExifInPng(*readFile(png), exif));
+    if (extension == ".webp") {
+        const std::string webp = makeWithFfmpeg("plain.webp", "-i '" + png + "' -c:v libwebp -lossless 1");
+        return scratchFile(name, withExifInWebp(*readFile(webp), exif, picture));
+    }
+    return scratchFile(name, withExifInJpeg(*readFile(picture.save(scratchPath("plain.jpg"))), exif));
 }
 
 std::string quarterTurnedJpeg(const Picture& picture, const std::string& name = "turned.jpg") {
-    return orientedJpeg(picture, name, 6);
+    return orientedStill(picture, name, 6);
 }
 
 std::string colorClip() {
@@ -51,10 +109,13 @@ TEST(MediaInfo, DescribesVideosAndCachesOnlySuccesses) {
     EXPECT_OK(QZGetMediaVideoProfile(path.c_str(), profile));
     EXPECT_EQ(profile, probeStream(path, 'v', "profile"));
 
-    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, nullptr));
-    std::filesystem::remove(path);
     EXPECT_OK(QZGetMediaInfoLite(path.c_str(), &duration, nullptr, &video));
     EXPECT_EQ(std::pair(duration, video.width), std::pair(seconds(2), 64));
+    makeClip("late.mp4", {Picture(96, 48, kRed)}, 3, 10);
+    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), &duration, nullptr, &video));
+    EXPECT_EQ(std::pair(duration, video.width), std::pair(seconds(3), 96)) << "another clip in its place";
+    std::filesystem::remove(path);
+    EXPECT_LT(QZGetMediaInfoLite(path.c_str(), &duration, nullptr, &video), 0);
 }
 
 TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
@@ -174,7 +235,7 @@ TEST(MediaInfo, DescribesAndReadsAStillUprightByItsExifAngle) {
     EXPECT_LE(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, 64, 32, bytes.data()), 0) << "closed";
 }
 
-TEST(MediaInfo, AReaderAndAProjectShowAStillAsItsExifOrientationAsks) {
+TEST(MediaInfo, AReaderAndAProjectShowAStillOfEachFormatAsItsExifOrientationAsks) {
     // Stored red, green over blue, yellow; the even orientations up to 4 and the odd ones from 5 are mirrored.
     const struct {
         char orientation;
@@ -186,28 +247,142 @@ TEST(MediaInfo, AReaderAndAProjectShowAStillAsItsExifOrientationAsks) {
         {5, 90, kRed, kBlue, kGreen, kYellow},  {6, 90, kBlue, kRed, kYellow, kGreen},
         {7, 270, kYellow, kGreen, kBlue, kRed}, {8, 270, kGreen, kYellow, kRed, kBlue},
     };
-    for (const auto& c : cases) {
-        const std::string path = orientedJpeg(Picture::quadrants(32, 64),
-                                              "oriented" + std::to_string(c.orientation) + ".jpg", c.orientation);
-        const bool quarterTurned = c.rotation % 180 != 0;
-        const int width = quarterTurned ? 64 : 32;
-        const int height = quarterTurned ? 32 : 64;
-        QZVideoInfo video{};
-        ASSERT_GT(QZGetMediaInfo(path.c_str(), nullptr, nullptr, &video), 0);
-        EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), std::tuple(width, height, c.rotation));
+    for (const char* format : {".jpg", ".png", ".webp"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << format << " orientation " << int{c.orientation});
+            const std::string path = orientedStill(Picture::quadrants(32, 64),
+                                                   "oriented" + std::to_string(c.orientation) + format, c.orientation);
+            const bool quarterTurned = c.rotation % 180 != 0;
+            const int width = quarterTurned ? 64 : 32;
+            const int height = quarterTurned ? 32 : 64;
+            const auto upright = std::tuple(width, height, c.rotation);
+            QZVideoInfo video{};
+            ASSERT_GT(QZGetMediaInfo(path.c_str(), nullptr, nullptr, &video), 0);
+            EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), upright);
+            video = {};
+            ASSERT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+            EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), upright);
 
-        QZMediaReader* reader = QZMediaSnapshotOpen(path.c_str());
-        ASSERT_TRUE(reader);
-        std::vector<uint8_t> bytes(sizeof(Rgba) * width * height);
-        ASSERT_GT(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, width, height, bytes.data()), 0);
-        EXPECT_OK(QZMediaSnapshotClose(reader));
-        const auto shown = HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight, kCodecTolerance);
-        EXPECT_THAT(Picture::fromBgra(bytes.data(), width, height), shown) << int{c.orientation};
+            QZMediaReader* reader = QZMediaSnapshotOpen(path.c_str());
+            ASSERT_TRUE(reader);
+            std::vector<uint8_t> bytes(sizeof(Rgba) * width * height);
+            ASSERT_GT(QZMediaSnapshotBGRA(reader, QZ_SNAPSHOT_EXACT, 0, width, height, bytes.data()), 0);
+            EXPECT_OK(QZMediaSnapshotClose(reader));
+            const auto shown = HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight, kCodecTolerance);
+            EXPECT_THAT(Picture::fromBgra(bytes.data(), width, height), shown);
 
-        TestProject project(width, height);
-        project.add(path);
-        EXPECT_THAT(project.snapshot(), shown) << int{c.orientation};
+            TestProject project(width, height);
+            project.add(path);
+            EXPECT_THAT(project.snapshot(), shown);
+        }
     }
+}
+
+TEST(MediaInfo, AStillWithADamagedExifChunkStandsAsStoredOrIsRefused) {
+    const Picture stored = Picture::quadrants(32, 64);
+    const std::string png = *readFile(stored.save(scratchPath("plain.png")));
+    const std::string webp =
+        *readFile(makeWithFfmpeg("plain.webp", "-i '" + scratchPath("plain.png") + "' -c:v libwebp -lossless 1"));
+    std::string overlong = withExifInPng(png, exifOrientation(6));
+    overlong.replace(33, 4, "\xFF\xFF\xFF\xF0");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool readable;
+    } cases[] = {
+        {"not-tiff.png", withExifInPng(png, "not a TIFF structure at all"), true},
+        {"empty.webp", withExifInWebp(webp, "", stored), true},
+        {"overlong.png", overlong, false},
+        {"cut.webp", withExifInWebp(webp, exifOrientation(6), stored).substr(0, webp.size() + 30), false},
+    };
+    for (const auto& [name, bytes, readable] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = scratchFile(name, bytes);
+        QZVideoInfo video{};
+        const int32_t probed = QZGetMediaInfo(path.c_str(), nullptr, nullptr, &video);
+        if (!readable) {
+            EXPECT_LE(probed, 0);
+            continue;
+        }
+        ASSERT_GT(probed, 0);
+        EXPECT_EQ(std::tuple(video.width, video.height, video.rotation), std::tuple(32, 64, 0));
+        TestProject project(32, 64);
+        project.add(path);
+        EXPECT_THAT(project.snapshot(), HasQuadrants(kRed, kGreen, kBlue, kYellow, kCodecTolerance));
+    }
+}
+
+// What a new project and the probe show of a path once another picture has been written there.
+struct ShownAfterRewrite {
+    Rgba color;
+    int width;
+};
+
+ShownAfterRewrite showAfterRewrite(const std::string& path, const std::function<void()>& rewrite) {
+    {
+        TestProject before(64, 64);
+        before.add(path);
+        EXPECT_THAT(before.snapshot().at(32, 32), IsColor(kRed, kCodecTolerance));
+    }
+    QZVideoInfo video{};
+    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+    EXPECT_EQ(video.width, 64);
+    rewrite();
+    TestProject after(64, 64);
+    after.add(path);
+    video = {};
+    EXPECT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+    return {after.snapshot().at(32, 32), video.width};
+}
+
+TEST(Media, AStillWrittenAgainAtItsPathIsReadAgain) {
+    const struct {
+        const char* name;
+        Picture second;
+    } cases[] = {
+        {"same-size.png", Picture(64, 64, kBlue)},
+        {"larger.png", Picture(96, 96, kGreen)},
+        {"photo.jpg", Picture(64, 64, kBlue)},
+    };
+    for (const auto& [name, second] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = Picture(64, 64, kRed).save(scratchPath(name));
+        const ShownAfterRewrite shown = showAfterRewrite(path, [&] { second.save(path); });
+        EXPECT_THAT(shown.color, IsColor(second.at(0, 0), kCodecTolerance));
+        EXPECT_EQ(shown.width, second.width);
+    }
+}
+
+TEST(Media, AStillWrittenOverInPlaceWithinTheSameSecondIsReadAgain) {
+    // Same inode, same size and the same second: only the nanoseconds of its time tell the files apart.
+    const std::string path = Picture(64, 64, kRed).save(scratchPath("in-place.bmp"));
+    const auto second = *readFile(Picture(64, 64, kBlue).save(scratchPath("blue.bmp")));
+    const auto sameSecond = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(path));
+    std::filesystem::last_write_time(path, sameSecond);
+    const ShownAfterRewrite shown = showAfterRewrite(path, [&] {
+        std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out).write(second.data(), second.size());
+        std::filesystem::last_write_time(path, sameSecond + std::chrono::milliseconds(500));
+    });
+    EXPECT_THAT(shown.color, IsColor(kBlue));
+}
+
+TEST(Media, AStillThatAProjectSavedOverIsShownAsSaved) {
+    const std::string path = Picture(64, 64, kRed).save(scratchPath("own.png"));
+    TestProject project(128, 72);
+    project.add(path);
+    ASSERT_THAT(project.snapshot().at(4, 36), IsColor(kClear));
+    ASSERT_EQ(QZGetSnapShot2(project, 0, 128, 72, path.c_str()), QZ_OK);
+
+    QZVideoInfo video{};
+    ASSERT_OK(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, &video));
+    EXPECT_EQ(std::pair(video.width, video.height), std::pair(128, 72));
+    // The saved frame, with the bars beside the picture, fitted into a square between bars of its own.
+    TestProject square(64, 64);
+    square.add(path);
+    const Picture frame = square.snapshot();
+    EXPECT_THAT(frame.at(32, 4), IsColor(kClear));
+    EXPECT_THAT(frame.at(4, 32), IsColor(kClear));
+    EXPECT_THAT(frame.at(32, 32), IsColor(kRed));
 }
 
 TEST(Media, ClipsAnOversizedPictureAtItsOwnSize) {

@@ -41,19 +41,24 @@ TEST_F(LabelRenderer, DrawsTheSameAfterReleasingItsGlObjects) {
     EXPECT_EQ(renderer_->getQuadProgram(QuadProgramKind::None, 0), nullptr);
 }
 
-TEST_F(LabelRenderer, DecodesAnImageOnceForEachSize) {
+TEST_F(LabelRenderer, DecodesAnImageOnceForEachSizeAndAgainOnceItChanges) {
     const std::string path = Picture::quadrants(100, 50).save(scratchPath("image.png"));
     const Texture2D* small = renderer_->getImageTexture(path, 40);
     const Texture2D* whole = renderer_->getImageTexture(path, 256);
     ASSERT_TRUE(small && whole);
     EXPECT_EQ(std::pair(small->getWidth(), small->getHeight()), std::pair(40, 20));
     EXPECT_EQ(whole->getWidth(), 100);
-
-    scratchFile("image.png", "no longer a picture");
     EXPECT_EQ(renderer_->getImageTexture(path, 40), small);
     EXPECT_EQ(renderer_->getImageTexture(path, 300), whole);
     EXPECT_EQ(renderer_->getImageTexture(path), whole);
     EXPECT_EQ(renderer_->getImageTexture(path, 0), nullptr);
+
+    Picture::quadrants(60, 20).save(path);
+    const Texture2D* rewritten = renderer_->getImageTexture(path);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(std::pair(rewritten->getWidth(), rewritten->getHeight()), std::pair(60, 20));
+    scratchFile("image.png", "no longer a picture");
+    EXPECT_EQ(renderer_->getImageTexture(path), nullptr);
 
     const std::string late = scratchFile("late.png", "junk");
     EXPECT_EQ(renderer_->getImageTexture(late), nullptr);

@@ -64,22 +64,25 @@ AutoPtr<Texture2D> createTextureFromBitmap(Image image, int side) {
 }  // namespace
 
 Texture2D* ImageTextureCache::get(const std::string& path, int side) {
-    if (side < 1) {
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    if (side < 1 || !stamp) {
         return nullptr;
     }
     ImageTextureEntry& entry = entries_[path];
+    if (entry.stamp != *stamp) {
+        entry = {.stamp = *stamp};
+    }
+    if (entry.failed) {
+        return nullptr;
+    }
     const auto known = entry.bySide.find(std::min(side, entry.naturalSide.value_or(side)));
     return known != entry.bySide.end() ? known->second.get() : addImageTexture(entry, path, side);
 }
 
 Texture2D* ImageTextureCache::addImageTexture(ImageTextureEntry& entry, const std::string& path, int side) {
-    const std::optional<FileStamp> stamp = fileStamp(path);
-    if (!stamp || stamp == entry.failedStamp) {
-        return nullptr;
-    }
     std::optional<Image> image = readImageFile(path);
     if (!image) {
-        entry.failedStamp = stamp;
+        entry.failed = true;
         return nullptr;
     }
     entry.naturalSide = std::max(image->width, image->height);

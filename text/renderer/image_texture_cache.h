@@ -13,15 +13,16 @@ namespace tervyn {
 // Image files as premultiplied textures, decoded once for each size. GL thread only.
 class ImageTextureCache {
 public:
-    // The file with its longer side at most `side`. Null when it cannot be decoded, which is tried again only once
-    // the file has changed.
+    // The file with its longer side at most `side`. Null when it cannot be decoded. A file that has changed is
+    // decoded again.
     Texture2D* get(const std::string& path, int side);
 
 private:
     struct ImageTextureEntry {
+        FileStamp stamp;                 // of the file that was read
         std::optional<int> naturalSide;  // Known once the file has been decoded.
         std::map<int, AutoPtr<Texture2D>> bySide;
-        std::optional<FileStamp> failedStamp;
+        bool failed = false;
     };
 
     Texture2D* addImageTexture(ImageTextureEntry& entry, const std::string& path, int side);
