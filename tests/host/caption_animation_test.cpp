@@ -111,6 +111,24 @@ TEST_F(TextAnimation, KaraokeColoursWhatHasBeenSung) {
     EXPECT_THAT(half.boundsOf(kWhite), IsBox({165, resting.top, resting.right, resting.bottom}, 2));
 }
 
+// The colour runs on over the glyph of "ffi" at the pace of the other letters, without resting for those that it
+// covers.
+TEST_F(TextAnimation, KaraokeSpendsNoTimeOnTheLettersThatALigatureDraws) {
+    ASSERT_OK(QZDeleteCaption(text.caption));
+    CaptionItemParam param = itemParam("office", 60);
+    std::strcpy(param.szFontName, "Noto Sans");
+    param.clrKaraoke = kRedColor;
+    text = addText(param);
+    set(examplePackage("animations/karaoke"));
+    constexpr double kStep = 0.15;
+    int sung = project.snapshot(kStep / 2).boundsOf(kRed).right;
+    for (double time = kStep * 1.5; time < 2; time += kStep) {
+        const int now = project.snapshot(time).boundsOf(kRed).right;
+        EXPECT_GT(now, sung) << time;
+        sung = now;
+    }
+}
+
 TEST_F(TextAnimation, AMergedTextIsOnePictureForThePackagesShader) {
     ASSERT_OK(QZSetCaptionScale(text.caption, 0.8f));
     ASSERT_OK(QZSetCaptionAngle(text.caption, 90));

@@ -113,6 +113,28 @@ TEST(LabelLayout, ALimitNarrowerThanAGlyphGivesTheWidthOfTheLongestLine) {
     }
 }
 
+// A glyph wider than the limit takes its line whole, and the blanks after it end that line as at any break, so that
+// the next line starts with the next word rather than being a blank one of its own.
+TEST(LabelLayout, AGlyphWiderThanTheLimitLeavesNoEmptyLineAfterIt) {
+    const struct {
+        const char* text;
+        const char* font;
+        int lines;
+    } cases[] = {
+        {"ffi ab", "Noto Sans", 3},
+        {"ffi\nab", "Noto Sans", 3},
+        {"ffi  ab", "Noto Sans", 3},
+        {"a\u0644\u0627 b", kSansFont, 3},  // lam-alef
+    };
+    for (const auto& each : cases) {
+        const auto label = makeLabel(each.text, 48, each.font);
+        setBox(*label, 1, 0);
+        const float lineHeight = makeLabel("a", 48, each.font)->getContentSize().height;
+        EXPECT_EQ(label->getLineCount(), each.lines) << each.text;
+        EXPECT_EQ(label->getContentSize().height, each.lines * lineHeight) << each.text;
+    }
+}
+
 TEST(LabelLayout, LettersAreClustersWithInkInVisualOrder) {
     EXPECT_EQ(lettersOf(*makeLabel("a e\u0301\t中\n\U0001F44D\U0001F3FD", 20)), U"ae中\U0001F44D");
     const auto mixed = makeLabel("ab \u05D0\u05D1 12", 20, kSansFont);

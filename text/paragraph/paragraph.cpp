@@ -107,9 +107,20 @@ private:
             while (!mayEndBefore(end)) {
                 ++end;
             }
-            return {taken.first, end, end};
+            return withTrailingBlanks({taken.first, end, end});
         }
         return {taken.first, std::min(taken.visibleEnd, end), end};
+    }
+
+    // The blanks after a line's last letter, and a line break among them, end that line as they do at a break, so
+    // that the next line does not start with them and stand empty.
+    LineExtent withTrailingBlanks(LineExtent line) const {
+        while (line.end < clusters_.size() && clusters_[line.end].isBlank) {
+            if (clusters_[line.end++].endsLine) {
+                break;
+            }
+        }
+        return line;
     }
 
     float longestWord() const {

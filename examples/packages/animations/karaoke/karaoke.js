@@ -1,4 +1,5 @@
-// The item's karaoke colour runs through the letters at an even pace.
+// The item's karaoke colour runs through the letters at an even pace. Letters whose ink another letter's glyph draws,
+// as in a ligature, take none of its time.
 class Karaoke {
     setDuration(seconds) {
         this.duration = seconds;
@@ -7,7 +8,8 @@ class Karaoke {
     onStart(context) {
         const text = context.getFilter("text");
         text.kokEnabled = true;
-        this.letters = Array.from({ length: text.getCharsSize() }, (_, index) => text.getChar(index));
+        const letters = Array.from({ length: text.getCharsSize() }, (_, index) => text.getChar(index));
+        this.letters = letters.filter((letter) => !letter.drawsNothing());
     }
 
     onSeek(time) {
