@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "render/base/exact_shrink.h"
+
 namespace tervyn {
 namespace {
 
@@ -137,9 +139,16 @@ TERVYN_WIDER_VECTORS void scaleRow(const uint16_t* row, const Taps& columns, uin
     }
 }
 
+void copyPixels(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows) {
+    const size_t row = static_cast<size_t>(toRows.size.width) * kBytesPerPixel;
+    for (int y = 0; y < toRows.size.height; ++y) std::memcpy(to + y * toRows.stride, from + y * fromRows.stride, row);
+}
+
 }  // namespace
 
 void scalePixels(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows) {
+    if (fromRows.size == toRows.size) return copyPixels(from, fromRows, to, toRows);
+    if (shrinkExactly(from, fromRows, to, toRows)) return;
     const Taps columns = tapsAlong(fromRows.size.width, toRows.size.width);
     const Taps lines = tapsAlong(fromRows.size.height, toRows.size.height);
     const size_t rowLength = static_cast<size_t>(fromRows.size.width) * kBytesPerPixel;

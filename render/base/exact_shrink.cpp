@@ -1,0 +1,266 @@
+#include "render/base/exact_shrink.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+namespace tervyn {
+namespace {
+
+// A destination pixel's area is that of sourceParts x sourceParts smaller cells, when sides shrink from sourceParts
+// to parts; the sum of the cells of a pixel stays within sixteen bits for as many cells as this, each at most 255.
+constexpr int64_t kMostCells = 257;
+// Dividing a sum by the number of cells is done as a multiplication, by this many bits of the reciprocal; a sum times
+// it stays within 32 bits, and its error stays far below half a level.
+constexpr int kReciprocalBits = 23;
+
+// A side's sizes, reduced to the smallest whole numbers in the same ratio.
+struct Ratio {
+    int64_t sourceParts = 0;
+    int64_t parts = 0;
+};
+
+constexpr Ratio ratioOf(int sourceLength, int length) {
+    const int64_t common = std::gcd(sourceLength, length);
+    return {sourceLength / common, length / common};
+}
+
+// Destination pixel i along a side covers cells i * sourceParts to (i + 1) * sourceParts, where a source pixel is
+// `parts` cells: each source pixel's weight is the whole number of its cells inside, and they add up to sourceParts.
+// Every pixel gets `count` weights, those past its area zero, moved back where they would pass the last source pixel.
+struct WholeTaps {
+    std::vector<int> first;
+    std::vector<uint16_t> weights;
+    int count = 0;
+
+    const uint16_t* of(size_t index) const { return weights.data() + index * count; }
+};
+
+// The source pixels that destination pixel `index` covers at least in part: from `first` to before `end`.
+constexpr std::pair<int64_t, int64_t> coveredBy(int64_t index, Ratio ratio) {
+    const int64_t from = index * ratio.sourceParts;
+    return {from / ratio.parts, (from + ratio.sourceParts + ratio.parts - 1) / ratio.parts};
+}
+
+WholeTaps wholeTapsAlong(int sourceLength, int length, Ratio ratio) {
+    WholeTaps taps;
+    // The pattern of weights repeats after `parts` pixels.
+    for (int64_t i = 0; i < std::min<int64_t>(ratio.parts, length); ++i) {
+        const auto [first, end] = coveredBy(i, ratio);
+        taps.count = std::max(taps.count, static_cast<int>(end - first));
+    }
+    taps.first.reserve(length);
+    taps.weights.assign(static_cast<size_t>(length) * taps.count, 0);
+    for (int64_t i = 0; i < length; ++i) {
+        const int64_t from = i * ratio.sourceParts;
+        const int64_t to = from + ratio.sourceParts;
+        const auto [pixel, end] = coveredBy(i, ratio);
+        const int first = static_cast<int>(std::min<int64_t>(pixel, sourceLength - taps.count));
+        taps.first.push_back(first);
+        uint16_t* weights = taps.weights.data() + i * taps.count;
+        for (int64_t p = pixel; p < end; ++p) {
+            weights[p - first] =
+                static_cast<uint16_t>(std::min((p + 1) * ratio.parts, to) - std::max(p * ratio.parts, from));
+        }
+    }
+    return taps;
+}
+
+// Both passes are compiled a second time for processors with wider vectors, as in pixel_scaling.cpp.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define TERVYN_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define TERVYN_WIDER_VECTORS
+#endif
+
+// The weighted sum of a fixed number of source rows, channel by channel, written out so that the sums stay in
+// registers. Local copies of the rows and weights let the compiler see that the sums overwrite neither.
+template <size_t... Tap>
+[[gnu::always_inline]] inline void addRows(const uint8_t* const* rowsOf, const uint16_t* weightsOf, size_t length,
+                                           uint16_t* __restrict sums, std::index_sequence<Tap...> /*taps*/) {
+    const uint8_t* const rows[] = {rowsOf[Tap]...};
+    const uint16_t weights[] = {weightsOf[Tap]...};
+    for (size_t i = 0; i < length; ++i) sums[i] = static_cast<uint16_t>(((weights[Tap] * rows[Tap][i]) + ...));
+}
+
+TERVYN_WIDER_VECTORS void sumRows(const uint8_t* const* rows, const uint16_t* weights, int count, size_t length,
+                                  uint16_t* __restrict sums) {
+    switch (count) {
+        case 1: return addRows(rows, weights, length, sums, std::make_index_sequence<1>());
+        case 2: return addRows(rows, weights, length, sums, std::make_index_sequence<2>());
+        case 3: return addRows(rows, weights, length, sums, std::make_index_sequence<3>());
+        case 4: return addRows(rows, weights, length, sums, std::make_index_sequence<4>());
+        default: break;
+    }
+    std::fill_n(sums, length, 0);
+    for (int k = 0; k < count; ++k) {
+        const uint8_t* row = rows[k];
+        const uint16_t weight = weights[k];
+        for (size_t i = 0; i < length; ++i) sums[i] = static_cast<uint16_t>(sums[i] + weight * row[i]);
+    }
+}
+
+// The four sixteen-bit sums of a pixel side by side in one number: no channel's sum, nor any part of it, reaches
+// past sixteen bits, so one multiplication and one addition weigh all four.
+using PixelSums = uint64_t;
+
+template <size_t... Tap>
+[[gnu::always_inline]] inline void addColumns(const uint16_t* rowSums, const WholeTaps& columns,
+                                              uint16_t* __restrict sums, std::index_sequence<Tap...> /*taps*/) {
+    constexpr size_t kCount = sizeof...(Tap);
+    const size_t length = columns.first.size();
+    const int* firsts = columns.first.data();
+    const uint16_t* weights = columns.weights.data();
+    for (size_t x = 0; x < length; ++x, weights += kCount) {
+        const uint16_t* pixel = rowSums + static_cast<size_t>(firsts[x]) * kBytesPerPixel;
+        PixelSums cells[kCount];
+        std::memcpy(cells, pixel, sizeof cells);
+        const PixelSums sum = ((weights[Tap] * cells[Tap]) + ...);
+        std::memcpy(sums + x * kBytesPerPixel, &sum, sizeof sum);
+    }
+}
+
+void sumColumns(const uint16_t* rowSums, const WholeTaps& columns, uint16_t* __restrict sums) {
+    switch (columns.count) {
+        case 1: return addColumns(rowSums, columns, sums, std::make_index_sequence<1>());
+        case 2: return addColumns(rowSums, columns, sums, std::make_index_sequence<2>());
+        case 3: return addColumns(rowSums, columns, sums, std::make_index_sequence<3>());
+        case 4: return addColumns(rowSums, columns, sums, std::make_index_sequence<4>());
+        default: break;
+    }
+    const size_t length = columns.first.size();
+    for (size_t x = 0; x < length; ++x) {
+        const uint16_t* pixel = rowSums + static_cast<size_t>(columns.first[x]) * kBytesPerPixel;
+        const uint16_t* weights = columns.of(x);
+        PixelSums sum = 0;
+        for (int k = 0; k < columns.count; ++k, pixel += kBytesPerPixel) {
+            PixelSums cell;
+            std::memcpy(&cell, pixel, sizeof cell);
+            sum += weights[k] * cell;
+        }
+        std::memcpy(sums + x * kBytesPerPixel, &sum, sizeof sum);
+    }
+}
+
+// The ratios that frames are most often read back at, for which the compiler lays out the pattern of weights of one
+// period of `Parts` destination pixels, from `SourceParts` source pixels, and divides as it goes.
+template <int SourceParts, int Parts>
+constexpr int mostCovered() {
+    int most = 0;
+    for (int i = 0; i < Parts; ++i) {
+        const auto [first, end] = coveredBy(i, {SourceParts, Parts});
+        most = std::max(most, static_cast<int>(end - first));
+    }
+    return most;
+}
+
+template <int SourceParts, int Parts>
+struct Period {
+    static constexpr int kCount = mostCovered<SourceParts, Parts>();
+    int first[Parts] = {};
+    uint32_t weights[Parts][kCount] = {};
+};
+
+template <int SourceParts, int Parts>
+constexpr Period<SourceParts, Parts> periodOf() {
+    Period<SourceParts, Parts> period;
+    for (int i = 0; i < Parts; ++i) {
+        const int from = i * SourceParts;
+        const int to = from + SourceParts;
+        period.first[i] = from / Parts;
+        for (int k = 0; k < period.kCount; ++k) {
+            const int pixel = period.first[i] + k;
+            period.weights[i][k] =
+                static_cast<uint32_t>(std::max(0, std::min((pixel + 1) * Parts, to) - std::max(pixel * Parts, from)));
+        }
+    }
+    return period;
+}
+
+// The four channels of a pixel, as sums of cells and as they are added up.
+using CellSums = uint16_t __attribute__((vector_size(kBytesPerPixel * sizeof(uint16_t))));
+using ChannelSums = uint32_t __attribute__((vector_size(kBytesPerPixel * sizeof(uint32_t))));
+using Pixel = uint8_t __attribute__((vector_size(kBytesPerPixel)));
+using ChannelBytes = uint8_t __attribute__((vector_size(sizeof(ChannelSums))));
+
+// The low byte of each channel's sum, picked out in one shuffle.
+[[gnu::always_inline]] inline Pixel lowBytes(ChannelSums sums) {
+    const auto bytes = reinterpret_cast<ChannelBytes>(sums);
+    return __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
+}
+
+template <int SourceParts, int Parts>
+[[gnu::always_inline]] inline void shrinkColumnsBy(const uint16_t* rowSums, size_t periods, uint32_t reciprocal,
+                                                   uint8_t* __restrict to) {
+    constexpr Period<SourceParts, Parts> kPeriod = periodOf<SourceParts, Parts>();
+    constexpr uint32_t kHalf = uint32_t{1} << (kReciprocalBits - 1);
+    for (size_t p = 0; p < periods; ++p) {
+        const uint16_t* from = rowSums + p * SourceParts * kBytesPerPixel;
+        uint8_t* out = to + p * Parts * kBytesPerPixel;
+#pragma GCC unroll 8
+        for (int i = 0; i < Parts; ++i) {
+            ChannelSums sum = {};
+#pragma GCC unroll 8
+            for (int k = 0; k < kPeriod.kCount; ++k) {
+                CellSums cells;
+                std::memcpy(&cells, from + (kPeriod.first[i] + k) * kBytesPerPixel, sizeof cells);
+                sum += __builtin_convertvector(cells, ChannelSums) * kPeriod.weights[i][k];
+            }
+            const Pixel pixel = lowBytes((sum * reciprocal + kHalf) >> kReciprocalBits);
+            std::memcpy(out + i * kBytesPerPixel, &pixel, sizeof pixel);
+        }
+    }
+}
+
+// Returns false, and writes nothing, for a ratio that is not among them.
+TERVYN_WIDER_VECTORS bool shrinkColumnsByCommonRatio(const uint16_t* rowSums, Ratio ratio, size_t length,
+                                                     uint32_t reciprocal, uint8_t* __restrict to) {
+    const size_t periods = length / ratio.parts;
+    switch (ratio.sourceParts * 8 + ratio.parts) {
+        case 2 * 8 + 1: shrinkColumnsBy<2, 1>(rowSums, periods, reciprocal, to); return true;
+        case 3 * 8 + 1: shrinkColumnsBy<3, 1>(rowSums, periods, reciprocal, to); return true;
+        case 3 * 8 + 2: shrinkColumnsBy<3, 2>(rowSums, periods, reciprocal, to); return true;
+        case 4 * 8 + 1: shrinkColumnsBy<4, 1>(rowSums, periods, reciprocal, to); return true;
+        default: return false;
+    }
+}
+
+// Each sum over its number of cells, rounded to the nearest level.
+TERVYN_WIDER_VECTORS void divide(const uint16_t* sums, size_t length, uint32_t reciprocal, uint8_t* __restrict to) {
+    constexpr uint32_t kHalf = uint32_t{1} << (kReciprocalBits - 1);
+    for (size_t i = 0; i < length; ++i) to[i] = static_cast<uint8_t>((sums[i] * reciprocal + kHalf) >> kReciprocalBits);
+}
+
+}  // namespace
+
+bool shrinkExactly(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows) {
+    const PixelSize source = fromRows.size;
+    const PixelSize size = toRows.size;
+    if (source.width < size.width || source.height < size.height) return false;
+    const Ratio across = ratioOf(source.width, size.width);
+    const Ratio down = ratioOf(source.height, size.height);
+    const int64_t cells = across.sourceParts * down.sourceParts;
+    if (cells > kMostCells) return false;
+
+    const WholeTaps columns = wholeTapsAlong(source.width, size.width, across);
+    const WholeTaps lines = wholeTapsAlong(source.height, size.height, down);
+    const auto reciprocal = static_cast<uint32_t>(((int64_t{1} << kReciprocalBits) + cells / 2) / cells);
+    const size_t sourceRow = static_cast<size_t>(source.width) * kBytesPerPixel;
+    const size_t row = static_cast<size_t>(size.width) * kBytesPerPixel;
+    std::vector<uint16_t> rowSums(sourceRow);
+    std::vector<uint16_t> sums(row);
+    std::vector<const uint8_t*> rows(lines.count);
+    for (int y = 0; y < size.height; ++y) {
+        for (int k = 0; k < lines.count; ++k) rows[k] = from + (lines.first[y] + k) * fromRows.stride;
+        sumRows(rows.data(), lines.of(y), lines.count, sourceRow, rowSums.data());
+        uint8_t* const line = to + y * toRows.stride;
+        if (shrinkColumnsByCommonRatio(rowSums.data(), across, size.width, reciprocal, line)) continue;
+        sumColumns(rowSums.data(), columns, sums.data());
+        divide(sums.data(), row, reciprocal, line);
+    }
+    return true;
+}
+
+}  // namespace tervyn
