@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "render/base/wider_vectors.h"
+
 namespace tervyn {
 namespace {
 
-// A destination pixel's area is that of sourceParts x sourceParts smaller cells, when sides shrink from sourceParts
-// to parts; the sum of the cells of a pixel stays within sixteen bits for as many cells as this, each at most 255.
-constexpr int64_t kMostCells = 257;
+// Where each side shrinks from `sourceParts` to `parts` (below), a destination pixel covers sourceParts across times
+// sourceParts down cells of 1 / parts of a source pixel each. For up to this many cells of at most 255, their sum
+// plus half their number stays within sixteen bits.
+constexpr int64_t kMostCells = 256;
 // Dividing a sum by the number of cells is done as a multiplication, by this many bits of the reciprocal; a sum times
 // it stays within 32 bits, and its error stays far below half a level.
 constexpr int kReciprocalBits = 23;
@@ -67,13 +70,6 @@ WholeTaps wholeTapsAlong(int sourceLength, int length, Ratio ratio) {
     }
     return taps;
 }
-
-// Both passes are compiled a second time for processors with wider vectors, as in pixel_scaling.cpp.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define TERVYN_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define TERVYN_WIDER_VECTORS
-#endif
 
 // The weighted sum of a fixed number of source rows, channel by channel, written out so that the sums stay in
 // registers. Local copies of the rows and weights let the compiler see that the sums overwrite neither.
@@ -160,7 +156,12 @@ template <int SourceParts, int Parts>
 struct Period {
     static constexpr int kCount = mostCovered<SourceParts, Parts>();
     int first[Parts] = {};
-    uint32_t weights[Parts][kCount] = {};
+    uint16_t weights[Parts][kCount] = {};
+
+    // Whether every pixel's taps lie in its own period, so that the last one reads nothing past the row.
+    constexpr bool keepsToItself() const {
+        return std::ranges::all_of(first, [](int pixel) { return pixel + kCount <= SourceParts; });
+    }
 };
 
 template <int SourceParts, int Parts>
@@ -173,56 +174,45 @@ constexpr Period<SourceParts, Parts> periodOf() {
         for (int k = 0; k < period.kCount; ++k) {
             const int pixel = period.first[i] + k;
             period.weights[i][k] =
-                static_cast<uint32_t>(std::max(0, std::min((pixel + 1) * Parts, to) - std::max(pixel * Parts, from)));
+                static_cast<uint16_t>(std::max(0, std::min((pixel + 1) * Parts, to) - std::max(pixel * Parts, from)));
         }
     }
     return period;
 }
 
-// The four channels of a pixel, as sums of cells and as they are added up.
+// The four channels of a pixel, as sums of cells. No sum passes sixteen bits.
 using CellSums = uint16_t __attribute__((vector_size(kBytesPerPixel * sizeof(uint16_t))));
-using ChannelSums = uint32_t __attribute__((vector_size(kBytesPerPixel * sizeof(uint32_t))));
-using Pixel = uint8_t __attribute__((vector_size(kBytesPerPixel)));
-using ChannelBytes = uint8_t __attribute__((vector_size(sizeof(ChannelSums))));
-
-// The low byte of each channel's sum, picked out in one shuffle.
-[[gnu::always_inline]] inline Pixel lowBytes(ChannelSums sums) {
-    const auto bytes = reinterpret_cast<ChannelBytes>(sums);
-    return __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12);
-}
 
 template <int SourceParts, int Parts>
-[[gnu::always_inline]] inline void shrinkColumnsBy(const uint16_t* rowSums, size_t periods, uint32_t reciprocal,
-                                                   uint8_t* __restrict to) {
+[[gnu::always_inline]] inline void shrinkColumnsBy(const uint16_t* rowSums, size_t periods, uint16_t* __restrict sums) {
     constexpr Period<SourceParts, Parts> kPeriod = periodOf<SourceParts, Parts>();
-    constexpr uint32_t kHalf = uint32_t{1} << (kReciprocalBits - 1);
+    static_assert(kPeriod.keepsToItself());
     for (size_t p = 0; p < periods; ++p) {
         const uint16_t* from = rowSums + p * SourceParts * kBytesPerPixel;
-        uint8_t* out = to + p * Parts * kBytesPerPixel;
+        uint16_t* out = sums + p * Parts * kBytesPerPixel;
 #pragma GCC unroll 8
         for (int i = 0; i < Parts; ++i) {
-            ChannelSums sum = {};
+            CellSums sum = {};
 #pragma GCC unroll 8
             for (int k = 0; k < kPeriod.kCount; ++k) {
                 CellSums cells;
                 std::memcpy(&cells, from + (kPeriod.first[i] + k) * kBytesPerPixel, sizeof cells);
-                sum += __builtin_convertvector(cells, ChannelSums) * kPeriod.weights[i][k];
+                sum += cells * kPeriod.weights[i][k];
             }
-            const Pixel pixel = lowBytes((sum * reciprocal + kHalf) >> kReciprocalBits);
-            std::memcpy(out + i * kBytesPerPixel, &pixel, sizeof pixel);
+            std::memcpy(out + i * kBytesPerPixel, &sum, sizeof sum);
         }
     }
 }
 
 // Returns false, and writes nothing, for a ratio that is not among them.
-TERVYN_WIDER_VECTORS bool shrinkColumnsByCommonRatio(const uint16_t* rowSums, Ratio ratio, size_t length,
-                                                     uint32_t reciprocal, uint8_t* __restrict to) {
+TERVYN_WIDER_VECTORS bool sumColumnsByCommonRatio(const uint16_t* rowSums, Ratio ratio, size_t length,
+                                                  uint16_t* __restrict sums) {
     const size_t periods = length / ratio.parts;
     switch (ratio.sourceParts * 8 + ratio.parts) {
-        case 2 * 8 + 1: shrinkColumnsBy<2, 1>(rowSums, periods, reciprocal, to); return true;
-        case 3 * 8 + 1: shrinkColumnsBy<3, 1>(rowSums, periods, reciprocal, to); return true;
-        case 3 * 8 + 2: shrinkColumnsBy<3, 2>(rowSums, periods, reciprocal, to); return true;
-        case 4 * 8 + 1: shrinkColumnsBy<4, 1>(rowSums, periods, reciprocal, to); return true;
+        case 2 * 8 + 1: shrinkColumnsBy<2, 1>(rowSums, periods, sums); return true;
+        case 3 * 8 + 1: shrinkColumnsBy<3, 1>(rowSums, periods, sums); return true;
+        case 3 * 8 + 2: shrinkColumnsBy<3, 2>(rowSums, periods, sums); return true;
+        case 4 * 8 + 1: shrinkColumnsBy<4, 1>(rowSums, periods, sums); return true;
         default: return false;
     }
 }
@@ -231,6 +221,24 @@ TERVYN_WIDER_VECTORS bool shrinkColumnsByCommonRatio(const uint16_t* rowSums, Ra
 TERVYN_WIDER_VECTORS void divide(const uint16_t* sums, size_t length, uint32_t reciprocal, uint8_t* __restrict to) {
     constexpr uint32_t kHalf = uint32_t{1} << (kReciprocalBits - 1);
     for (size_t i = 0; i < length; ++i) to[i] = static_cast<uint8_t>((sums[i] * reciprocal + kHalf) >> kReciprocalBits);
+}
+
+// The same in sixteen bits, for a number of cells whose reciprocal sixteen bits hold well enough: what it adds to a
+// quotient stays below `kShortSlack` of a level.
+constexpr int64_t kShortSlack = 64;
+
+constexpr uint16_t shortReciprocalOf(int64_t cells) {
+    constexpr int64_t kOne = int64_t{1} << 16;
+    const int64_t reciprocal = (kOne + cells - 1) / cells;
+    const int64_t excess = reciprocal * cells - kOne;
+    // A sum plus half the cells is at most 256 cells' worth; its quotient grows by that times excess / 2^16.
+    return reciprocal < kOne && excess * UINT8_MAX * kShortSlack < kOne ? static_cast<uint16_t>(reciprocal) : 0;
+}
+
+TERVYN_WIDER_VECTORS void divideShort(const uint16_t* sums, size_t length, uint16_t half, uint16_t reciprocal,
+                                      uint8_t* __restrict to) {
+    for (size_t i = 0; i < length; ++i)
+        to[i] = static_cast<uint8_t>((static_cast<uint32_t>(static_cast<uint16_t>(sums[i] + half)) * reciprocal) >> 16);
 }
 
 }  // namespace
@@ -247,6 +255,7 @@ bool shrinkExactly(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRo
     const WholeTaps columns = wholeTapsAlong(source.width, size.width, across);
     const WholeTaps lines = wholeTapsAlong(source.height, size.height, down);
     const auto reciprocal = static_cast<uint32_t>(((int64_t{1} << kReciprocalBits) + cells / 2) / cells);
+    const uint16_t shortReciprocal = shortReciprocalOf(cells);
     const size_t sourceRow = static_cast<size_t>(source.width) * kBytesPerPixel;
     const size_t row = static_cast<size_t>(size.width) * kBytesPerPixel;
     std::vector<uint16_t> rowSums(sourceRow);
@@ -255,10 +264,14 @@ bool shrinkExactly(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRo
     for (int y = 0; y < size.height; ++y) {
         for (int k = 0; k < lines.count; ++k) rows[k] = from + (lines.first[y] + k) * fromRows.stride;
         sumRows(rows.data(), lines.of(y), lines.count, sourceRow, rowSums.data());
+        if (!sumColumnsByCommonRatio(rowSums.data(), across, size.width, sums.data()))
+            sumColumns(rowSums.data(), columns, sums.data());
         uint8_t* const line = to + y * toRows.stride;
-        if (shrinkColumnsByCommonRatio(rowSums.data(), across, size.width, reciprocal, line)) continue;
-        sumColumns(rowSums.data(), columns, sums.data());
-        divide(sums.data(), row, reciprocal, line);
+        if (shortReciprocal != 0) {
+            divideShort(sums.data(), row, static_cast<uint16_t>(cells / 2), shortReciprocal, line);
+        } else {
+            divide(sums.data(), row, reciprocal, line);
+        }
     }
     return true;
 }

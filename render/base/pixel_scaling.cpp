@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/base/exact_shrink.h"
+#include "render/base/wider_vectors.h"
 
 namespace tervyn {
 namespace {
@@ -86,15 +87,6 @@ Taps tapsAlong(int sourceLength, int length) {
     }
     return taps;
 }
-
-// Both passes are compiled a second time for processors with wider vectors, and the faster one is picked at load. Only
-// by GCC, as clang leaves out inline functions that the copies call, and not under the thread sanitizer, whose
-// instrumented picker would run while the loader relocates, before its runtime is up.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define TERVYN_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define TERVYN_WIDER_VECTORS
-#endif
 
 // The source rows of one destination row blended into one row of the source's width, keeping kCarriedBits more. The
 // same weight runs along a whole row, so this loop is done many channels at a step.
