@@ -54,9 +54,8 @@ int theirs(const uint8_t* from, int fromStride, int fromWidth, int fromHeight, u
 
 int copy(const uint8_t* from, int fromStride, int fromWidth, int fromHeight, uint8_t* to, int stride, int width,
          int height) {
-    return fromWidth == width && fromHeight == height
-               ? libyuv::ARGBCopy(from, fromStride, to, stride, width, height)
-               : -1;
+    return fromWidth == width && fromHeight == height ? libyuv::ARGBCopy(from, fromStride, to, stride, width, height)
+                                                      : -1;
 }
 
 constexpr Sizes kCases[] = {
@@ -70,13 +69,16 @@ void registerAll() {
     for (const Sizes& sizes : kCases) {
         const std::string name = std::to_string(sizes.fromWidth) + "x" + std::to_string(sizes.fromHeight) + "/" +
                                  std::to_string(sizes.width) + "x" + std::to_string(sizes.height);
-        benchmark::RegisterBenchmark(("ours/" + name).c_str(), [=](benchmark::State& s) { run(s, sizes, ours); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("libyuv/" + name).c_str(), [=](benchmark::State& s) { run(s, sizes, theirs); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ours/" + name).c_str(), [=](benchmark::State& s) {
+            run(s, sizes, ours);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libyuv/" + name).c_str(), [=](benchmark::State& s) {
+            run(s, sizes, theirs);
+        })->Unit(benchmark::kMillisecond);
         if (sizes.fromWidth == sizes.width && sizes.fromHeight == sizes.height) {
-            benchmark::RegisterBenchmark(("copy/" + name).c_str(), [=](benchmark::State& s) { run(s, sizes, copy); })
-                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("copy/" + name).c_str(), [=](benchmark::State& s) {
+                run(s, sizes, copy);
+            })->Unit(benchmark::kMillisecond);
         }
     }
 }
