@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/base/wider_vectors.h"
+#include "platform/wider_vectors.h"
 
 namespace tervyn {
 namespace {

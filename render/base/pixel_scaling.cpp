@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/wider_vectors.h"
 #include "render/base/exact_shrink.h"
-#include "render/base/wider_vectors.h"
 
 namespace tervyn {
 namespace {
