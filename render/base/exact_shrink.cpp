@@ -18,6 +18,8 @@ constexpr int64_t kMostCells = 256;
 // Dividing a sum by the number of cells is done as a multiplication, by this many bits of the reciprocal; a sum times
 // it stays within 32 bits, and its error stays far below half a level.
 constexpr int kReciprocalBits = 23;
+// How many source pixels a piece of a row takes at most, where the passes go by pieces.
+constexpr int64_t kPiecePixels = 256;
 
 // A side's sizes, reduced to the smallest whole numbers in the same ratio.
 struct Ratio {
@@ -192,16 +194,23 @@ template <int SourceParts, int Parts>
         uint16_t* out = sums + p * Parts * kBytesPerPixel;
 #pragma GCC unroll 8
         for (int i = 0; i < Parts; ++i) {
-            CellSums sum = {};
+#pragma GCC unroll 4
+            for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                uint16_t sum = 0;
 #pragma GCC unroll 8
-            for (int k = 0; k < kPeriod.kCount; ++k) {
-                CellSums cells;
-                std::memcpy(&cells, from + (kPeriod.first[i] + k) * kBytesPerPixel, sizeof cells);
-                sum += cells * kPeriod.weights[i][k];
+                for (int k = 0; k < kPeriod.kCount; ++k) {
+                    sum = static_cast<uint16_t>(sum + kPeriod.weights[i][k] *
+                                                          from[(kPeriod.first[i] + k) * kBytesPerPixel + channel]);
+                }
+                out[i * kBytesPerPixel + channel] = sum;
             }
-            std::memcpy(out + i * kBytesPerPixel, &sum, sizeof sum);
         }
     }
+}
+
+constexpr bool isCommonRatio(Ratio ratio) {
+    return (ratio.parts == 1 && ratio.sourceParts >= 2 && ratio.sourceParts <= 4) ||
+           (ratio.parts == 2 && ratio.sourceParts == 3);
 }
 
 // Returns false, and writes nothing, for a ratio that is not among them.
@@ -256,21 +265,29 @@ bool shrinkExactly(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRo
     const WholeTaps lines = wholeTapsAlong(source.height, size.height, down);
     const auto reciprocal = static_cast<uint32_t>(((int64_t{1} << kReciprocalBits) + cells / 2) / cells);
     const uint16_t shortReciprocal = shortReciprocalOf(cells);
-    const size_t sourceRow = static_cast<size_t>(source.width) * kBytesPerPixel;
-    const size_t row = static_cast<size_t>(size.width) * kBytesPerPixel;
-    std::vector<uint16_t> rowSums(sourceRow);
-    std::vector<uint16_t> sums(row);
+    // A common ratio's passes go a piece of whole periods at a time, so that its sums stay in the nearest cache.
+    const auto periods = static_cast<size_t>(size.width / across.parts);
+    const size_t piece = isCommonRatio(across) ? std::max<size_t>(1, kPiecePixels / across.sourceParts) : periods;
+    std::vector<uint16_t> rowSums(std::min(periods, piece) * across.sourceParts * kBytesPerPixel);
+    std::vector<uint16_t> sums(std::min(periods, piece) * across.parts * kBytesPerPixel);
     std::vector<const uint8_t*> rows(lines.count);
     for (int y = 0; y < size.height; ++y) {
-        for (int k = 0; k < lines.count; ++k) rows[k] = from + (lines.first[y] + k) * fromRows.stride;
-        sumRows(rows.data(), lines.of(y), lines.count, sourceRow, rowSums.data());
-        if (!sumColumnsByCommonRatio(rowSums.data(), across, size.width, sums.data()))
-            sumColumns(rowSums.data(), columns, sums.data());
         uint8_t* const line = to + y * toRows.stride;
-        if (shortReciprocal != 0) {
-            divideShort(sums.data(), row, static_cast<uint16_t>(cells / 2), shortReciprocal, line);
-        } else {
-            divide(sums.data(), row, reciprocal, line);
+        for (size_t first = 0; first < periods; first += piece) {
+            const size_t count = std::min(piece, periods - first);
+            for (int k = 0; k < lines.count; ++k) {
+                rows[k] = from + (lines.first[y] + k) * fromRows.stride + first * across.sourceParts * kBytesPerPixel;
+            }
+            sumRows(rows.data(), lines.of(y), lines.count, count * across.sourceParts * kBytesPerPixel, rowSums.data());
+            if (!sumColumnsByCommonRatio(rowSums.data(), across, count * across.parts, sums.data()))
+                sumColumns(rowSums.data(), columns, sums.data());
+            const size_t length = count * across.parts * kBytesPerPixel;
+            uint8_t* const out = line + first * across.parts * kBytesPerPixel;
+            if (shortReciprocal != 0) {
+                divideShort(sums.data(), length, static_cast<uint16_t>(cells / 2), shortReciprocal, out);
+            } else {
+                divide(sums.data(), length, reciprocal, out);
+            }
         }
     }
     return true;

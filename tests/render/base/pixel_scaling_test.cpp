@@ -120,21 +120,27 @@ TEST(PixelScaling, ShrinksByRatiosOfSmallNumbersToTheNearestLevelOfTheMean) {
     std::mt19937 random(13);
     // Half a level of rounding, and what the division by the number of cells may add to it.
     constexpr double kRounding = 0.5 + 1.0 / 64;
-    const PixelSize from{120, 72};
-    const std::vector<uint8_t> pixels = randomPremultiplied(from, random);
-    for (const PixelSize to : {PixelSize{80, 48}, PixelSize{40, 24}, PixelSize{60, 36}, PixelSize{30, 18},
-                               PixelSize{120, 24}, PixelSize{72, 40}, PixelSize{17, 72}}) {
-        std::vector<uint8_t> scaled(to.byteCount());
-        scalePixels(pixels.data(), {from, from.stride()}, scaled.data(), {to, to.stride()});
-        SCOPED_TRACE(testing::Message() << to.width << "x" << to.height);
-        for (int y = 0; y < to.height; ++y) {
-            const std::vector<double> down = sharesAlong(from.height, to.height, y);
-            for (int x = 0; x < to.width; ++x) {
-                const std::vector<double> across = sharesAlong(from.width, to.width, x);
-                for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-                    ASSERT_NEAR(scaled[(y * to.width + x) * kBytesPerPixel + channel],
-                                blended(pixels, from, down, across, channel), kRounding)
-                        << "at " << x << "," << y;
+    // Common ratios, others, and rows long enough to be shrunk a piece at a time.
+    const std::pair<PixelSize, std::vector<PixelSize>> cases[] = {
+        {{120, 72}, {{80, 48}, {40, 24}, {60, 36}, {30, 18}, {120, 24}, {72, 40}, {17, 72}}},
+        {{1200, 6}, {{800, 4}, {400, 2}, {600, 3}, {300, 6}, {240, 6}}},
+    };
+    for (const auto& [from, sizes] : cases) {
+        const std::vector<uint8_t> pixels = randomPremultiplied(from, random);
+        for (const PixelSize to : sizes) {
+            std::vector<uint8_t> scaled(to.byteCount());
+            scalePixels(pixels.data(), {from, from.stride()}, scaled.data(), {to, to.stride()});
+            SCOPED_TRACE(testing::Message()
+                         << from.width << "x" << from.height << " to " << to.width << "x" << to.height);
+            for (int y = 0; y < to.height; ++y) {
+                const std::vector<double> down = sharesAlong(from.height, to.height, y);
+                for (int x = 0; x < to.width; ++x) {
+                    const std::vector<double> across = sharesAlong(from.width, to.width, x);
+                    for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                        ASSERT_NEAR(scaled[(y * to.width + x) * kBytesPerPixel + channel],
+                                    blended(pixels, from, down, across, channel), kRounding)
+                            << "at " << x << "," << y;
+                    }
                 }
             }
         }
