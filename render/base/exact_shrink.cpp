@@ -142,8 +142,8 @@ void sumColumns(const uint16_t* rowSums, const WholeTaps& columns, uint16_t* __r
     }
 }
 
-// The ratios that frames are most often read back at, for which the compiler lays out the pattern of weights of one
-// period of `Parts` destination pixels, from `SourceParts` source pixels, and divides as it goes.
+// The ratios that frames are most often read back at get the pattern of weights of one period, of `Parts` destination
+// pixels from `SourceParts` source pixels, laid out by the compiler.
 template <int SourceParts, int Parts>
 constexpr int mostCovered() {
     int most = 0;
@@ -181,9 +181,6 @@ constexpr Period<SourceParts, Parts> periodOf() {
     }
     return period;
 }
-
-// The four channels of a pixel, as sums of cells. No sum passes sixteen bits.
-using CellSums = uint16_t __attribute__((vector_size(kBytesPerPixel * sizeof(uint16_t))));
 
 template <int SourceParts, int Parts>
 [[gnu::always_inline]] inline void shrinkColumnsBy(const uint16_t* rowSums, size_t periods, uint16_t* __restrict sums) {
@@ -238,10 +235,12 @@ constexpr int64_t kShortSlack = 64;
 
 constexpr uint16_t shortReciprocalOf(int64_t cells) {
     constexpr int64_t kOne = int64_t{1} << 16;
+    // A sum plus half the cells is at most this many cells' worth.
+    constexpr int64_t kMostQuotient = 256;
     const int64_t reciprocal = (kOne + cells - 1) / cells;
+    // The quotient comes out larger by at most kMostQuotient times excess / 2^16.
     const int64_t excess = reciprocal * cells - kOne;
-    // A sum plus half the cells is at most 256 cells' worth; its quotient grows by that times excess / 2^16.
-    return reciprocal < kOne && excess * UINT8_MAX * kShortSlack < kOne ? static_cast<uint16_t>(reciprocal) : 0;
+    return reciprocal < kOne && excess * kMostQuotient * kShortSlack < kOne ? static_cast<uint16_t>(reciprocal) : 0;
 }
 
 TERVYN_WIDER_VECTORS void divideShort(const uint16_t* sums, size_t length, uint16_t half, uint16_t reciprocal,
