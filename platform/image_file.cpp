@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/image/codec.h"
+#include "platform/image/cubic_scaling.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/truncation.h"
@@ -61,6 +62,13 @@ Encoder encoderFor(const std::string& path) {
     return nullptr;
 }
 
+bool isOpaque(const Image& image) {
+    for (size_t i = kBytesPerPixel - 1; i < image.pixels.size(); i += kBytesPerPixel) {
+        if (image.pixels[i] != UINT8_MAX) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool isSaneImageSize(int64_t width, int64_t height) {
@@ -104,9 +112,15 @@ void swapRedAndBlue(Image& image) {
 
 Image scaledImage(const Image& image, int width, int height) {
     if (image.width == width && image.height == height) return image;
+    Image scaled = blankImage(width, height);
+    // The same filter in whole numbers and wider steps, where alpha has nothing to weigh: a photo is reduced in a
+    // fraction of the time.
+    if (isOpaque(image)) {
+        scaleOpaqueCubic(image, scaled);
+        return scaled;
+    }
     // The filter weighs colours by their alpha, so that those of invisible pixels do not bleed into the edges.
     constexpr int kAlphaChannel = 3;
-    Image scaled = blankImage(width, height);
     if (!stbir_resize_uint8_generic(image.pixels.data(), image.width, image.height, image.stride(),
                                     scaled.pixels.data(), width, height, scaled.stride(), kBytesPerPixel, kAlphaChannel,
                                     0, STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR, nullptr)) {

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/wider_vectors.h"
+#include "render/base/exact_shrink.h"
+
 namespace tervyn {
 namespace {
 
@@ -85,15 +88,6 @@ Taps tapsAlong(int sourceLength, int length) {
     return taps;
 }
 
-// Both passes are compiled a second time for processors with wider vectors, and the faster one is picked at load. Only
-// by GCC, as clang leaves out inline functions that the copies call, and not under the thread sanitizer, whose
-// instrumented picker would run while the loader relocates, before its runtime is up.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define TERVYN_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define TERVYN_WIDER_VECTORS
-#endif
-
 // The source rows of one destination row blended into one row of the source's width, keeping kCarriedBits more. The
 // same weight runs along a whole row, so this loop is done many channels at a step.
 TERVYN_WIDER_VECTORS void blendRows(const uint8_t* from, ptrdiff_t stride, int first, const Weight* weights, int count,
@@ -137,9 +131,16 @@ TERVYN_WIDER_VECTORS void scaleRow(const uint16_t* row, const Taps& columns, uin
     }
 }
 
+void copyPixels(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows) {
+    const size_t row = static_cast<size_t>(toRows.size.width) * kBytesPerPixel;
+    for (int y = 0; y < toRows.size.height; ++y) std::memcpy(to + y * toRows.stride, from + y * fromRows.stride, row);
+}
+
 }  // namespace
 
 void scalePixels(const uint8_t* from, PixelRows fromRows, uint8_t* to, PixelRows toRows) {
+    if (fromRows.size == toRows.size) return copyPixels(from, fromRows, to, toRows);
+    if (shrinkExactly(from, fromRows, to, toRows)) return;
     const Taps columns = tapsAlong(fromRows.size.width, toRows.size.width);
     const Taps lines = tapsAlong(fromRows.size.height, toRows.size.height);
     const size_t rowLength = static_cast<size_t>(fromRows.size.width) * kBytesPerPixel;

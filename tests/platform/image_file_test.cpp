@@ -1,5 +1,9 @@
 #include "platform/image_file.h"
 
+#include <stb/stb_image_resize.h>
+
+#include <random>
+
 #include "platform/files.h"
 #include "tests/support/clips.h"
 #include "tests/support/files.h"
@@ -46,6 +50,45 @@ TEST(ImageFile, ReducingAveragesAndHiddenColoursDoNotBleed) {
     for (int x = 0; x < stripes.width; x += 4) stripes.fill({x, 0, x + 1, 8}, kRed);
     const auto scaled = GDIPlusScaleImageFromFile(stripes.save(scratchPath("a.png")), 32, 2);
     EXPECT_THAT(asPicture(scaled).at(9, 1), IsColor({255, 0, 0, 64}, 4));
+}
+
+// Smooth bands with noise on them, opaque, and different in each channel.
+Image bandedNoise(int width, int height) {
+    std::mt19937 random(17);
+    Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * kBytesPerPixel)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * width + x) * kBytesPerPixel];
+            pixel[0] = static_cast<uint8_t>(x * 255 / width);
+            pixel[1] = static_cast<uint8_t>((x / 7 + y / 5) % 2 ? 230 : 20);
+            pixel[2] = static_cast<uint8_t>(random() % 256);
+            pixel[3] = UINT8_MAX;
+        }
+    }
+    return image;
+}
+
+TEST(ImageFile, OpaquePicturesAreScaledByTheCubicFilterOfTransparentOnes) {
+    // Where alpha weighs nothing, the picture is what the filter gives a transparent one, give or take rounding.
+    constexpr int kRounding = 1;
+    for (const auto& [from, to] : {std::pair{PixelSize{400, 300}, PixelSize{192, 144}},
+                                   {PixelSize{123, 77}, PixelSize{300, 31}},
+                                   {PixelSize{40, 30}, PixelSize{97, 64}},
+                                   {PixelSize{1000, 9}, PixelSize{3, 1}}}) {
+        const Image image = bandedNoise(from.width, from.height);
+        const Image scaled = scaledImage(image, to.width, to.height);
+        std::vector<uint8_t> filtered(to.byteCount());
+        ASSERT_TRUE(stbir_resize_uint8_generic(image.pixels.data(), image.width, image.height, image.stride(),
+                                               filtered.data(), to.width, to.height, to.stride(), kBytesPerPixel, 3, 0,
+                                               STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR,
+                                               nullptr));
+        ASSERT_EQ(scaled.width, to.width);
+        ASSERT_EQ(scaled.height, to.height);
+        int worst = 0;
+        for (size_t i = 0; i < filtered.size(); ++i) worst = std::max(worst, std::abs(scaled.pixels[i] - filtered[i]));
+        EXPECT_LE(worst, kRounding) << from.width << "x" << from.height << " to " << to.width << "x" << to.height;
+        for (size_t i = kBytesPerPixel - 1; i < filtered.size(); i += kBytesPerPixel) ASSERT_EQ(scaled.pixels[i], 255);
+    }
 }
 
 TEST(ImageFile, DamagedFilesAndUnknownExtensionsFail) {

@@ -55,6 +55,18 @@ std::vector<double> sharesAlong(int sourceLength, int length, int index) {
     return shares;
 }
 
+// The source pixels of one channel, each by the share of it down and across.
+double blended(const std::vector<uint8_t>& pixels, PixelSize from, const std::vector<double>& down,
+               const std::vector<double>& across, int channel) {
+    double sum = 0;
+    for (int v = 0; v < from.height; ++v) {
+        if (down[v] == 0) continue;
+        for (int u = 0; u < from.width; ++u)
+            sum += down[v] * across[u] * pixels[(v * from.width + u) * kBytesPerPixel + channel];
+    }
+    return sum;
+}
+
 // A picture laid out in a buffer of its own, rows `stride` bytes apart from the top row, padded with a mark.
 struct LaidOut {
     static constexpr uint8_t kPadding = 0xA5;
@@ -90,19 +102,45 @@ TEST(PixelScaling, EveryPixelIsWithinOneLevelOfItsExactValueAtAnyStride) {
                     for (int x = 0; x < to.width; ++x) {
                         const std::vector<double> across = sharesAlong(from.width, to.width, x);
                         for (int channel = 0; channel < kBytesPerPixel; ++channel) {
-                            double exact = 0;
-                            for (int v = 0; v < from.height; ++v) {
-                                for (int u = 0; u < from.width; ++u)
-                                    exact +=
-                                        down[v] * across[u] * pixels[(v * from.width + u) * kBytesPerPixel + channel];
-                            }
-                            ASSERT_NEAR(scaled.at(x, y)[channel], exact, 1.0) << "at " << x << "," << y;
+                            ASSERT_NEAR(scaled.at(x, y)[channel], blended(pixels, from, down, across, channel), 1.0)
+                                << "at " << x << "," << y;
                         }
                     }
                     const uint8_t* rowEnd = scaled.at(to.width, y);
                     ASSERT_TRUE(std::all_of(rowEnd, rowEnd + padding * kBytesPerPixel,
                                             [](uint8_t byte) { return byte == LaidOut::kPadding; }))
                         << "padding of row " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelScaling, ShrinksByRatiosOfSmallNumbersToTheNearestLevelOfTheMean) {
+    std::mt19937 random(13);
+    // Half a level of rounding, and what the division by the number of cells may add to it.
+    constexpr double kRounding = 0.5 + 1.0 / 64;
+    // Common ratios, others, and rows long enough to be shrunk a piece at a time.
+    const std::pair<PixelSize, std::vector<PixelSize>> cases[] = {
+        {{120, 72}, {{80, 48}, {40, 24}, {60, 36}, {30, 18}, {120, 24}, {72, 40}, {17, 72}}},
+        {{1200, 6}, {{800, 4}, {400, 2}, {600, 3}, {300, 6}, {240, 6}}},
+    };
+    for (const auto& [from, sizes] : cases) {
+        const std::vector<uint8_t> pixels = randomPremultiplied(from, random);
+        for (const PixelSize to : sizes) {
+            std::vector<uint8_t> scaled(to.byteCount());
+            scalePixels(pixels.data(), {from, from.stride()}, scaled.data(), {to, to.stride()});
+            SCOPED_TRACE(testing::Message()
+                         << from.width << "x" << from.height << " to " << to.width << "x" << to.height);
+            for (int y = 0; y < to.height; ++y) {
+                const std::vector<double> down = sharesAlong(from.height, to.height, y);
+                for (int x = 0; x < to.width; ++x) {
+                    const std::vector<double> across = sharesAlong(from.width, to.width, x);
+                    for (int channel = 0; channel < kBytesPerPixel; ++channel) {
+                        ASSERT_NEAR(scaled[(y * to.width + x) * kBytesPerPixel + channel],
+                                    blended(pixels, from, down, across, channel), kRounding)
+                            << "at " << x << "," << y;
+                    }
                 }
             }
         }
