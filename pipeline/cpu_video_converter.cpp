@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "pipeline/linear_resampler.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
@@ -109,6 +110,33 @@ private:
     std::vector<uint8_t> channel_;  // with its outermost samples repeated
 };
 
+// The rows of a picture that is scaled on its way, with chroma for every pixel, filtered as the driver filters both
+// planes.
+class ScaledRows {
+public:
+    ScaledRows(const YuvPlanes& planes, const SampleGrid& grid)
+        : luma_(planes.luma, planes.lumaLineSize, planes.size, 1, grid),
+          chroma_(planes.chroma, planes.chromaLineSize, PixelSize{planes.size.width / 2, planes.size.height / 2}, 2,
+                  grid.reducedBy(2)),
+          width_(grid.to.width),
+          samples_(3 * width_) {}
+
+    // Row `y` of the grid; valid until the next call.
+    YuvRow at(int y) {
+        uint8_t* luma = samples_.data();
+        uint8_t* chroma[] = {luma + width_, luma + 2 * width_};
+        luma_.row(y, &luma, 1);
+        chroma_.row(y, chroma, 1);
+        return {luma, chroma[0], chroma[1]};
+    }
+
+private:
+    PlaneResampler luma_;
+    PlaneResampler chroma_;
+    size_t width_;
+    std::vector<uint8_t> samples_;  // luma, U and V
+};
+
 void convertRow(const YuvRow row, const Factors factors, int width, uint32_t* __restrict rgba) {
     for (int x = 0; x < width; ++x) {
         const int16_t y = times(static_cast<int16_t>((row.y[x] << kSampleBits) - factors.black), factors.gain);
@@ -187,6 +215,54 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
     const int32_t result = table.drawNewColors(ctx);
     if (result > 0) upload(picture, destination, to);
     return result;
+}
+
+void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& conversion, const SampleGrid& grid,
+                                const FrameBufferNode& destination) {
+    const Factors factors(conversion);
+    uint32_t* picture = pixelsFor(grid.to.size());
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        ScaledRows rows(planes, grid);
+        for (int y = first; y < end; ++y) {
+            convertRow(rows.at(y), factors, grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
+        }
+    });
+    upload(picture, destination, grid.to);
+    ++scaledPictures_;
+}
+
+int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, ColorTable& table, const SampleGrid& grid,
+                                   const FrameBufferNode& destination) {
+    uint32_t* picture = pixelsFor(grid.to.size());
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        ScaledRows rows(planes, grid);
+        for (int y = first; y < end; ++y) packRow(rows.at(y), grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
+    });
+    table.lookUp({picture, picture + grid.to.size().area()});
+    const int32_t result = table.drawNewColors(ctx);
+    if (result > 0) {
+        upload(picture, destination, grid.to);
+        ++scaledPictures_;
+    }
+    return result;
+}
+
+void CpuVideoConverter::scale(const StillPixels& still, const SampleGrid& grid, const FrameBufferNode& destination) {
+    // Red, green, blue and alpha of each pixel, wherever the still keeps them.
+    constexpr int kRgbaOrder[] = {0, 1, 2, 3};
+    constexpr int kBgraOrder[] = {2, 1, 0, 3};
+    const int* order = still.bgra ? kBgraOrder : kRgbaOrder;
+    uint32_t* picture = pixelsFor(grid.to.size());
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        PlaneResampler resampler(still.pixels, still.lineSize, still.size, 4, grid);
+        for (int y = first; y < end; ++y) {
+            auto* row = reinterpret_cast<uint8_t*>(picture + ptrdiff_t{y} * grid.to.width);
+            uint8_t* const channels[] = {row + order[0], row + order[1], row + order[2], row + order[3]};
+            resampler.row(y, channels, 4);
+        }
+    });
+    upload(picture, destination, grid.to);
+    ++scaledPictures_;
 }
 
 uint32_t* CpuVideoConverter::pixelsFor(PixelSize size) {

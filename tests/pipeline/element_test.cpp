@@ -2,6 +2,7 @@
 
 #include "effects/color/lut_table.h"
 #include "effects/filter_data.h"
+#include "pipeline/cpu_video_converter.h"
 #include "tests/pipeline/test_frame.h"
 
 namespace tervyn::test {
@@ -210,6 +211,57 @@ TEST_F(ElementTest, VideoThatIsCopiedLooksLikeVideoThatIsDrawn) {
                 EXPECT_LE(distance(copied, render()), 1) << show.left;
             }
         }
+    }
+}
+
+// A gradient with hard edges in no symmetric place.
+Picture busyPicture(int width, int height) {
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.at(x, y) = {uint8_t(40 + 180 * x / width), uint8_t(30 + 190 * y / height),
+                                uint8_t(220 - 70 * x / width - 140 * y / height)};
+        }
+    }
+    const auto part = [&](int x, int y, int right, int bottom) {
+        return Box{x * width / 64, y * height / 48, right * width / 64, bottom * height / 48};
+    };
+    return picture.fill(part(5, 7, 22, 30), kRed).fill(part(22, 9, 41, 13), kBlue).fill(part(50, 36, 64, 48), kWhite);
+}
+
+TEST_F(ElementTest, PicturesThatAreOnlyScaledAndMovedAreScaledOnTheCpuAsTheyAreDrawn) {
+    const struct {
+        const char* what;
+        bool video;
+        PixelSize size;
+        PixelRect clip, show;
+    } cases[] = {
+        {"video larger", true, {32, 24}, {}, {3.3f, 2.7f, 61.1f, 45.9f}},
+        {"video smaller", true, {128, 96}, {}, {5, 4, 41, 31}},
+        {"video half size", true, {128, 96}, {}, TestFrame::kWhole},
+        {"video cropped by its clip", true, {64, 48}, {7, 5, 50, 40}, TestFrame::kWhole},
+        {"video zoomed past the frame", true, {64, 48}, {}, {-20.5f, -13, 90, 70.25f}},
+        {"video moved by part of a pixel", true, {64, 48}, {}, {0.4f, 0.3f, 64.4f, 48.3f}},
+        {"still zoomed and cropped", false, {40, 30}, {4, 2, 36, 27}, {-5, -3.5f, 70, 52}},
+        {"still smaller", false, {128, 96}, {}, {10, 6, 50.5f, 40}},
+    };
+    auto& converter = ctx.state<CpuVideoConverter>();
+    for (const auto& c : cases) {
+        TestFrame drawn;
+        drawn.add(kGreen);  // only where the picture leaves it
+        const Picture picture = busyPicture(c.size.width, c.size.height);
+        FrameElement& element = c.video ? drawn.addNv12(picture) : drawn.add(picture);
+        element.opaque = 1;
+        element.clip = c.clip;
+        element.show = c.show;
+
+        ctx.scalesOnCpu = true;
+        const int64_t before = converter.scaledPictures();
+        const Picture scaled = render(drawn);
+        EXPECT_EQ(converter.scaledPictures(), before + 1) << c.what;
+        ctx.scalesOnCpu = false;
+        EXPECT_LE(distance(scaled, render(drawn)), 2) << c.what;
+        EXPECT_EQ(converter.scaledPictures(), before + 1) << c.what;
     }
 }
 

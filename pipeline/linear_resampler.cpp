@@ -1,0 +1,104 @@
+#include "pipeline/linear_resampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace tervyn {
+namespace {
+
+constexpr int kWhole = 1 << AxisSamples::kWeightBits;
+// Below this, starting threads costs more than they save.
+constexpr int64_t kPixelsPerBand = 128 * 1024;
+constexpr int kMostBands = 4;
+
+uint8_t between(int from, int to, int weight) {
+    return static_cast<uint8_t>(from + (((to - from) * weight + kWhole / 2) >> AxisSamples::kWeightBits));
+}
+
+template <int Channels>
+void filterAcross(const uint8_t* __restrict texels, const AxisSamples& across, uint8_t* __restrict out) {
+    const size_t count = across.weight.size();
+    for (size_t x = 0; x < count; ++x) {
+        const uint8_t* __restrict lower = texels + ptrdiff_t{across.lower[x]} * Channels;
+        const uint8_t* __restrict upper = texels + ptrdiff_t{across.upper[x]} * Channels;
+        for (int c = 0; c < Channels; ++c) out[x * Channels + c] = between(lower[c], upper[c], across.weight[x]);
+    }
+}
+
+}  // namespace
+
+SampleGrid SampleGrid::reducedBy(int divisor) const {
+    const auto reduced = [&](double at) { return (at + 0.5) / divisor - 0.5; };
+    return {to, reduced(left), reduced(top), stepX / divisor, stepY / divisor};
+}
+
+AxisSamples::AxisSamples(double first, double step, int count, int texels) : lower(count), upper(count), weight(count) {
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<int64_t>(std::floor((first + step * i) * kWhole + 0.5));
+        const int64_t below = at >> kWeightBits;
+        lower[i] = static_cast<int32_t>(std::clamp<int64_t>(below, 0, texels - 1));
+        upper[i] = static_cast<int32_t>(std::clamp<int64_t>(below + 1, 0, texels - 1));
+        weight[i] = static_cast<int16_t>(at & (kWhole - 1));
+    }
+}
+
+PlaneResampler::PlaneResampler(const uint8_t* plane, int lineSize, PixelSize size, int channels,
+                               const SampleGrid& grid)
+    : plane_(plane),
+      lineSize_(lineSize),
+      channels_(channels),
+      across_(grid.left, grid.stepX, grid.to.width, size.width),
+      down_(grid.top, grid.stepY, grid.to.height, size.height) {}
+
+const uint8_t* PlaneResampler::across(int32_t index) {
+    for (Across& row : rows_) {
+        if (row.index == index) return row.samples.data();
+    }
+    // Rows are asked for in order, so the lower of the two held is the one to give up.
+    Across& row = rows_[0].index < rows_[1].index ? rows_[0] : rows_[1];
+    row.index = index;
+    row.samples.resize(across_.weight.size() * channels_);
+    const uint8_t* texels = plane_ + ptrdiff_t{index} * lineSize_;
+    switch (channels_) {
+        case 1: filterAcross<1>(texels, across_, row.samples.data()); break;
+        case 2: filterAcross<2>(texels, across_, row.samples.data()); break;
+        default: filterAcross<4>(texels, across_, row.samples.data()); break;
+    }
+    return row.samples.data();
+}
+
+void PlaneResampler::row(int y, uint8_t* const* outputs, int stride) {
+    const uint8_t* __restrict above = across(down_.lower[y]);
+    const uint8_t* __restrict below = across(down_.upper[y]);
+    const int weight = down_.weight[y];
+    const size_t count = across_.weight.size();
+    for (int c = 0; c < channels_; ++c) {
+        uint8_t* __restrict out = outputs[c];
+        for (size_t x = 0; x < count; ++x) {
+            const size_t at = x * channels_ + c;
+            out[x * stride] = between(above[at], below[at], weight);
+        }
+    }
+}
+
+void forRowBands(int rows, int64_t pixelsPerRow, const std::function<void(int first, int end)>& work) {
+    const int64_t wanted = rows * pixelsPerRow / kPixelsPerBand;
+    const int bands = static_cast<int>(std::clamp<int64_t>(wanted, 1, kMostBands));
+    const int rowsPerBand = (rows + bands - 1) / bands;
+    std::vector<std::jthread> helpers;
+    int first = 0;
+    for (; first + rowsPerBand < rows; first += rowsPerBand) {
+        const int end = first + rowsPerBand;
+        try {
+            helpers.emplace_back([&work, first, end] { work(first, end); });
+        } catch (const std::system_error&) {
+            work(first, end);  // No thread to spare: this one does the band.
+        }
+    }
+    work(first, rows);
+}
+
+}  // namespace tervyn
