@@ -119,22 +119,25 @@ public:
           chroma_(planes.chroma, planes.chromaLineSize, PixelSize{planes.size.width / 2, planes.size.height / 2}, 2,
                   grid.reducedBy(2)),
           width_(grid.to.width),
-          samples_(3 * width_) {}
+          split_(2 * width_) {}
 
     // Row `y` of the grid; valid until the next call.
     YuvRow at(int y) {
-        uint8_t* luma = samples_.data();
-        uint8_t* chroma[] = {luma + width_, luma + 2 * width_};
-        luma_.row(y, &luma, 1);
-        chroma_.row(y, chroma, 1);
-        return {luma, chroma[0], chroma[1]};
+        const uint8_t* __restrict pairs = chroma_.row(y);
+        uint8_t* __restrict u = split_.data();
+        uint8_t* __restrict v = u + width_;
+        for (size_t x = 0; x < width_; ++x) {
+            u[x] = pairs[2 * x];
+            v[x] = pairs[2 * x + 1];
+        }
+        return {luma_.row(y), u, v};
     }
 
 private:
     PlaneResampler luma_;
     PlaneResampler chroma_;
     size_t width_;
-    std::vector<uint8_t> samples_;  // luma, U and V
+    std::vector<uint8_t> split_;  // all of U, then all of V
 };
 
 void convertRow(const YuvRow row, const Factors factors, int width, uint32_t* __restrict rgba) {
@@ -249,16 +252,19 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
 
 void CpuVideoConverter::scale(const StillPixels& still, const SampleGrid& grid, const FrameBufferNode& destination) {
     // Red, green, blue and alpha of each pixel, wherever the still keeps them.
+    constexpr int kChannels = 4;
     constexpr int kRgbaOrder[] = {0, 1, 2, 3};
     constexpr int kBgraOrder[] = {2, 1, 0, 3};
     const int* order = still.bgra ? kBgraOrder : kRgbaOrder;
     uint32_t* picture = pixelsFor(grid.to.size());
     forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
-        PlaneResampler resampler(still.pixels, still.lineSize, still.size, 4, grid);
+        PlaneResampler resampler(still.pixels, still.lineSize, still.size, kChannels, grid);
         for (int y = first; y < end; ++y) {
-            auto* row = reinterpret_cast<uint8_t*>(picture + ptrdiff_t{y} * grid.to.width);
-            uint8_t* const channels[] = {row + order[0], row + order[1], row + order[2], row + order[3]};
-            resampler.row(y, channels, 4);
+            const uint8_t* __restrict from = resampler.row(y);
+            auto* __restrict to = reinterpret_cast<uint8_t*>(picture + ptrdiff_t{y} * grid.to.width);
+            for (int x = 0; x < grid.to.width * kChannels; x += kChannels) {
+                for (int c = 0; c < kChannels; ++c) to[x + order[c]] = from[x + c];
+            }
         }
     });
     upload(picture, destination, grid.to);

@@ -18,8 +18,29 @@ uint8_t between(int from, int to, int weight) {
     return static_cast<uint8_t>(from + (((to - from) * weight + kWhole / 2) >> AxisSamples::kWeightBits));
 }
 
+template <int Channels, int Step>
+void filterRegularly(const uint8_t* __restrict texels, const AxisSamples& across, uint8_t* __restrict out) {
+    const size_t count = across.weight.size();
+    const int weight = across.weight[0];
+    texels += ptrdiff_t{across.lower[0]} * Channels;
+    if (weight == 0) {  // The last texel may have no neighbour to read.
+        for (size_t x = 0; x < count; ++x) {
+            for (int c = 0; c < Channels; ++c) out[x * Channels + c] = texels[x * Step * Channels + c];
+        }
+        return;
+    }
+    for (size_t x = 0; x < count; ++x) {
+        for (int c = 0; c < Channels; ++c) {
+            out[x * Channels + c] =
+                between(texels[x * Step * Channels + c], texels[(x * Step + 1) * Channels + c], weight);
+        }
+    }
+}
+
 template <int Channels>
 void filterAcross(const uint8_t* __restrict texels, const AxisSamples& across, uint8_t* __restrict out) {
+    if (across.regularStep == 1) return filterRegularly<Channels, 1>(texels, across, out);
+    if (across.regularStep == 2) return filterRegularly<Channels, 2>(texels, across, out);
     const size_t count = across.weight.size();
     for (size_t x = 0; x < count; ++x) {
         const uint8_t* __restrict lower = texels + ptrdiff_t{across.lower[x]} * Channels;
@@ -43,10 +64,17 @@ AxisSamples::AxisSamples(double first, double step, int count, int texels) : low
         upper[i] = static_cast<int32_t>(std::clamp<int64_t>(below + 1, 0, texels - 1));
         weight[i] = static_cast<int16_t>(at & (kWhole - 1));
     }
+    for (const int candidate : {1, 2}) {
+        bool regular = count > 0;
+        for (int i = 0; i < count && regular; ++i) {
+            regular = weight[i] == weight[0] && lower[i] == lower[0] + candidate * i &&
+                      (weight[0] == 0 || upper[i] == lower[i] + 1);
+        }
+        if (regular) regularStep = candidate;
+    }
 }
 
-PlaneResampler::PlaneResampler(const uint8_t* plane, int lineSize, PixelSize size, int channels,
-                               const SampleGrid& grid)
+PlaneResampler::PlaneResampler(const uint8_t* plane, int lineSize, PixelSize size, int channels, const SampleGrid& grid)
     : plane_(plane),
       lineSize_(lineSize),
       channels_(channels),
@@ -70,18 +98,15 @@ const uint8_t* PlaneResampler::across(int32_t index) {
     return row.samples.data();
 }
 
-void PlaneResampler::row(int y, uint8_t* const* outputs, int stride) {
+const uint8_t* PlaneResampler::row(int y) {
     const uint8_t* __restrict above = across(down_.lower[y]);
-    const uint8_t* __restrict below = across(down_.upper[y]);
     const int weight = down_.weight[y];
-    const size_t count = across_.weight.size();
-    for (int c = 0; c < channels_; ++c) {
-        uint8_t* __restrict out = outputs[c];
-        for (size_t x = 0; x < count; ++x) {
-            const size_t at = x * channels_ + c;
-            out[x * stride] = between(above[at], below[at], weight);
-        }
-    }
+    if (weight == 0) return above;
+    const uint8_t* __restrict below = across(down_.upper[y]);
+    row_.resize(across_.weight.size() * channels_);
+    uint8_t* __restrict out = row_.data();
+    for (size_t i = 0, count = row_.size(); i < count; ++i) out[i] = between(above[i], below[i], weight);
+    return out;
 }
 
 void forRowBands(int rows, int64_t pixelsPerRow, const std::function<void(int first, int end)>& work) {

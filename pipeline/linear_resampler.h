@@ -32,6 +32,9 @@ struct AxisSamples {
     std::vector<int32_t> lower;
     std::vector<int32_t> upper;
     std::vector<int16_t> weight;  // of `upper`, in 1 / 2^kWeightBits
+    // 1 or 2 when each pixel weighs its neighbours alike, texels that many further on: a picture at its own size or
+    // halved, which loops without indices do faster. 0 otherwise.
+    int regularStep = 0;
 };
 
 // One plane of 8-bit samples with `channels` to a texel, linearly filtered onto a grid. Like the driver, it weighs
@@ -40,9 +43,9 @@ class PlaneResampler {
 public:
     PlaneResampler(const uint8_t* plane, int lineSize, PixelSize size, int channels, const SampleGrid& grid);
 
-    // Writes row `y` of the grid: channel c of pixel x goes to `outputs[c][x * stride]`. Valid from any thread, each
-    // with a resampler of its own.
-    void row(int y, uint8_t* const* outputs, int stride);
+    // Row `y` of the grid, the channels of each pixel together; valid until the next call. Valid from any thread,
+    // each with a resampler of its own.
+    const uint8_t* row(int y);
 
 private:
     // A row of the plane filtered across, all channels of a pixel together.
@@ -58,6 +61,7 @@ private:
     AxisSamples across_;
     AxisSamples down_;
     std::array<Across, 2> rows_;  // the last two that were asked for
+    std::vector<uint8_t> row_;
 };
 
 // Calls `work(first, end)` for bands of `rows` rows on several threads when there are enough of them to pay for the
