@@ -15,7 +15,7 @@ constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 // The slideshow's: each photo shows for so long, the next fading in over its last second.
 constexpr int kSlides = 8;
-constexpr double kSlideLength = 2.2;
+constexpr double kSlideLength = 3;
 constexpr double kFadeLength = 1;
 constexpr float kZoom = 1.2f;
 
@@ -64,8 +64,7 @@ void downscaled(QZProject* project) {
     addClip(project, "uhd.mp4", 0, kLength);
 }
 
-// Phone photos that fill the frame, each zoomed in towards its centre while it shows, and cross-fading into the next;
-// the export ends with the tenth second.
+// Phone photos that fill the frame, each zoomed in towards its centre while it shows, and cross-fading into the next.
 void slideshow(QZProject* project) {
     QZScene* previous = nullptr;
     const float grown = (kZoom - 1) / 2;
@@ -84,7 +83,6 @@ void slideshow(QZProject* project) {
         }
         previous = slide.scene;
     }
-    check(QZEditSetLimitTime(project, 0, seconds(kLength)));
 }
 
 // The adjustments are those that come nearest to the peers' formulas. The transition fades the sound too.

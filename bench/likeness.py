@@ -19,16 +19,21 @@ class Probe(NamedTuple):
     crop: str  # width:height:x:y
     frames: Sequence[int]
     least_psnr: float
+    length: int = FRAMES  # of the whole movie
 
 
 # The peers' text filter does not shape text, so our kerned letters stand a pixel or two from theirs (13.7 dB); the
 # caption's absence gives 9.3 dB.
 CAPTION = Probe("caption", "760:96:580:888", range(FRAMES), 12)
 WHOLE = [Probe("picture", "1920:1080:0:0", range(FRAMES), 35)]
-# The slideshow's eight photos fade into each other over 30 frames every 36.
-FADES = [frame for frame in range(FRAMES) if 1 <= frame // 36 < 8 and frame % 36 < 30]
-SLIDESHOW = [Probe("held photos", "1920:1080:0:0", [frame for frame in range(FRAMES) if frame not in FADES], 30),
-             Probe("cross-fades", "1920:1080:0:0", FADES, 30)]
+# The slideshow's eight photos show for 90 frames each, fading into the next over the last 30. The peers' zoom moves
+# the picture by whole pixels of the photo, which costs up to 30 dB on the held photos and 23.5 dB where two of them
+# blend; without the zoom, either gives 13 dB.
+SLIDESHOW_FRAMES = 510
+FADES = [frame for frame in range(SLIDESHOW_FRAMES) if 1 <= frame // 60 < 8 and frame % 60 < 30]
+SLIDESHOW = [Probe("held photos", "1920:1080:0:0", [frame for frame in range(SLIDESHOW_FRAMES) if frame not in FADES],
+                   26, SLIDESHOW_FRAMES),
+             Probe("cross-fades", "1920:1080:0:0", FADES, 20, SLIDESHOW_FRAMES)]
 EDIT = [Probe("first clip", "1200:840:0:0", range(135), 37),
         Probe("cross-fade", "1200:840:0:0", range(135, 165), 30),
         Probe("grade", "1200:840:0:0", range(165, FRAMES), 31),
@@ -66,7 +71,7 @@ def sound_levels(movie):
 
 def worst_psnr(movie, model, probe):
     values = psnr_of_frames(movie, model, probe.crop)
-    return min(values[frame] for frame in probe.frames) if len(values) == FRAMES else 0
+    return min(values[frame] for frame in probe.frames) if len(values) == probe.length else 0
 
 
 def differences(movie, model, probes, slack=0):

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -22,6 +23,7 @@ constexpr int kFactorBits = 13;
 constexpr int kProductBits = kSampleBits + kFactorBits - 16;
 constexpr int kChromaZero = 128;
 constexpr uint32_t kOpaque = 0xFF000000;
+constexpr int kFourBytes = 4;
 
 int16_t times(int16_t sample, int16_t factor) {
     return static_cast<int16_t>((sample * factor) >> 16);
@@ -156,6 +158,10 @@ void packRow(const YuvRow row, int width, uint32_t* __restrict samples) {
     for (int x = 0; x < width; ++x) samples[x] = ColorTable::sample(row.y[x], row.u[x], row.v[x]);
 }
 
+uint32_t swapRedAndBlue(uint32_t pixel) {
+    return (pixel & 0xFF00FF00) | (pixel >> 16 & 0xFF) | (pixel & 0xFF) << 16;
+}
+
 void upload(const uint32_t* rgba, const FrameBufferNode& destination, PixelBox to) {
     bindTexture(0, destination.texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, to.x, to.y, to.width, to.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -251,19 +257,16 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
 }
 
 void CpuVideoConverter::scale(const StillPixels& still, const SampleGrid& grid, const FrameBufferNode& destination) {
-    // Red, green, blue and alpha of each pixel, wherever the still keeps them.
     constexpr int kChannels = 4;
-    constexpr int kRgbaOrder[] = {0, 1, 2, 3};
-    constexpr int kBgraOrder[] = {2, 1, 0, 3};
-    const int* order = still.bgra ? kBgraOrder : kRgbaOrder;
     uint32_t* picture = pixelsFor(grid.to.size());
     forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
         PlaneResampler resampler(still.pixels, still.lineSize, still.size, kChannels, grid);
         for (int y = first; y < end; ++y) {
-            const uint8_t* __restrict from = resampler.row(y);
-            auto* __restrict to = reinterpret_cast<uint8_t*>(picture + ptrdiff_t{y} * grid.to.width);
-            for (int x = 0; x < grid.to.width * kChannels; x += kChannels) {
-                for (int c = 0; c < kChannels; ++c) to[x + order[c]] = from[x + c];
+            const uint8_t* row = resampler.row(y);
+            uint32_t* __restrict to = picture + ptrdiff_t{y} * grid.to.width;
+            std::memcpy(to, row, size_t{kFourBytes} * grid.to.width);
+            if (still.bgra) {
+                for (int x = 0; x < grid.to.width; ++x) to[x] = swapRedAndBlue(to[x]);
             }
         }
     });
