@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -113,17 +114,31 @@ void forRowBands(int rows, int64_t pixelsPerRow, const std::function<void(int fi
     const int64_t wanted = rows * pixelsPerRow / kPixelsPerBand;
     const int bands = static_cast<int>(std::clamp<int64_t>(wanted, 1, kMostBands));
     const int rowsPerBand = (rows + bands - 1) / bands;
-    std::vector<std::jthread> helpers;
-    int first = 0;
-    for (; first + rowsPerBand < rows; first += rowsPerBand) {
-        const int end = first + rowsPerBand;
-        try {
-            helpers.emplace_back([&work, first, end] { work(first, end); });
-        } catch (const std::system_error&) {
-            work(first, end);  // No thread to spare: this one does the band.
+    // What a helper throws is thrown here, once all are done.
+    std::vector<std::exception_ptr> failures(bands);
+    {
+        std::vector<std::jthread> helpers;
+        int first = 0;
+        for (int band = 0; first + rowsPerBand < rows; first += rowsPerBand, ++band) {
+            const int end = first + rowsPerBand;
+            const auto run = [&work, &failure = failures[band], first, end]() noexcept {
+                try {
+                    work(first, end);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            };
+            try {
+                helpers.emplace_back(run);
+            } catch (const std::system_error&) {
+                run();  // No thread to spare: this one does the band.
+            }
         }
+        work(first, rows);
     }
-    work(first, rows);
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace tervyn
