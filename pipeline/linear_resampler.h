@@ -38,7 +38,8 @@ struct AxisSamples {
 };
 
 // One plane of 8-bit samples with `channels` to a texel, linearly filtered onto a grid. Like the driver, it weighs
-// with 8 bits, first across and then down, and keeps 8 bits each time, so that the pixels are within a level of its.
+// with 8 bits, first across and then down, and keeps 8 bits each time, so that its pixels are within a level of the
+// driver's.
 class PlaneResampler {
 public:
     PlaneResampler(const uint8_t* plane, int lineSize, PixelSize size, int channels, const SampleGrid& grid);
