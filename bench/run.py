@@ -28,7 +28,8 @@ def ffmpeg(arguments):
 def make_files():
     shutil.copytree(ROOT / "bench/packages", FILES, dirs_exist_ok=True)
     shutil.copytree(ROOT / "examples/packages/transitions/overlap", FILES / "overlap", dirs_exist_ok=True)
-    if (FILES / "complete").exists():
+    # Files made before the 4K clip and the photos joined them are made again.
+    if (FILES / "complete").exists() and (FILES / "photo-8.jpg").exists():
         return
     subprocess.run([PEERS, "media", FILES], check=True)
     for arguments in ("-f lavfi -i testsrc2=s=640x360:r=30:d=100 -f lavfi -i anoisesrc=d=100:c=pink:r=44100"
