@@ -13,6 +13,11 @@ constexpr double kLength = 10;
 constexpr float kCaptionCentreY = 931 / 1080.0f;
 constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
+// The slideshow's: each photo shows for so long, the next fading in over its last second.
+constexpr int kSlides = 8;
+constexpr double kSlideLength = 3;
+constexpr double kFadeLength = 1;
+constexpr float kZoom = 1.2f;
 
 void exportMovie(QZProject* project, const std::string& name) {
     check(QZSetAudioBitrate(project, 128));
@@ -52,6 +57,32 @@ void addOutlinedCaption(QZProject* project, double start, double end, float cent
 
 QZMedia* plain(QZProject* project) {
     return addClip(project, "a.mp4", 0, kLength).media;
+}
+
+// A 3840 x 2160 clip in the 1920 x 1080 frame.
+void downscaled(QZProject* project) {
+    addClip(project, "uhd.mp4", 0, kLength);
+}
+
+// Phone photos that fill the frame, each zoomed in towards its centre while it shows, and cross-fading into the next.
+void slideshow(QZProject* project) {
+    QZScene* previous = nullptr;
+    const float grown = (kZoom - 1) / 2;
+    const QZKeyFrame start{.showRect = {0, 0, 1, 1}, .alpha = 1};
+    const QZKeyFrame end{.time = seconds(kSlideLength), .showRect = {-grown, -grown, 1 + grown, 1 + grown}, .alpha = 1};
+    for (int i = 0; i < kSlides; ++i) {
+        const double from = i * (kSlideLength - kFadeLength);
+        const std::string path = "photo-" + std::to_string(i + 1) + ".jpg";
+        const Clip slide = addClip(project, path.c_str(), from, from + kSlideLength);
+        check(QZSetMediaDisplayMode(slide.media, QZ_DISPLAY_CROP));
+        check(QZMediaAddKeyFrameAnimation(slide.media, &start));
+        check(QZMediaAddKeyFrameAnimation(slide.media, &end));
+        if (previous) {
+            check(QZSetSceneTransitionMode(project, previous, QZ_TRANSITION_OVERLAP));
+            check(QZSetSceneTransition(project, previous, "overlap/config.json", seconds(kFadeLength)));
+        }
+        previous = slide.scene;
+    }
 }
 
 // The adjustments are those that come nearest to the peers' formulas. The transition fades the sound too.
@@ -225,6 +256,8 @@ Workloads exportWorkloads() {
     return {
         {"plain", movie(plain)},
         {"edit", movie(edit)},
+        {"downscaled", movie(downscaled)},
+        {"slideshow", movie(slideshow)},
         {"captions-1", movie(withCaptions, 1)},
         {"captions-1000", movie(withCaptions, 1000)},
         {"off-frame-0", movie(offFrameCaptions, 0)},

@@ -7,7 +7,7 @@ import array
 import math
 import re
 import subprocess
-from typing import NamedTuple
+from typing import NamedTuple, Sequence
 
 FRAMES = 300
 SAMPLE_RATE = 8000
@@ -17,14 +17,23 @@ MOST_LEVEL_DIFFERENCE = 1.0  # dB
 class Probe(NamedTuple):
     step: str
     crop: str  # width:height:x:y
-    frames: range
+    frames: Sequence[int]
     least_psnr: float
+    length: int = FRAMES  # of the whole movie
 
 
 # The peers' text filter does not shape text, so our kerned letters stand a pixel or two from theirs (13.7 dB); the
 # caption's absence gives 9.3 dB.
 CAPTION = Probe("caption", "760:96:580:888", range(FRAMES), 12)
 WHOLE = [Probe("picture", "1920:1080:0:0", range(FRAMES), 35)]
+# The slideshow's eight photos show for 90 frames each, fading into the next over the last 30. The peers' zoom moves
+# the picture by whole pixels of the photo, which costs up to 30 dB on the held photos and 23.5 dB where two of them
+# blend; without the zoom, either gives 13 dB.
+SLIDESHOW_FRAMES = 510
+FADES = [frame for frame in range(SLIDESHOW_FRAMES) if 1 <= frame // 60 < 8 and frame % 60 < 30]
+SLIDESHOW = [Probe("held photos", "1920:1080:0:0", [frame for frame in range(SLIDESHOW_FRAMES) if frame not in FADES],
+                   26, SLIDESHOW_FRAMES),
+             Probe("cross-fades", "1920:1080:0:0", FADES, 20, SLIDESHOW_FRAMES)]
 EDIT = [Probe("first clip", "1200:840:0:0", range(135), 37),
         Probe("cross-fade", "1200:840:0:0", range(135, 165), 30),
         Probe("grade", "1200:840:0:0", range(165, FRAMES), 31),
@@ -44,8 +53,16 @@ def psnr_of_frames(movie, model, crop):
     return [float(value) for value in re.findall(r"psnr_avg:(\S+)", lines)]
 
 
+def has_sound(movie):
+    streams = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "a", "-show_entries", "stream=index", "-of",
+                              "csv=p=0", movie], capture_output=True, check=True).stdout
+    return bool(streams.strip())
+
+
 def sound_levels(movie):
-    """Of each half second, in dB."""
+    """Of each half second, in dB; a movie without sound is silent."""
+    if not has_sound(movie):
+        return [0.0] * 20
     samples = array.array("h", decode("-i", movie, "-ac", "1", "-ar", str(SAMPLE_RATE), "-f", "s16le"))
     step = SAMPLE_RATE // 2
     return [10 * math.log10(1 + sum(x * x for x in samples[at:at + step]) / step)
@@ -54,7 +71,7 @@ def sound_levels(movie):
 
 def worst_psnr(movie, model, probe):
     values = psnr_of_frames(movie, model, probe.crop)
-    return min(values[frame] for frame in probe.frames) if len(values) == FRAMES else 0
+    return min(values[frame] for frame in probe.frames) if len(values) == probe.length else 0
 
 
 def differences(movie, model, probes, slack=0):

@@ -28,7 +28,8 @@ def ffmpeg(arguments):
 def make_files():
     shutil.copytree(ROOT / "bench/packages", FILES, dirs_exist_ok=True)
     shutil.copytree(ROOT / "examples/packages/transitions/overlap", FILES / "overlap", dirs_exist_ok=True)
-    if (FILES / "complete").exists():
+    # Files made before the 4K clip and the photos joined them are made again.
+    if (FILES / "complete").exists() and (FILES / "photo-8.jpg").exists():
         return
     subprocess.run([PEERS, "media", FILES], check=True)
     for arguments in ("-f lavfi -i testsrc2=s=640x360:r=30:d=100 -f lavfi -i anoisesrc=d=100:c=pink:r=44100"
@@ -106,11 +107,27 @@ def against_peers(runs, workload, probes, most_of_ffmpeg=None, most_of_melt=None
 
 
 def plain(runs):
-    against_peers(runs, "plain", likeness.WHOLE, most_of_melt=1.2)
+    against_peers(runs, "plain", likeness.WHOLE, most_of_ffmpeg=1.05, most_of_melt=1.2)
 
 
 def edit(runs):
     against_peers(runs, "edit", likeness.EDIT, most_of_ffmpeg=1)
+
+
+def against_ffmpeg(runs, workload, probes, most):
+    ours, theirs = medians(runs, workload, [PEERS, "ffmpeg", workload, FILES])
+    require_same(f"tervyn-{workload}", f"ffmpeg-{workload}", probes)
+    compare(f"{workload}: time against ffmpeg", ours, theirs, "time", most)
+    compare(f"{workload}: CPU time against ffmpeg", ours, theirs, "cpu")
+    compare(f"{workload}: memory against ffmpeg", ours, theirs, "memory")
+
+
+def downscaled(runs):
+    against_ffmpeg(runs, "downscaled", likeness.WHOLE, 1)
+
+
+def slideshow(runs):
+    against_ffmpeg(runs, "slideshow", likeness.SLIDESHOW, 1)
 
 
 def scale(runs):
@@ -167,8 +184,8 @@ def retouching(runs):
 
 
 def main():
-    groups = {group.__name__: group for group in (plain, edit, scale, preview, captions, stickers, scripts, doodles,
-                                                      retouching)}
+    groups = {group.__name__: group for group in (plain, edit, downscaled, slideshow, scale, preview, captions,
+                                                      stickers, scripts, doodles, retouching)}
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
     parser.add_argument("groups", nargs="*", metavar="GROUP", help=f"any of {', '.join(groups)}; all by default")
     parser.add_argument("--runs", type=int, default=3, help="runs to take the median of (3)")

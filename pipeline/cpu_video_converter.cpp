@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "pipeline/linear_resampler.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
@@ -21,6 +23,7 @@ constexpr int kFactorBits = 13;
 constexpr int kProductBits = kSampleBits + kFactorBits - 16;
 constexpr int kChromaZero = 128;
 constexpr uint32_t kOpaque = 0xFF000000;
+constexpr int kFourBytes = 4;
 
 int16_t times(int16_t sample, int16_t factor) {
     return static_cast<int16_t>((sample * factor) >> 16);
@@ -109,6 +112,36 @@ private:
     std::vector<uint8_t> channel_;  // with its outermost samples repeated
 };
 
+// The rows of a picture that is scaled on its way, with chroma for every pixel, filtered as the driver filters both
+// planes.
+class ScaledRows {
+public:
+    ScaledRows(const YuvPlanes& planes, const SampleGrid& grid)
+        : luma_(planes.luma, planes.lumaLineSize, planes.size, 1, grid),
+          chroma_(planes.chroma, planes.chromaLineSize, PixelSize{planes.size.width / 2, planes.size.height / 2}, 2,
+                  grid.reducedBy(2)),
+          width_(grid.to.width),
+          split_(2 * width_) {}
+
+    // Row `y` of the grid; valid until the next call.
+    YuvRow at(int y) {
+        const uint8_t* __restrict pairs = chroma_.row(y);
+        uint8_t* __restrict u = split_.data();
+        uint8_t* __restrict v = u + width_;
+        for (size_t x = 0; x < width_; ++x) {
+            u[x] = pairs[2 * x];
+            v[x] = pairs[2 * x + 1];
+        }
+        return {luma_.row(y), u, v};
+    }
+
+private:
+    PlaneResampler luma_;
+    PlaneResampler chroma_;
+    size_t width_;
+    std::vector<uint8_t> split_;  // all of U, then all of V
+};
+
 void convertRow(const YuvRow row, const Factors factors, int width, uint32_t* __restrict rgba) {
     for (int x = 0; x < width; ++x) {
         const int16_t y = times(static_cast<int16_t>((row.y[x] << kSampleBits) - factors.black), factors.gain);
@@ -123,6 +156,10 @@ void convertRow(const YuvRow row, const Factors factors, int width, uint32_t* __
 
 void packRow(const YuvRow row, int width, uint32_t* __restrict samples) {
     for (int x = 0; x < width; ++x) samples[x] = ColorTable::sample(row.y[x], row.u[x], row.v[x]);
+}
+
+uint32_t swapRedAndBlue(uint32_t pixel) {
+    return (pixel & 0xFF00FF00) | (pixel >> 16 & 0xFF) | (pixel & 0xFF) << 16;
 }
 
 void upload(const uint32_t* rgba, const FrameBufferNode& destination, PixelBox to) {
@@ -187,6 +224,54 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
     const int32_t result = table.drawNewColors(ctx);
     if (result > 0) upload(picture, destination, to);
     return result;
+}
+
+void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& conversion, const SampleGrid& grid,
+                                const FrameBufferNode& destination) {
+    const Factors factors(conversion);
+    uint32_t* picture = pixelsFor(grid.to.size());
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        ScaledRows rows(planes, grid);
+        for (int y = first; y < end; ++y) {
+            convertRow(rows.at(y), factors, grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
+        }
+    });
+    upload(picture, destination, grid.to);
+    ++scaledPictures_;
+}
+
+int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, ColorTable& table, const SampleGrid& grid,
+                                   const FrameBufferNode& destination) {
+    uint32_t* picture = pixelsFor(grid.to.size());
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        ScaledRows rows(planes, grid);
+        for (int y = first; y < end; ++y) packRow(rows.at(y), grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
+    });
+    table.lookUp({picture, picture + grid.to.size().area()});
+    const int32_t result = table.drawNewColors(ctx);
+    if (result > 0) {
+        upload(picture, destination, grid.to);
+        ++scaledPictures_;
+    }
+    return result;
+}
+
+void CpuVideoConverter::scale(const StillPixels& still, const SampleGrid& grid, const FrameBufferNode& destination) {
+    constexpr int kChannels = 4;
+    uint32_t* picture = pixelsFor(grid.to.size());
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        PlaneResampler resampler(still.pixels, still.lineSize, still.size, kChannels, grid);
+        for (int y = first; y < end; ++y) {
+            const uint8_t* row = resampler.row(y);
+            uint32_t* __restrict to = picture + ptrdiff_t{y} * grid.to.width;
+            std::memcpy(to, row, size_t{kFourBytes} * grid.to.width);
+            if (still.bgra) {
+                for (int x = 0; x < grid.to.width; ++x) to[x] = swapRedAndBlue(to[x]);
+            }
+        }
+    });
+    upload(picture, destination, grid.to);
+    ++scaledPictures_;
 }
 
 uint32_t* CpuVideoConverter::pixelsFor(PixelSize size) {

@@ -97,6 +97,27 @@ bool mapsTexelsToPixels(const PictureView& view, PixelSize stored, const PixelRe
            isNear(view.clip.width() * width, show.width()) && isNear(view.clip.height() * height, show.height());
 }
 
+SampleGrid sampleGrid(const PictureView& view, PixelSize stored, const PixelRect& show, PixelSize target) {
+    // A pixel is drawn when its centre lies in the quad, or on its left or top edge.
+    const auto drawn = [](float from, float to, int pixels) {
+        const auto edge = [&](float at) {
+            return static_cast<int>(std::clamp(std::ceil(at - 0.5f), 0.0f, float(pixels)));
+        };
+        return std::pair{edge(from), edge(to)};
+    };
+    const auto [left, right] = drawn(show.left, show.right, target.width);
+    const auto [top, bottom] = drawn(show.top, show.bottom, target.height);
+    // The first corner is the top left one, the last the bottom right one.
+    const QuadCorners corners = viewCoordinates(view, stored, show.width(), show.height());
+    const auto axis = [](float from, float to, float shownFrom, float shown, int texels, int first) {
+        const double step = (to - from) * texels / shown;
+        return std::pair{(from + (first + 0.5 - shownFrom) / shown * (to - from)) * texels - 0.5, step};
+    };
+    const auto [x, stepX] = axis(corners[0], corners[6], show.left, show.width(), stored.width, left);
+    const auto [y, stepY] = axis(corners[1], corners[7], show.top, show.height(), stored.height, top);
+    return {{left, top, right - left, bottom - top}, x, y, stepX, stepY};
+}
+
 bool coversTarget(const QuadCorners& positions) {
     // The first and the last corner lie opposite each other.
     const auto spans = [&](size_t axis) {

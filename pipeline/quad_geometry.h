@@ -1,6 +1,7 @@
 // Where the corners of a quad lie on its target and in its source.
 #pragma once
 
+#include "pipeline/linear_resampler.h"
 #include "platform/pixel_size.h"
 #include "render/context/quad.h"
 #include "tervyn_base/base.h"
@@ -31,6 +32,10 @@ QuadCorners viewCoordinates(const PictureView& view, PixelSize stored, float sho
 
 // Whether showing `view` unrotated in `show` puts each texel on exactly one pixel.
 bool mapsTexelsToPixels(const PictureView& view, PixelSize stored, const PixelRect& show);
+
+// The pixels of a target of `target` pixels that showing `view` unrotated and unturned in `show` draws, and where the
+// driver samples the stored picture for each.
+SampleGrid sampleGrid(const PictureView& view, PixelSize stored, const PixelRect& show, PixelSize target);
 
 // Whether a quad with upright edges covers its whole target.
 bool coversTarget(const QuadCorners& positions);

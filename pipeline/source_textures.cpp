@@ -10,6 +10,8 @@ namespace {
 
 using Entry = SourceTextures::Entry;
 
+constexpr int kFourBytes = 4;
+
 // Besides those that say so, a plain still that does not claim to hold transparency counts as premultiplied.
 bool isPremultiplied(const FrameElement& element) {
     return element.premultiplied || element.opaque || (element.blendSelector <= 0 && !element.grayImage);
@@ -20,6 +22,12 @@ bool uploadFourByte(Entry& entry, const FrameElement& element) {
     const uint8_t* pixels = element.planar ? element.planar->luma : element.pixels;
     return pixels &&
            entry.texture.upload(format, entry.size, pixels, element.planar ? element.planar->lumaLineSize : 0);
+}
+
+StillPixels stillOf(const FrameElement& element, PixelSize size) {
+    const bool bgra = element.kind != ElementKind::Rgba;
+    if (element.planar) return {size, element.planar->luma, element.planar->lumaLineSize, bgra};
+    return {size, element.pixels, size.width * kFourBytes, bgra};
 }
 
 YuvPlanes planesOf(const PlanarFrame& frame) {
@@ -54,6 +62,7 @@ int32_t uploadPixels(OpenglCtx& ctx, const FrameElement& element, ElementSource&
         source.textures.range = planar->range;
     }
     source.opaque = isNv12 || (element.opaque && !element.userDraw);
+    if (!isNv12 && source.opaque) source.still = stillOf(element, size);
     return kOk;
 }
 

@@ -47,7 +47,8 @@ struct ElementSource {
     GeneralSource textures;
     GLuint mask = 0;  // its alpha is the picture's
     bool opaque = false;
-    YuvPlanes planes;  // of a video frame: what its textures are filled from
+    YuvPlanes planes;   // of a video frame: what its textures are filled from
+    StillPixels still;  // of an opaque still: what its texture was filled from
     // A frame that the CPU may convert is not uploaded until a draw wants it.
     SourceTextures::Entry* unfilled = nullptr;
 

@@ -55,15 +55,44 @@ bool WorkingPicture::canBeCopied(OpenglCtx& ctx, const Placement& placement) con
     const bool solid = source_.mask == 0 && placement.opacity == 1;
     const bool unturned =
         view_.uprightTurn == 0 && placement.turn == 0 && placement.rotation == 0 && placement.mirror == 0;
-    if (!ctx.fusesPasses || !solid || !unturned || !mapsTexelsToPixels(view_, source_.textures.size, placement.show)) {
-        return false;
+    if (!ctx.fusesPasses || !solid || !unturned) return false;
+    if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) {
+        return placement.show.width() > 0 && placement.show.height() > 0 && canBeScaled(ctx);
     }
     if (target_) return colors_.empty();
     return ctx.state<CpuVideoConverter>().isFasterFor(source_.planes) &&
            (colors_.empty() || ctx.state<ColorTables>().find(source_.textures, colors_));
 }
 
+bool WorkingPicture::canBeScaled(OpenglCtx& ctx) const {
+    if (!ctx.scalesOnCpu || target_) return false;
+    auto& converter = ctx.state<CpuVideoConverter>();
+    if (converter.isFasterFor(source_.planes)) {
+        return colors_.empty() || ctx.state<ColorTables>().find(source_.textures, colors_);
+    }
+    const StillPixels& still = source_.still;
+    return converter.isSoftwareRenderer() && colors_.empty() && still.pixels && !still.size.empty() &&
+           still.lineSize >= still.size.width * 4;
+}
+
+int32_t WorkingPicture::scale(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
+    const SampleGrid grid = sampleGrid(view_, source_.textures.size, placement.show, destination.size());
+    if (grid.to.empty()) return kOk;
+    auto& converter = ctx.state<CpuVideoConverter>();
+    if (!source_.planes.luma) {
+        converter.scale(source_.still, grid, destination);
+        return kOk;
+    }
+    if (colors_.empty()) {
+        converter.convert(source_.planes, yuvConversionOf(source_.textures), grid, destination);
+        return kOk;
+    }
+    return converter.convert(ctx, source_.planes, *ctx.state<ColorTables>().find(source_.textures, colors_), grid,
+                             destination);
+}
+
 int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
+    if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) return scale(ctx, placement, destination);
     const auto pixel = [](float value) { return static_cast<int>(std::lround(value)); };
     const PixelSize stored = source_.textures.size;
     const auto [width, height] = size();

@@ -30,7 +30,8 @@ public:
     const FrameBufferNode* flatten(OpenglCtx& ctx);
 
     // Whether the picture can get to its place without a draw: when it goes there texel for texel, from a target that
-    // it leaves unchanged or from video planes that the CPU converts faster than the driver would.
+    // it leaves unchanged, or from video planes or an opaque still that the CPU converts and scales faster than the
+    // driver would, unturned.
     bool canBeCopied(OpenglCtx& ctx, const Placement& placement) const;
     // Replaces the pixels of `destination` at that place.
     int32_t copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
@@ -39,6 +40,9 @@ public:
     int32_t draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark = false) const;
 
 private:
+    bool canBeScaled(OpenglCtx& ctx) const;
+    int32_t scale(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
+
     ElementSource source_;
     const FrameBufferNode* target_ = nullptr;  // what `source_` reads, if that is a target
     PictureView view_;

@@ -34,6 +34,9 @@ struct OpenglCtx {
     // is a draw of its own, nothing is copied in place of a draw and edge keying takes no shortcuts. Both give the same
     // pixels.
     bool fusesPasses = true;
+    // A picture that is only scaled and moved on its way is scaled by the CPU where that is faster than a draw, with
+    // the same pixels within rounding. Tests switch it off to compare.
+    bool scalesOnCpu = true;
 
     // A preview, which would rather draw a frame without an effect than wait for it.
     bool realTime = false;

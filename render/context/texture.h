@@ -71,6 +71,14 @@ struct YuvPlanes {
     int chromaLineSize = 0;
 };
 
+// The pixels of a still of four bytes a pixel, as the host gave them.
+struct StillPixels {
+    PixelSize size;
+    const uint8_t* pixels = nullptr;
+    int lineSize = 0;
+    bool bgra = false;  // else red first
+};
+
 int32_t apiOpenGLCreatePlaneTextures(Texture& luma, Texture& chroma, const YuvPlanes& planes);
 
 }  // namespace tervyn

@@ -2,6 +2,7 @@
 
 #include "effects/color/lut_table.h"
 #include "effects/filter_data.h"
+#include "pipeline/cpu_video_converter.h"
 #include "tests/pipeline/test_frame.h"
 
 namespace tervyn::test {
@@ -210,6 +211,71 @@ TEST_F(ElementTest, VideoThatIsCopiedLooksLikeVideoThatIsDrawn) {
                 EXPECT_LE(distance(copied, render()), 1) << show.left;
             }
         }
+    }
+}
+
+// A gradient with hard edges in no symmetric place.
+Picture busyPicture(int width, int height) {
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.at(x, y) = {uint8_t(40 + 180 * x / width), uint8_t(30 + 190 * y / height),
+                                uint8_t(220 - 70 * x / width - 140 * y / height)};
+        }
+    }
+    const auto part = [&](int x, int y, int right, int bottom) {
+        return Box{x * width / 64, y * height / 48, right * width / 64, bottom * height / 48};
+    };
+    return picture.fill(part(5, 7, 22, 30), kRed).fill(part(22, 9, 41, 13), kBlue).fill(part(50, 36, 64, 48), kWhite);
+}
+
+TEST_F(ElementTest, PicturesThatAreOnlyScaledAndMovedAreScaledOnTheCpuAsTheyAreDrawn) {
+    // Zoomed in towards the lower right and cropped, and caught between the two.
+    const std::array<QZKeyFrame, 2> zoom{
+        {{.time = 0, .showRect = {0, 0, 1, 1}, .alpha = 1},
+         {.time = 2000, .showRect = {-0.4f, -0.3f, 1.1f, 1.05f}, .clipRect = {5, 4, 30, 22}, .alpha = 1}}};
+    const struct {
+        const char* what;
+        ElementKind kind;
+        PixelSize size;
+        PixelRect clip, show;
+        const std::array<QZKeyFrame, 2>* keyFrames = nullptr;
+    } cases[] = {
+        {"video larger", ElementKind::Nv12, {32, 24}, {}, {3.3f, 2.7f, 61.1f, 45.9f}},
+        {"video smaller", ElementKind::Nv12, {128, 96}, {}, {5, 4, 41, 31}},
+        {"video half size", ElementKind::Nv12, {128, 96}, {}, TestFrame::kWhole},
+        {"video cropped by its clip", ElementKind::Nv12, {64, 48}, {7, 5, 50, 40}, TestFrame::kWhole},
+        {"video zoomed past the frame", ElementKind::Nv12, {64, 48}, {}, {-20.5f, -13, 90, 70.25f}},
+        {"video moved by part of a pixel", ElementKind::Nv12, {64, 48}, {}, {0.4f, 0.3f, 64.4f, 48.3f}},
+        {"video zoomed by key frames", ElementKind::Nv12, {32, 24}, {}, TestFrame::kWhole, &zoom},
+        {"still zoomed and cropped", ElementKind::Bgra, {40, 30}, {4, 2, 36, 27}, {-5, -3.5f, 70, 52}},
+        {"still smaller", ElementKind::Bgra, {128, 96}, {}, {10, 6, 50.5f, 40}},
+        {"still of red first", ElementKind::Rgba, {40, 30}, {}, {2, 3, 60, 45}},
+        {"still zoomed by key frames", ElementKind::Bgra, {32, 24}, {}, TestFrame::kWhole, &zoom},
+    };
+    auto& converter = ctx.state<CpuVideoConverter>();
+    for (const auto& c : cases) {
+        TestFrame drawn;
+        drawn.add(kGreen);  // only where the picture leaves it
+        const Picture picture = busyPicture(c.size.width, c.size.height);
+        FrameElement& element = c.kind == ElementKind::Nv12 ? drawn.addNv12(picture) : drawn.add(picture);
+        element.kind = c.kind;
+        element.opaque = 1;
+        element.clip = c.clip;
+        element.show = c.show;
+        if (c.keyFrames) {
+            for (const QZKeyFrame& block : *c.keyFrames)
+                drawn.addFilter(element, VFT_ID_KEYFRAME, KeyFrameData{block, 0});
+            drawn.info.time = 700;
+        }
+
+        ctx.scalesOnCpu = true;
+        const int64_t before = converter.scaledPictures();
+        const Picture scaled = render(drawn);
+        EXPECT_EQ(converter.scaledPictures(), before + 1) << c.what;
+        ctx.scalesOnCpu = false;
+        EXPECT_LE(distance(scaled, render(drawn)), 2) << c.what;
+        EXPECT_EQ(converter.scaledPictures(), before + 1) << c.what;
     }
 }
 
