@@ -422,6 +422,16 @@ TEST_F(Doodles, AnImageFillDrawsItsClipUprightIntoItsRegion) {
     EXPECT_EQ(painted(), (Box{150, 80, 200, 110}));
 }
 
+TEST_F(Doodles, AnImageFillWrittenAgainAtItsPathShowsTheNewPicture) {
+    const std::string path = scratchPath("fill.png");
+    Picture(64, 64, kRed).save(path);
+    doodle_.pictureFill(path, {20, 10, 100, 70});
+    ASSERT_THAT(shown().at(60, 40), IsColor(kRed));
+    Picture(96, 96, kGreen).save(path);
+    doodle_.pictureFill(path, {140, 10, 220, 70});
+    EXPECT_THAT(shown().at(180, 40), IsColor(kGreen));
+}
+
 TEST_F(Doodles, BadOperationsAreSkippedOrClamped) {
     doodle_.append(doodle_.make(kRed));
     doodle_.append(doodle_.make(kRed)).nType = DOODLE_OP_FLOOD_FILL;
