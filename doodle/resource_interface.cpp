@@ -6,7 +6,7 @@
 
 #include "core/log.h"
 #include "platform/files.h"
-#include "platform/image_file.h"
+#include "platform/upright_image.h"
 #include "render/base/log_print.h"
 
 namespace tervyn {
@@ -39,7 +39,7 @@ std::optional<Bitmap> shrunk(Bitmap bitmap, int maxSize) {
 }  // namespace
 
 std::optional<Bitmap> QZLoadResourceImage(const std::string& path, int maxSize) {
-    std::optional<Image> image = readImageFile(path);
+    std::optional<Image> image = readUprightImageFile(path);
     if (!image) return std::nullopt;
     premultiplyAlpha(*image);
     swapRedAndBlue(*image);
