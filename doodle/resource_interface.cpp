@@ -6,7 +6,7 @@
 
 #include "core/log.h"
 #include "platform/files.h"
-#include "platform/image_file.h"
+#include "platform/upright_image.h"
 #include "render/base/log_print.h"
 
 namespace tervyn {
@@ -39,7 +39,7 @@ std::optional<Bitmap> shrunk(Bitmap bitmap, int maxSize) {
 }  // namespace
 
 std::optional<Bitmap> QZLoadResourceImage(const std::string& path, int maxSize) {
-    std::optional<Image> image = readImageFile(path);
+    std::optional<Image> image = readUprightImageFile(path);
     if (!image) return std::nullopt;
     premultiplyAlpha(*image);
     swapRedAndBlue(*image);
@@ -48,26 +48,34 @@ std::optional<Bitmap> QZLoadResourceImage(const std::string& path, int maxSize) 
     return shrunk(std::move(bitmap), maxSize);
 }
 
+template <typename Value, typename Load>
+AutoPtr<Value> CoreResourceInterfaceImpl::readOnce(Reads<Value>& reads, const std::string& path, Load load) {
+    const std::optional<FileStamp> file = fileStamp(path);
+    if (const auto read = reads.find(path); read != reads.end() && read->second.file == file) return read->second.value;
+    AutoPtr<Value> value = load();
+    if (value) reads[path] = {file, value};
+    return value;
+}
+
 AutoPtr<CoreImage> CoreResourceInterfaceImpl::loadOrPutResource(const std::string& path, int maxSize) {
     if (path.empty()) return nullptr;
-    if (const auto cached = images_.find(path); cached != images_.end()) return cached->second;
-    std::optional<Bitmap> bitmap = QZLoadResourceImage(path, maxSize);
-    if (!bitmap) {
-        printLoadFailure("CoreResourceInterfaceImpl::loadOrPutResourceImpl", kImageSite);
-        return nullptr;
-    }
-    return images_[path] = makeRef<CoreImageImpl>(std::move(*bitmap));
+    return readOnce(images_, path, [&]() -> AutoPtr<CoreImage> {
+        std::optional<Bitmap> bitmap = QZLoadResourceImage(path, maxSize);
+        if (!bitmap) {
+            printLoadFailure("CoreResourceInterfaceImpl::loadOrPutResourceImpl", kImageSite);
+            return nullptr;
+        }
+        return makeRef<CoreImageImpl>(std::move(*bitmap));
+    });
 }
 
 AutoPtr<Texture2D> CoreResourceInterfaceImpl::loadResourceTexture(const std::string& path, int maxSize) {
     if (path.empty()) return nullptr;
-    if (const auto cached = textures_.find(path); cached != textures_.end()) return cached->second;
-    const AutoPtr<Texture2D> texture = textureOf(QZLoadResourceImage(path, maxSize).value_or(Bitmap{}));
-    if (!texture) {
-        printLoadFailure("CoreResourceInterfaceImpl::loadResourceTextureImpl", kTextureSite);
-        return nullptr;
-    }
-    return textures_[path] = texture;
+    return readOnce(textures_, path, [&] {
+        const AutoPtr<Texture2D> texture = textureOf(QZLoadResourceImage(path, maxSize).value_or(Bitmap{}));
+        if (!texture) printLoadFailure("CoreResourceInterfaceImpl::loadResourceTextureImpl", kTextureSite);
+        return texture;
+    });
 }
 
 std::optional<std::vector<uint8_t>> CoreResourceInterfaceImpl::loadResourceData(const std::string& path) {

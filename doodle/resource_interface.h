@@ -6,10 +6,12 @@
 #include <unordered_map>
 
 #include "doodle/core_image.h"
+#include "platform/files.h"
 
 namespace tervyn {
 
-// A picture is read once for each path. `maxSize` shrinks it on that first load; 0 keeps its size.
+// A picture is read once for each path, and again once the path leads to another file or the file has changed.
+// `maxSize` shrinks it as it is read; 0 keeps its size.
 class CoreResourceInterface : public RefCountedObject {
 public:
     // Each gives null, or nothing, on failure.
@@ -28,8 +30,19 @@ public:
     AutoPtr<CoreImage> bitmapToCoreImage(Bitmap bitmap) override;
 
 private:
-    std::unordered_map<std::string, AutoPtr<CoreImage>> images_;
-    std::unordered_map<std::string, AutoPtr<Texture2D>> textures_;
+    template <typename Value>
+    struct Read {
+        std::optional<FileStamp> file;  // as it was read
+        AutoPtr<Value> value;
+    };
+    template <typename Value>
+    using Reads = std::unordered_map<std::string, Read<Value>>;
+
+    template <typename Value, typename Load>
+    static AutoPtr<Value> readOnce(Reads<Value>& reads, const std::string& path, Load load);
+
+    Reads<CoreImage> images_;
+    Reads<Texture2D> textures_;
 };
 
 // A picture file as premultiplied pixels. With a maximum size its sides fit that and are even, but never 0.

@@ -16,7 +16,7 @@ int32_t buildSoundTracks(VirtualVideoObj& project, Scene& scene) {
     for (const auto& media : scene.media) {
         if (const int32_t result = buildSoundTrack(project, scene, *media); result < 0) return result;
     }
-    return updateSoundFades(scene);
+    return updateSoundEdges(scene);
 }
 
 int32_t buildPictures(VirtualVideoObj& project, Scene& scene) {

@@ -44,9 +44,13 @@ int32_t updateSoundTiming(Media& media) {
     return sendTiming(*media.audio);
 }
 
-int32_t updateSoundFades(Scene& scene) {
+int32_t updateSoundEdges(Scene& scene) {
     for (const auto& media : scene.media) {
         if (!media->audio) continue;
+        const TimeSpan timeline = soundSpan(scene, *media);
+        if (std::exchange(media->audio->timeline, timeline) != timeline) {
+            if (const int32_t result = sendTiming(*media->audio); result < 0) return result;
+        }
         const Fades fades = soundFades(scene, *media);
         if (std::exchange(media->audio->settings.fades, fades) == fades) continue;
         if (const int32_t result = sendFades(*media->audio); result < 0) return result;

@@ -167,7 +167,7 @@ int32_t wireSide(VirtualVideoObj& project, Scene& scene, Side side, const Transi
     int32_t result = QZClearSceneTransition(project, scene, side);
     if (result > 0 && isSet(wanted)) result = SideBuilder(project, scene, side, wanted).build();
     if (result < 0) QZClearSceneTransition(project, scene, side);
-    return firstFailure({result, updateSoundFades(scene)});
+    return result;
 }
 
 // A gray image uncovers the incoming picture, which therefore has to lie over the outgoing one. Moving an
@@ -220,6 +220,8 @@ int32_t wireTransitions(VirtualVideoObj& project) {
             changed.insert(scene);
         }
     }
+    // A scene's sound ends with its picture, which may be covered by a later one that moved, however it was wired.
+    for (Scene* scene : track.scenes()) result = firstFailure({result, updateSoundEdges(*scene)});
     stackIncomingOnTop(project, track, std::move(changed));
     return result;
 }

@@ -8,8 +8,8 @@
 
 #include "core/log.h"
 #include "platform/files.h"
-#include "platform/module.h"
 #include "platform/units.h"
+#include "platform/upright_image.h"
 #include "tervyn_base/error_code.h"
 #include "tervyn_base/image.h"
 #include "tervyn_base/modules.h"
@@ -118,12 +118,6 @@ void fillHostInfo(const EngineAudioInfo& audio, const EngineVideoInfo& video, QZ
 
 namespace {
 
-// Loaded once and never unloaded: engine threads may still ask while the process exits.
-const Module& exifModule() {
-    static const Module& exif = *new Module(Module::loadBesideLibrary("QZExif.dll"));
-    return exif;
-}
-
 template <typename Function>
 int32_t askExifModule(const char* name, const std::string& path) {
     const Module& exif = exifModule();
@@ -140,16 +134,6 @@ int32_t exifAngle(const std::string& path) {
 
 bool exifMirrored(const std::string& path) {
     return askExifModule<decltype(apiGetImageOriginalMirror)>("apiGetImageOriginalMirror", path) != 0;
-}
-
-void mirrorLeftToRight(uint8_t* pixels, PixelSize size) {
-    for (int y = 0; y < size.height; ++y) {
-        uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * size.stride();
-        for (int left = 0, right = size.width - 1; left < right; ++left, --right) {
-            std::swap_ranges(row + left * kBytesPerPixel, row + (left + 1) * kBytesPerPixel,
-                             row + right * kBytesPerPixel);
-        }
-    }
 }
 
 void mirrorStored(uint8_t* pixels, PixelSize size, int32_t turn) {

@@ -7,6 +7,7 @@
 #include "core/media.h"
 #include "platform/image_file.h"
 #include "platform/pixel_size.h"
+#include "platform/upright_image.h"
 #include "tervyn_base/media.h"
 
 namespace tervyn {
@@ -37,7 +38,6 @@ bool exifMirrored(const std::string& path);
 
 // Mirror images of packed pixels of `size`, in place: left to right, and what a picture stored so shows left to right
 // once turned clockwise by `turn`.
-void mirrorLeftToRight(uint8_t* pixels, PixelSize size);
 void mirrorStored(uint8_t* pixels, PixelSize size, int32_t turn);
 
 // Whether the engine describes a still picture, which it does not stand upright by its EXIF block.

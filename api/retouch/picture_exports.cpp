@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "api/media/media_edit.h"
+#include "api/media/media_info.h"
 #include "effects/retouch/dehaze.h"
 #include "effects/retouch/erasure.h"
 #include "effects/retouch/gray.h"
@@ -12,7 +13,9 @@ namespace {
 
 constexpr size_t kMaskPathSize = 4096;
 
-std::shared_ptr<const Image> readyToDraw(Image picture) {
+// The picture replaces the decoded source, which was mirrored by the file's EXIF block before it was turned.
+std::shared_ptr<const Image> readyToDraw(Image picture, const std::string& path) {
+    if (exifMirrored(path)) mirrorStored(picture.pixels.data(), {picture.width, picture.height}, exifAngle(path));
     premultiplyAlpha(picture);
     return std::make_shared<const Image>(std::move(picture));
 }
@@ -26,7 +29,7 @@ std::shared_ptr<const Image> erasedPicture(const std::string& path, const std::s
     auto picture = readImageFile(path);
     if (!picture || picture->width != holeMap.width || picture->height != holeMap.height) return nullptr;
     ErasureContext(*picture).run(holeMap);
-    return readyToDraw(std::move(*picture));
+    return readyToDraw(std::move(*picture), path);
 }
 
 }  // namespace
@@ -38,7 +41,7 @@ int32_t QZSetMediaDehaze(QZMedia* hMedia, float fStrength) {
         if (fStrength > 0 && !media.retouch.dehazed) {
             auto picture = readImageFile(media.path);
             if (!picture) return invalidError();
-            media.retouch.dehazed = readyToDraw(DehazeImage(std::move(*picture)));
+            media.retouch.dehazed = readyToDraw(DehazeImage(std::move(*picture)), media.path);
         }
         media.retouch.dehaze = fStrength;
         return kOk;

@@ -8,7 +8,7 @@
 #include "effects/package/other_passes.h"
 #include "effects/package/shader_param_callback.h"
 #include "effects/package/writing_reveal.h"
-#include "platform/image_file.h"
+#include "platform/upright_image.h"
 #include "script/normal_filter.h"
 #include "script/transform_ctrl.h"
 #include "tervyn_base/error_code.h"
@@ -25,7 +25,7 @@ int32_t imageKey(std::string_view path) {
 
 // Null when the file is no longer the picture that is drawn.
 const uint8_t* readPixels(const CaptionImage& image, std::optional<Image>& storage) {
-    storage = readImageFile(image.path);
+    storage = readUprightImageFile(image.path);
     if (!storage || PixelSize{storage->width, storage->height} != image.size) return nullptr;
     premultiplyAlpha(*storage);
     return storage->pixels.data();

@@ -5,14 +5,14 @@
 
 #include "captions/pictures/frame_set.h"
 #include "platform/files.h"
-#include "platform/image_file.h"
+#include "platform/upright_image.h"
 #include "render/context/opengl_ctx.h"
 
 namespace tervyn {
 namespace {
 
 std::shared_ptr<const CaptionImage> decode(const std::string& path) {
-    std::optional<Image> pixels = readImageFile(path);
+    std::optional<Image> pixels = readUprightImageFile(path);
     if (!pixels) return nullptr;
     auto image = std::make_shared<CaptionImage>();
     image->path = path;

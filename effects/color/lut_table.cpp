@@ -129,9 +129,15 @@ std::shared_ptr<const LutTable> LoadCubeLut(const std::string& path) {
     return table && table->size > 0 ? table : nullptr;
 }
 
+// Either form follows its file; one that can no longer be read keeps the table that was.
 int32_t loadLut(Lut& lut) {
     if (lut.path.empty()) return kOk;
-    if (lutFormOf(lut.path) == LutForm::Image) return lut.table ? kOk : loadLookupImage(lut.path, lut.table);
+    if (lutFormOf(lut.path) == LutForm::Image) {
+        std::shared_ptr<const LutTable> table;
+        const int32_t code = loadLookupImage(lut.path, table);
+        if (table) lut.table = std::move(table);
+        return lut.table ? kOk : code;
+    }
     if (auto table = LoadCubeLut(lut.path)) lut.table = std::move(table);
     return kOk;
 }

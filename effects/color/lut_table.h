@@ -30,9 +30,9 @@ std::optional<LutTable> parseCubeLut(std::string_view text);
 // Null when the file cannot be read or parsed. An unchanged file gives the same table again.
 std::shared_ptr<const LutTable> LoadCubeLut(const std::string& path);
 
-// Gives a LUT the table that its path names. A ".cube" file, or a path without an extension, is followed when it
-// changes, and is no failure when it cannot be read. Any other path is a 512 x 512 lookup image, which is loaded once:
-// kind 2 when it cannot be read, kind 17 for another size.
+// Gives a LUT the table that its path names, read again whenever the file has changed. A ".cube" file, or a path
+// without an extension, is no failure when it cannot be read. Any other path is a 512 x 512 lookup image: kind 2 when
+// it cannot be read, kind 17 for another size, unless the LUT keeps a table read before.
 int32_t loadLut(Lut& lut);
 
 }  // namespace tervyn

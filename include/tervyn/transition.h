@@ -10,7 +10,8 @@ QZ_BEGIN_DECLS
 enum {
     QZ_TRANSITION_NONE = 0,
     QZ_TRANSITION_OVERLAP = 1,    /* the next scene starts before this one ends; from that start the transition lasts
-                                   * its duration, or to the end of the overlap when that comes first */
+                                   * its duration, or to the end of the overlap when that comes first; where the next
+                                   * scene then covers the rest of this one, the sound of this one has ended too */
     QZ_TRANSITION_BEFORE_CUT = 2, /* at the end of this scene */
     QZ_TRANSITION_CENTERED = 3,   /* half on each side of the cut; the default */
     QZ_TRANSITION_AFTER_CUT = 4   /* at the start of the next scene */

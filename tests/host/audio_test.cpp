@@ -248,6 +248,22 @@ TEST_P(SoundEdit, VideoSoundStaysWithItsPicture) {
     expectTones(heard(), {{4.5, 600}, {5.5, 1200}});
 }
 
+// A transition shorter than the overlap dissolves where the next scene starts; the sound goes with the picture.
+TEST_P(SoundEdit, EndsWhereAnOverlapShorterThanItsTransitionHasCoveredIt) {
+    QZScene* outgoing = project.add(makeClip("low.mov", {Picture(64, 36, kRed)}, 5, 10, 440), 0, 5).scene;
+    QZScene* incoming = project.add(makeClip("high.mov", {Picture(64, 36, kBlue)}, 4, 10, 880), 3, 7).scene;
+    EXPECT_OK(QZSetSceneTransitionMode(project, outgoing, QZ_TRANSITION_OVERLAP));
+    enterStageWithSound();
+    EXPECT_OK(QZSetSceneTransition(project, outgoing, stillFile(Picture(8, 8, kGrey)).c_str(), seconds(0.5)));
+    const Sound sound = Sound::load(project.exportTo("out.mp4"));
+    expectTones(sound, {{2.5, 440}, {3.75, 880}, {4.5, 880}});
+    EXPECT_LT(sound.level(3.2, 3.3), 0.45);
+
+    // Once the next scene ends first, the rest of this one shows and is heard again.
+    EXPECT_OK(QZUpdateSceneTimeline(incoming, seconds(3), seconds(4)));
+    expectTones(heard(), {{4.2, 440}});
+}
+
 TEST_P(SoundEdit, VideoSoundTreatmentAndTransitionFades) {
     const auto [scene, media] = project.add(threeTones(), 0, 3);
     project.add(kRed, 3, 4);

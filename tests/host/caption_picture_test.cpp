@@ -5,13 +5,16 @@
 #include "platform/files.h"
 #include "tests/host/caption_fixture.h"
 #include "tests/support/clips.h"
+#include "tests/support/oriented_stills.h"
 
 namespace tervyn::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 constexpr std::array kFrameColors{kRed, kGreen, kYellow, kWhite};
+constexpr int kJpegTolerance = 8;
 
 class CaptionPicture : public CaptionTest {
 protected:
@@ -46,6 +49,22 @@ protected:
         return area;
     }
 };
+
+// Stored red and green over black and yellow, 40 x 80, in each format that carries an orientation.
+TEST_F(CaptionPicture, AStickerStandsAsItsExifOrientationAsks) {
+    const Picture stored = Picture::quadrants(40, 80).fill({0, 40, 20, 80}, kBlack);
+    for (const char* format : {".jpg", ".png", ".webp"}) {
+        SCOPED_TRACE(format);
+        QZCaption* turned = addFile(orientedStill(stored, "turned"s + format, 6));
+        EXPECT_THAT(stickerArea(), HasQuadrants(kBlack, kRed, kYellow, kGreen, kJpegTolerance));
+        EXPECT_THAT(QZGetCaptionSize(turned), IsSize(80, 40));
+        EXPECT_OK(QZDeleteCaption(turned));
+
+        QZCaption* mirrored = addFile(orientedStill(stored, "mirrored"s + format, 2));
+        EXPECT_THAT(stickerArea(), HasQuadrants(kGreen, kRed, kYellow, kBlack, kJpegTolerance));
+        EXPECT_OK(QZDeleteCaption(mirrored));
+    }
+}
 
 TEST_F(CaptionPicture, AStickerIsPlacedTurnedMirroredAndFaded) {
     QZCaption* sticker = addSticker();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "tests/support/clips.h"
 #include "tests/support/patterns.h"
@@ -273,6 +274,28 @@ TEST_F(ColorTest, ALookupImageMixesByItsIntensityUntilCleared) {
     EXPECT_LE(distance(project.snapshot(), withLook(sweep, crossed)), 2) << "an empty path keeps the last one";
     ASSERT_OK(QZClearMediaLUT(media));
     EXPECT_EQ(distance(project.snapshot(), sweep), 0);
+}
+
+// A table of either form that is written again at its path grades the next frames that are built.
+TEST_F(ColorTest, ALutWrittenAgainAtItsPathIsReadAgain) {
+    const auto red = [](Color) { return Color{1, 0, 0}; };
+    const auto blue = [](Color) { return Color{0, 0, 1}; };
+    const struct {
+        std::string name, first, second;
+    } forms[] = {{"look.png", lookupImageFile(red), lookupImageFile(blue)},
+                 {"look.cube", cubeFile("red.cube", 2, red), cubeFile("blue.cube", 2, blue)}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        const std::string path = scratchPath(form.name);
+        std::filesystem::copy_file(form.first, path, std::filesystem::copy_options::overwrite_existing);
+        TestProject graded;
+        QZMedia* media = graded.add(sweep).media;
+        ASSERT_OK(QZSetMediaLUT(media, path.c_str(), 1));
+        EXPECT_THAT(graded.snapshot().at(10, 10), IsColor(kRed, 1));
+        std::filesystem::copy_file(form.second, path, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_OK(QZSetMediaBright(media, 0));
+        EXPECT_THAT(graded.snapshot().at(10, 10), IsColor(kBlue, 1));
+    }
 }
 
 TEST_F(ColorTest, TwoMediaInAFrameEachGetTheirOwnLut) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tests/support/doodle_builder.h"
+#include "tests/support/oriented_stills.h"
 #include "tests/support/test_project.h"
 
 namespace tervyn::test {
@@ -420,6 +421,27 @@ TEST_F(Doodles, AnImageFillDrawsItsClipUprightIntoItsRegion) {
     shown();
     goLive(clipped);
     EXPECT_EQ(painted(), (Box{150, 80, 200, 110}));
+}
+
+TEST_F(Doodles, AnImageFillStandsAsItsExifOrientationAsks) {
+    doodle_.pictureFill(orientedStill(Picture::quadrants(32, 64), "turned.jpg", 6), {20, 10, 100, 70});
+    const Picture picture = shown();
+    // Stored red, green over blue, yellow: turned a quarter clockwise, blue comes to the top left.
+    constexpr int kJpegTolerance = 8;
+    EXPECT_THAT(picture.at(40, 25), IsColor(kBlue, kJpegTolerance));
+    EXPECT_THAT(picture.at(80, 25), IsColor(kRed, kJpegTolerance));
+    EXPECT_THAT(picture.at(40, 55), IsColor(kYellow, kJpegTolerance));
+    EXPECT_THAT(picture.at(80, 55), IsColor(kGreen, kJpegTolerance));
+}
+
+TEST_F(Doodles, AnImageFillWrittenAgainAtItsPathShowsTheNewPicture) {
+    const std::string path = scratchPath("fill.png");
+    Picture(64, 64, kRed).save(path);
+    doodle_.pictureFill(path, {20, 10, 100, 70});
+    ASSERT_THAT(shown().at(60, 40), IsColor(kRed));
+    Picture(96, 96, kGreen).save(path);
+    doodle_.pictureFill(path, {140, 10, 220, 70});
+    EXPECT_THAT(shown().at(180, 40), IsColor(kGreen));
 }
 
 TEST_F(Doodles, BadOperationsAreSkippedOrClamped) {

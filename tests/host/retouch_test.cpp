@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "tests/support/clips.h"
+#include "tests/support/oriented_stills.h"
 #include "tests/support/test_project.h"
 
 namespace tervyn::test {
@@ -55,6 +56,26 @@ TEST(Erasure, RemovesASquareAtAnySizeAndSurvivesABadMask) {
 
         ASSERT_OK(QZSetMediaErasure(media, ""));
         EXPECT_THAT(project.snapshot().at(60, 50), IsColor(kBlack));
+    }
+}
+
+// The mask is of the picture as stored; what comes out is turned and mirrored as the media is.
+TEST(Erasure, OfAStillThatItsExifTurnsAndMirrorsStandsAsTheMedia) {
+    // Stored red, green over blue, yellow; 5 mirrors the quarter turn, 2 the upright picture.
+    const struct {
+        char orientation;
+        Rgba topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {2, kGreen, kRed, kYellow, kBlue}, {5, kRed, kBlue, kGreen, kYellow}, {6, kBlue, kRed, kYellow, kGreen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.orientation});
+        const std::string path = orientedStill(Picture::quadrants(32, 64),
+                                               "oriented" + std::to_string(c.orientation) + ".png", c.orientation);
+        const bool quarterTurned = c.orientation >= 5;
+        TestProject project(quarterTurned ? 64 : 32, quarterTurned ? 32 : 64);
+        QZMedia* media = project.add(path).media;
+        ASSERT_OK(QZSetMediaErasure(media, maskFile(32, 64, {0, 0, 1, 1}).c_str()));
+        EXPECT_THAT(project.snapshot(), HasQuadrants(c.topLeft, c.topRight, c.bottomLeft, c.bottomRight, 2));
     }
 }
 
