@@ -27,19 +27,30 @@ public:
             for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) bytes += sizeof(DoodlePoint);
         }
         bytes_ = bytes;
-        memory_ = static_cast<uint8_t*>(mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        memory_ =
+            static_cast<uint8_t*>(mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         if (memory_ == MAP_FAILED) throw std::runtime_error("mmap");
         block_ = new (take(sizeof(DoodleParam))) DoodleParam(source);
-        DoodleOperation** link = &block_->pBatchOps;
+        // The records are packed, so their links are set as fields, never through pointers to them.
+        DoodleOperation* lastOperation = nullptr;
         for (const DoodleOperation* op = source.pBatchOps; op; op = op->pNext) {
             auto* copy = new (take(sizeof(DoodleOperation))) DoodleOperation(*op);
-            DoodlePoint** pointLink = &copy->pPoints;
+            DoodlePoint* lastPoint = nullptr;
             for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) {
-                *pointLink = new (take(sizeof(DoodlePoint))) DoodlePoint(*point);
-                pointLink = &(*pointLink)->pNext;
+                auto* pointCopy = new (take(sizeof(DoodlePoint))) DoodlePoint(*point);
+                if (lastPoint) {
+                    lastPoint->pNext = pointCopy;
+                } else {
+                    copy->pPoints = pointCopy;
+                }
+                lastPoint = pointCopy;
             }
-            *link = copy;
-            link = &copy->pNext;
+            if (lastOperation) {
+                lastOperation->pNext = copy;
+            } else {
+                block_->pBatchOps = copy;
+            }
+            lastOperation = copy;
         }
     }
     MappedMosaic(const MappedMosaic&) = delete;
