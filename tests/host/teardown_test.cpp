@@ -2,7 +2,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
-#include <cstring>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/support/doodle_builder.h"
@@ -75,7 +75,7 @@ private:
     DoodleParam* block_ = nullptr;
 };
 
-// Strokes across the whole picture, so that every frame spends a while on them.
+// Strokes across the whole picture, each of which every frame reads again.
 void scribble(DoodleBuilder& doodle) {
     constexpr int kStrokes = 40;
     for (int i = 0; i < kStrokes; ++i) {
