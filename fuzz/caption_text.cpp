@@ -27,6 +27,9 @@ QZProject* projectOverAStill() {
     const std::string still = tervyn::fuzz::scratchFolder() + "/still.png";
     tervyn::GDIPlusSaveImageToFile(kFrameWidth, kFrameHeight, blue.data(), still);
     QZProject* project = QZVirtualVideoCreate();
+    // Drawn at the size that is read back: at the default frame size and scaled down, the text would be too small to
+    // see, and every input would cost a frame of more than a thousand times as many pixels.
+    QZSetFrameSize(project, kFrameWidth, kFrameHeight);
     QZScene* scene = QZCreateScene(0, 2 * kSecond);
     QZSceneAddMedia(scene, still.c_str());
     QZAddScene(project, scene);
@@ -61,25 +64,45 @@ Ranges readRanges(const uint8_t* bytes, int count) {
     return ranges;
 }
 
-}  // namespace
+// One caption, made once: every input replaces its text, styles and selections, so nothing of the one before is left.
+struct Canvas {
+    QZProject* project = nullptr;
+    QZCaptionItem* text = nullptr;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QZProject* const project = projectOverAStill();
-    if (size == 0) return 0;
+Canvas canvasOverAStill() {
+    Canvas canvas{projectOverAStill()};
+    CaptionParam param{.nEndTime = 2 * kSecond, .fCenterX = 0.5f, .fCenterY = 0.5f, .fScale = 1, .fOpacity = 1};
+    // Without a font the item is refused and nothing would be drawn.
+    CaptionItemParam item{.szFontName = "DejaVu Sans", .nFontSize = 20, .fAlpha = 1, .clrText = {1, 1, 1, 1}};
+    QZCaption* caption = QZCreateCaption(&param);
+    canvas.text = QZCreateCaptionItem(caption, &item);
+    QZAddCaption(canvas.project, caption);
+    return canvas;
+}
+
+void drawCaption(const Canvas& canvas, const uint8_t* data, size_t size) {
     const int count = std::min<int>(data[0] % (kMaxRanges + 1), static_cast<int>((size - 1) / kRangeBytes));
     const Ranges ranges = readRanges(data + 1, count);
     const size_t textStart = 1 + count * kRangeBytes;
-
-    CaptionParam param{.nEndTime = 2 * kSecond, .fCenterX = 0.5f, .fCenterY = 0.5f, .fScale = 1, .fOpacity = 1};
-    CaptionItemParam item{.nFontSize = 20, .fAlpha = 1, .clrText = {1, 1, 1, 1}};
-    std::memcpy(item.szText, data + textStart, std::min(size - textStart, sizeof item.szText - 1));
-    QZCaption* caption = QZCreateCaption(&param);
-    QZCaptionItem* text = QZCreateCaptionItem(caption, &item);
-    QZSetCaptionItemTextStyle(text, ranges.styles.data(), static_cast<int32_t>(ranges.styles.size()));
-    QZSetCaptionItemSelectText(text, ranges.selections.data(), static_cast<int32_t>(ranges.selections.size()));
-    QZAddCaption(project, caption);
+    const std::string text(reinterpret_cast<const char*>(data + textStart), size - textStart);
+    QZUpdateCaptionItemText(canvas.text, text.c_str());
+    QZSetCaptionItemTextStyle(canvas.text, ranges.styles.data(), static_cast<int32_t>(ranges.styles.size()));
+    QZSetCaptionItemSelectText(canvas.text, ranges.selections.data(), static_cast<int32_t>(ranges.selections.size()));
     std::array<uint8_t, kFrameWidth * kFrameHeight * 4> frame;
-    QZGetSnapShot(project, kSecond, kFrameWidth, kFrameHeight, frame.data());
-    QZDeleteCaption(caption);
+    QZGetSnapShotLite(canvas.project, kSecond, kFrameWidth, kFrameHeight, frame.data());
+}
+
+Canvas canvas;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    canvas = canvasOverAStill();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size != 0) drawCaption(canvas, data, size);
     return 0;
 }

@@ -82,7 +82,10 @@ void reportCaptionSizes(OpenglCtx& ctx) {
     const std::vector<std::function<void()>> reports = QZCheckCaptionSizeChange(ctx);
     lock.unlock();
     ctx.loop->setCallingHost(!reports.empty());
-    for (const auto& report : reports) report();
+    for (const auto& report : reports) {
+        if (ctx.loop->isEnding()) break;
+        report();
+    }
     ctx.loop->setCallingHost(false);
 }
 
@@ -108,8 +111,9 @@ PixelBox fitIntoWindow(PixelSize window, float displayRatio) {
     return {(window.width - size.width) / 2, (window.height - size.height) / 2, size.width, size.height};
 }
 
-void runUserDrawing(OpenglCtx& ctx, const RenderJob& job) {
+bool runUserDrawing(OpenglCtx& ctx, const RenderJob& job) {
     for (const FrameElement* element = job.frame->info.elements; element; element = element->next) {
+        if (ctx.loop->isEnding()) return false;
         uint8_t* pixels = element->planar ? element->planar->luma : element->pixels;
         const bool isBgra = element->kind == ElementKind::Bgra || element->kind == ElementKind::FourByte;
         if (!element->userDraw || !isBgra || !pixels) continue;
@@ -118,6 +122,7 @@ void runUserDrawing(OpenglCtx& ctx, const RenderJob& job) {
                           element->userDrawTime);
         ctx.loop->setCallingHost(false);
     }
+    return !ctx.loop->isEnding();
 }
 
 int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job) {
@@ -134,6 +139,7 @@ int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job) {
     if (frame.result < 0) return frame.result;
     if (job.settings.sink) {
         if (const int32_t result = handToSink(ctx, job, *frame.picture); result < 0) return result;
+        if (ctx.loop->isEnding()) return kOk;  // The window and the captions may be gone with the project.
     }
     if (loop.window) {
         showInWindow(loop, *frame.picture, window, place,

@@ -11,7 +11,8 @@ struct OpenglCtx;
 struct RenderJob;
 
 // Lets the host draw on the pixels of the elements that ask for it. Once for each frame, before it is drawn.
-void runUserDrawing(OpenglCtx& ctx, const RenderJob& job);
+// False when the frame is not to be drawn, because the loop is asked to end.
+bool runUserDrawing(OpenglCtx& ctx, const RenderJob& job);
 
 // Draws a preview frame, shows it in the window or hands it to the frame sink, and reports caption sizes.
 int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job);

@@ -38,6 +38,11 @@ bool RenderLoop::isIdle() const {
     return idle() && !exit_;
 }
 
+bool RenderLoop::isEnding() const {
+    std::scoped_lock lock(mutex_);
+    return exit_;
+}
+
 // The host's callback may itself be waiting for the engine, so a frame never waits for it. It is kept for afterwards
 // instead: dropping the answer to a seek would leave the wrong picture on screen.
 bool RenderLoop::admitMustDrawFrame(std::unique_lock<std::mutex>& lock) {
@@ -144,6 +149,14 @@ void RenderLoop::stop() {
     changed_.notify_all();
     if (renderThread_ == std::this_thread::get_id()) return;
     changed_.wait(lock, [&] { return status_ != Status::Running; });
+}
+
+void RenderLoop::stopDrawing() {
+    std::unique_lock lock(mutex_);
+    exit_ = true;
+    changed_.notify_all();
+    if (renderThread_ == std::this_thread::get_id()) return;
+    changed_.wait(lock, [&] { return status_ != Status::Running || callingHost_; });
 }
 
 void RenderLoop::start() {

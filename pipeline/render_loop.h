@@ -53,6 +53,8 @@ public:
     void setFrozen(bool frozen);
     bool isFrozen() const;
     bool isIdle() const;
+    // The loop has been asked to end: a frame whose host callback destroyed the project draws nothing more.
+    bool isEnding() const;
 
     int32_t offerPreviewFrame(const FrameInfo& frame);
     int32_t renderAndWait(const FrameInfo& frame, const PixelDestination& destination);
@@ -68,6 +70,9 @@ public:
     bool waitForPreviewFrames(uint64_t count, std::chrono::milliseconds patience);
     // Asks the loop to end and, when it runs on another thread, waits for that.
     void stop();
+    // The same, but it waits only until the loop draws no more: a frame that is in a host's callback draws nothing
+    // after the callback has returned.
+    void stopDrawing();
 
     // The render thread.
 

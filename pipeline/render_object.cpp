@@ -67,16 +67,18 @@ std::jthread startCaptionThread(OpenglCtx& ctx) {
 void runPreviewJobs(OpenglCtx& ctx) {
     const std::jthread captionThread = startCaptionThread(ctx);
     while (const std::optional<RenderJob> job = ctx.loop->takeJob()) {
-        runUserDrawing(ctx, *job);
-        if (job->destination) ctx.loop->deliver(guarded([&] { return renderSnapshot(ctx, *job); }));
-        ctx.loop->finishJob(guarded([&] { return PreviewRender(ctx, *job); }));
+        const bool draws = runUserDrawing(ctx, *job);
+        if (job->destination)
+            ctx.loop->deliver(draws ? guarded([&] { return renderSnapshot(ctx, *job); }) : invalidError());
+        ctx.loop->finishJob(draws ? guarded([&] { return PreviewRender(ctx, *job); }) : kOk);
     }
 }
 
 void runExportJobs(OpenglCtx& ctx) {
     while (const std::optional<RenderJob> job = ctx.loop->takeJob()) {
-        runUserDrawing(ctx, *job);
-        if (job->destination) ctx.loop->deliver(guarded([&] { return QZRenderExportFrame(ctx, *job); }));
+        const bool draws = runUserDrawing(ctx, *job);
+        if (job->destination)
+            ctx.loop->deliver(draws ? guarded([&] { return QZRenderExportFrame(ctx, *job); }) : invalidError());
         ctx.loop->finishJob(kOk);
     }
 }
@@ -139,6 +141,10 @@ int32_t apiOpenGLlDestroyWindows(OpenglCtx& ctx) {
     ctx.loop->stop();
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p nGLRenderStatus end\n", __func__, &ctx);
     return kOk;
+}
+
+void apiOpenGLStopDrawing(OpenglCtx& ctx) {
+    ctx.loop->stopDrawing();
 }
 
 int32_t apiOpenGLPreviewRenderFrame(OpenglCtx& ctx, const FrameInfo* frame) {

@@ -59,6 +59,9 @@ int32_t apiOpenGLEncodeRenderStart(OpenglCtx& ctx);
 // Ends the loop and waits until it has released the GL resources; a loop that has not started yet
 // ends as soon as it does. Not for the render thread. The record goes with its last reference.
 int32_t apiOpenGLlDestroyWindows(OpenglCtx& ctx);
+// Ends the loop and waits only until it draws no more: it may still be in a host's callback, after which it
+// draws nothing. Any thread, the render thread included, which does not wait.
+void apiOpenGLStopDrawing(OpenglCtx& ctx);
 
 // Copies a preview frame and wakes the render thread. A frame that finds the renderer busy is
 // dropped, unless it must be drawn: then it waits for up to a second, and after that is kept to be

@@ -104,6 +104,10 @@ void stopRendering(VirtualVideoObj& project) {
     const std::scoped_lock lastUser(state.slideUsers);
 }
 
+void stopDrawing(VirtualVideoObj& project) {
+    for (const std::shared_ptr<OpenglCtx>& object : renderObjects(project)) apiOpenGLStopDrawing(*object);
+}
+
 bool stopHostCallbacks(VirtualVideoObj& project, std::optional<std::chrono::milliseconds> timeout) {
     constexpr const char* kCaller = "QZVirtualVideoDestoryInner";
     previewOf(project).audioDevice.exchange(nullptr);

@@ -29,6 +29,9 @@ bool QZCheckEventTimeOut(VirtualVideoObj& project);
 
 // Stops the preview and any export, and ends their render objects and threads.
 void stopRendering(VirtualVideoObj& project);
+// Has their render threads draw nothing more, for a teardown that follows later. It waits for the frame that is
+// being drawn, but not for a host's callback that the frame is in, and from a render thread it waits for nothing.
+void stopDrawing(VirtualVideoObj& project);
 // The first half of that: the engine sends no more frames, but the render threads stay.
 void stopFrames(VirtualVideoObj& project);
 

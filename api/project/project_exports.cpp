@@ -54,6 +54,8 @@ int32_t QZVirtualVideoDestory(QZProject* hVirtualVideo) {
         closeToEdits(*project);
         logDestroyStart(name, *project);
         if (QZCheckEventTimeOut(*project)) {
+            // The host frees what it handed over as soon as this returns, so only its stuck callbacks outlast it.
+            stopDrawing(*project);
             destroyLater(project);
             QZLogPrint(SdkLogLevel::Debug, "QZVirtualVideoDestory(%p) OUT(async)\n", handle);
             return kOk;

@@ -41,8 +41,14 @@ Muxer::Muxer(std::string path) : path_(std::move(path)) {
 }
 
 Muxer::~Muxer() {
+    if (temporaryPath_.empty()) return;
+    const std::string name = fs::path(temporaryPath_).filename();
     std::error_code ignored;
-    if (!temporaryPath_.empty()) fs::remove(temporaryPath_, ignored);
+    if (folder_->isHeld()) {
+        folder_->removeEntry(name);
+    } else {
+        fs::remove(temporaryPath_, ignored);
+    }
 }
 
 bool Muxer::prefersH264AndAac() const {
@@ -80,6 +86,7 @@ void Muxer::start(bool indexFirst) {
         std::error_code ignored;
         if (fs::exists(path_, ignored) && !fileExists(path_))
             fail(ErrorKind::CannotCreateOutput, path_ + " is no file");
+        folder_ = std::make_unique<HeldFolder>(fs::path(path_).parent_path());
         temporaryPath_ = temporaryPathBeside(path_);
         check(openIo(io_, temporaryPath_, AVIO_FLAG_WRITE), ErrorKind::CannotCreateOutput, "cannot create " + path_);
         // Moving the index to the front reads the file again under this name.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include "engine/base/av.h"
+#include "platform/held_folder.h"
 
 namespace tervyn::engine {
 
@@ -33,6 +35,8 @@ private:
 
     std::string path_;
     std::string temporaryPath_;
+    // Where the temporary file was made, which a failure clears also when the output's folder has been swapped.
+    std::unique_ptr<HeldFolder> folder_;
     IoPtr io_;
     Owned<AVFormatContext, avformat_free_context> context_;
     std::mutex writeMutex_;

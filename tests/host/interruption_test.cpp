@@ -132,6 +132,27 @@ TEST_F(Interruption, AnInputThatVanishesFailsTheExportUnlessItIsAlreadyOpen) {
     EXPECT_THAT(decodeFrames(output).at(19).at(9, 9), IsColor(kGreen, 6));
 }
 
+TEST_F(Interruption, AFolderSwappedForALinkDuringTheExportKeepsNothingOfIt) {
+    const fs::path folder = fs::path(output).parent_path();
+    const fs::path moved = scratchPath("moved");
+    const fs::path elsewhere = scratchPath("elsewhere");
+    fs::create_directories(elsewhere);
+    Gate gate;
+    TestProject project;
+    EXPECT_OK(QZSetMediaUserDraw(project.add(kRed, 0, 1).media, Gate::onDraw, &gate));
+    const int32_t failure = failureOfExport(project, [&] {
+        EXPECT_TRUE(eventually([&] { return gate.reached.load(); }));
+        fs::rename(folder, moved);
+        fs::create_directory_symlink(elsewhere, folder);
+        gate.open = true;
+    });
+    EXPECT_EQ(failure, QZ_ERROR_WRITING_FAILED);
+    fs::remove(folder);
+    fs::rename(moved, folder);
+    expectOnlyTheEarlierFile();
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 TEST_F(Interruption, AKilledProcessLeavesTheEarlierFile) {
     EXPECT_EQ(exitCodeOfHost("kill", 10), std::to_string(128 + SIGKILL));
     EXPECT_EQ(readFile(output), "earlier");

@@ -65,7 +65,10 @@ bool RandomEditor::addScene() {
     return keep(media_, QZSceneAddMedia(scene, anyOf(stock_.media))) && QZAddScene(project_, scene) > 0;
 }
 
+// An edit that finds no record of its kind makes one, so that every family gets its successes whatever the seed.
+
 bool RandomEditor::editScene() {
+    if (scenes_.empty()) return addScene();
     QZScene* scene = recent(scenes_);
     const Span time = span();
     QZRect place = rect();
@@ -87,6 +90,7 @@ bool RandomEditor::editScene() {
 }
 
 bool RandomEditor::editMedia() {
+    if (media_.empty()) return addScene();
     QZMedia* media = recent(media_);
     QZRect place = rect();
     const QZSpeedPoint curve[] = {{0, 0.5}, {1, 2}};
@@ -107,6 +111,7 @@ bool RandomEditor::editMedia() {
 }
 
 bool RandomEditor::editLook() {
+    if (media_.empty()) return addScene();
     QZMedia* media = recent(media_);
     const QZRect region = rect();
     const QZBlur blur{.type = QZ_BLUR_GAUSSIAN, .strength = fraction()};
@@ -125,6 +130,7 @@ bool RandomEditor::editLook() {
 }
 
 bool RandomEditor::editTransition() {
+    if (scenes_.empty()) return addScene();
     QZScene* scene = recent(scenes_);
     if (below(4) == 0) return QZDeleteSceneTransition(project_, scene) > 0;
     QZSetSceneTransitionMode(project_, scene, QZ_TRANSITION_BEFORE_CUT + below(3));
@@ -135,6 +141,7 @@ bool RandomEditor::editEffectLayer() {
     const Span time = span();
     const QZRect region = rect();
     const std::string package = examplePackage("effects/color_split");
+    if (layers_.empty()) return keep(layers_, QZAddMosaic(project_, &region, 0.1f, time.start, time.end));
     return oneOf([&] { return keep(layers_, QZAddLUT(project_, stock_.lut.c_str(), 1, time.start, time.end)); },
                  [&] { return keep(layers_, QZAddMosaic(project_, &region, 0.1f, time.start, time.end)); },
                  [&] { return keep(layers_, QZAddGaussBlur(project_, &region, 0.5f, time.start, time.end)); },
@@ -146,9 +153,12 @@ bool RandomEditor::editEffectLayer() {
 
 bool RandomEditor::editSound() {
     const Span time = span();
+    const auto add = [&] {
+        return keep(sounds_, QZAddAudioMedia(project_, stock_.music.c_str(), 1, 0, 0, time.start, time.end));
+    };
+    if (sounds_.empty()) return add();
     return oneOf(
-        [&] { return keep(sounds_, QZAddAudioMedia(project_, stock_.music.c_str(), 1, 0, 0, time.start, time.end)); },
-        [&] { return QZSetAudioMediaPlaySpeed(recent(sounds_), 0.5 + fraction()); },
+        add, [&] { return QZSetAudioMediaPlaySpeed(recent(sounds_), 0.5 + fraction()); },
         [&] { return QZSetAudioMediaEffect(recent(sounds_), below(4)); },
         [&] { return QZSetMediaAudioFactor(recent(media_), fraction()); },
         [&] { return QZDeleteAudioMedia(take(sounds_)); });
@@ -177,6 +187,7 @@ bool RandomEditor::addCaption() {
 }
 
 bool RandomEditor::editCaption() {
+    if (captions_.empty()) return addCaption();
     QZCaption* caption = recent(captions_);
     QZCaptionItem* item = QZCaptionGetItemCaption(caption, 0);
     const Span time = span();
@@ -204,12 +215,13 @@ bool RandomEditor::editCaption() {
 bool RandomEditor::editImageCaption() {
     const Span time = span();
     const QZRect place = rect();
+    const auto create = [&] {
+        QZMedia* added = QZCreateImageCaption(project_, stock_.still.c_str(), time.start, time.end, &place);
+        return keep(imageCaptions_, added) && QZAddImageCaption(project_, added) > 0;
+    };
+    if (imageCaptions_.empty()) return create();
     return oneOf(
-        [&] {
-            QZMedia* added = QZCreateImageCaption(project_, stock_.still.c_str(), time.start, time.end, &place);
-            return keep(imageCaptions_, added) && QZAddImageCaption(project_, added) > 0;
-        },
-        [&] { return QZSetImageCaptionShowRect(project_, recent(imageCaptions_), &place); },
+        create, [&] { return QZSetImageCaptionShowRect(project_, recent(imageCaptions_), &place); },
         [&] { return QZSetImageCaptionTimeLine(project_, recent(imageCaptions_), time.start, time.end); },
         [&] { return QZDeleteImageCaption(project_, take(imageCaptions_)); });
 }

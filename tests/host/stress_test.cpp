@@ -1,7 +1,10 @@
-// Long and careless use. The sanitizers are the main judge here; TERVYN_STRESS_SEED gives other edits.
+// Long and careless use. The sanitizers are the main judge here; TERVYN_STRESS_SEED gives other edits, and the seed
+// that a failure names replays its edits.
 #include <malloc.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -20,9 +23,22 @@ using namespace std::chrono_literals;
 constexpr int kWidth = EditingStock::kWidth;
 constexpr int kHeight = EditingStock::kHeight;
 
+// CI runs the default.
 unsigned firstSeed() {
-    const char* seed = std::getenv("TERVYN_STRESS_SEED");
-    return seed ? std::stoul(seed) : 1;
+    static const unsigned seed = [] {
+        const char* text = std::getenv("TERVYN_STRESS_SEED");
+        if (!text) return 1u;
+        unsigned value = 0;
+        const char* end = text + std::strlen(text);
+        const auto [stop, error] = std::from_chars(text, end, value);
+        if (error != std::errc() || stop != end) throw std::invalid_argument("TERVYN_STRESS_SEED is no whole number");
+        return value;
+    }();
+    return seed;
+}
+
+std::string replayHint() {
+    return "TERVYN_STRESS_SEED=" + std::to_string(firstSeed()) + " replays these edits";
 }
 
 int32_t editFromCallback(void* project) {
@@ -96,7 +112,8 @@ void liveOneLife(EditingStock& stock, unsigned seed, RandomEditor::Tally& tally)
     for (int i = 0; i < kEdits; ++i) {
         editor.edit(tally);
         if (exports && (!exporting || QZEditProgress(project) == 100)) exporting = QZEditMedia(project) > 0;
-        EXPECT_TRUE(!exporting || QZEditProgress(project) >= 0) << "the export of seed " << seed << " failed";
+        EXPECT_TRUE(!exporting || QZEditProgress(project) >= 0)
+            << "the export of life " << seed << " failed; " << replayHint();
         std::this_thread::sleep_for(10ms);
     }
     if (!endsCalmly) return;
@@ -107,13 +124,15 @@ void liveOneLife(EditingStock& stock, unsigned seed, RandomEditor::Tally& tally)
 TEST(Stress, FourProjectsTakeRandomEditsWhileTheyPlayAndExport) {
     constexpr unsigned kProjects = 4;
     constexpr unsigned kLives = 3;
+    SCOPED_TRACE(replayHint());
+    const unsigned first = firstSeed();
     EditingStock stock;
     std::vector<std::future<RandomEditor::Tally>> users;
     for (unsigned user = 0; user < kProjects; ++user) {
-        users.push_back(std::async(std::launch::async, [&stock, user] {
+        users.push_back(std::async(std::launch::async, [&stock, user, first] {
             RandomEditor::Tally tally;
             for (unsigned life = 0; life < kLives; ++life) {
-                liveOneLife(stock, (firstSeed() * kProjects + user) * kLives + life, tally);
+                liveOneLife(stock, (first * kProjects + user) * kLives + life, tally);
             }
             return tally;
         }));

@@ -11,8 +11,10 @@ const char* __tsan_default_suppressions(void) {
 }
 
 const char* __lsan_default_suppressions(void) {
-    /* x265 loses one block for each encoder that it opens. */
-    return "leak:libx265.so\n";
+    /* x265 loses one block for each encoder that it opens. Fontconfig keeps the elements of a pattern by their offset
+     * from the pattern, not by a pointer, so those of every pattern that lives on look lost. */
+    return "leak:libx265.so\n"
+           "leak:libfontconfig.so\n";
 }
 
 const char* __asan_default_options(void) {

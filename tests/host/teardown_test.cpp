@@ -1,0 +1,148 @@
+// What a destroy leaves running. A host frees what it handed to a project as soon as the destroy returns.
+#include <sys/mman.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/doodle_builder.h"
+#include "tests/support/test_project.h"
+
+namespace tervyn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+// A doodle-mosaic block with its operations and points in pages of their own, so that any read after
+// unmap() faults.
+class MappedMosaic {
+public:
+    explicit MappedMosaic(const DoodleParam& source) {
+        size_t bytes = sizeof(DoodleParam);
+        for (const DoodleOperation* op = source.pBatchOps; op; op = op->pNext) {
+            bytes += sizeof(DoodleOperation);
+            for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) bytes += sizeof(DoodlePoint);
+        }
+        bytes_ = bytes;
+        memory_ =
+            static_cast<uint8_t*>(mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (memory_ == MAP_FAILED) throw std::runtime_error("mmap");
+        block_ = new (take(sizeof(DoodleParam))) DoodleParam(source);
+        // The records are packed, so their links are set as fields, never through pointers to them.
+        DoodleOperation* lastOperation = nullptr;
+        for (const DoodleOperation* op = source.pBatchOps; op; op = op->pNext) {
+            auto* copy = new (take(sizeof(DoodleOperation))) DoodleOperation(*op);
+            DoodlePoint* lastPoint = nullptr;
+            for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) {
+                auto* pointCopy = new (take(sizeof(DoodlePoint))) DoodlePoint(*point);
+                if (lastPoint) {
+                    lastPoint->pNext = pointCopy;
+                } else {
+                    copy->pPoints = pointCopy;
+                }
+                lastPoint = pointCopy;
+            }
+            if (lastOperation) {
+                lastOperation->pNext = copy;
+            } else {
+                block_->pBatchOps = copy;
+            }
+            lastOperation = copy;
+        }
+    }
+    MappedMosaic(const MappedMosaic&) = delete;
+    MappedMosaic& operator=(const MappedMosaic&) = delete;
+    ~MappedMosaic() { unmap(); }
+
+    DoodleParam* block() const { return block_; }
+    void unmap() {
+        if (memory_) munmap(std::exchange(memory_, nullptr), bytes_);
+    }
+
+private:
+    void* take(size_t bytes) {
+        void* place = memory_ + used_;
+        used_ += bytes;
+        return place;
+    }
+
+    uint8_t* memory_ = nullptr;
+    size_t bytes_ = 0;
+    size_t used_ = 0;
+    DoodleParam* block_ = nullptr;
+};
+
+// Strokes across the whole picture, each of which every frame reads again.
+void scribble(DoodleBuilder& doodle) {
+    constexpr int kStrokes = 40;
+    for (int i = 0; i < kStrokes; ++i) {
+        const float y = static_cast<float>(kHeight) * (i + 0.5f) / kStrokes;
+        doodle.stroke(kWhite, {{4, y}, {kWidth / 2.0f, y + 3}, {kWidth - 4.0f, y}}, 6).nStrokeMaskType =
+            DOODLE_MASK_SQUARES + i % 3;
+    }
+}
+
+std::atomic<bool> holding;
+std::atomic<int> heldCalls;
+std::atomic<int> framesInUserDraw;
+
+// A host stuck in its draw-video callback, which makes the destroy defer its teardown.
+void holdDrawVideo() {
+    ++heldCalls;
+    eventually([] { return !holding.load(); });
+}
+
+// A frame that takes its time, as every frame does on a crowded machine.
+void slowUserDraw(void*, int32_t, int32_t, int32_t, uint8_t*, int64_t) {
+    ++framesInUserDraw;
+    std::this_thread::sleep_for(400ms);
+}
+
+// Plays with its draw-video callback held.
+void playHeld(TestProject& project) {
+    ASSERT_OK(QZSetDrawVideoFrameCallback(project, holdDrawVideo));
+    project.startPreview();
+    ASSERT_OK(QZPreview(project));
+}
+
+// Destroyed first, its teardown keeps the thread of deferred teardowns busy for a while.
+void queueStuckProject() {
+    TestProject stuck(kWidth / 4, kHeight / 4, 25);
+    stuck.add(kRed, 0, 100);
+    const int before = heldCalls;
+    playHeld(stuck);
+    ASSERT_TRUE(eventually([&] { return heldCalls > before; }));
+    ASSERT_OK(QZVirtualVideoDestory(stuck.release()));
+}
+
+TEST(Teardown, ReadsNothingTheHostHandedOverOnceADeferredDestroyHasReturned) {
+    constexpr int kRounds = 3;
+    DoodleBuilder doodle(kWidth, kHeight);
+    scribble(doodle);
+    for (int round = 0; round < kRounds; ++round) {
+        holding = true;
+        queueStuckProject();
+        TestProject project(kWidth, kHeight, 25);
+        QZMedia* media = project.add(Picture::quadrants(kWidth, kHeight), 0, 100).media;
+        MappedMosaic mosaic(doodle.block);
+        ASSERT_OK(QZAddMediaDoodleExMosaic(media, mosaic.block()));
+        ASSERT_OK(QZSetMediaUserDraw(media, slowUserDraw, nullptr));
+        const int calls = heldCalls;
+        playHeld(project);
+        ASSERT_TRUE(eventually([&] { return heldCalls > calls; }));
+        const int frames = framesInUserDraw;
+        ASSERT_TRUE(eventually([&] { return framesInUserDraw > frames; }));
+
+        ASSERT_OK(QZVirtualVideoDestory(project.release()));
+        mosaic.unmap();
+        // A render thread that still drew would have faulted on the block by now.
+        std::this_thread::sleep_for(1s);
+        holding = false;
+    }
+}
+
+}  // namespace
+}  // namespace tervyn::test
