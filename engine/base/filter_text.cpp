@@ -28,8 +28,12 @@ using OptionSet = std::unordered_set<std::string_view>;
 constexpr const char* kSpaces = " \n\t\r";
 // Options that every filter has; the others of that kind choose threads and hardware frames.
 constexpr std::string_view kCommonOptions[] = {"enable"};
-// A graph may begin with the options of its scalers, which the scalers take as their own.
+// A graph may begin with the options of its scalers, up to the first ";". FFmpeg keeps them from "flags=" on and
+// adds them after the arguments of every scale filter, those of the text and those it puts in itself, so they are
+// judged as the arguments of each of those.
 constexpr std::string_view kScalerOptions = "sws_flags=";
+constexpr std::string_view kScalerOptionsKept = "flags=";
+constexpr std::string_view kScaler = "scale";
 
 // Each line of the list is a filter and the options that a text may set on it; lines of "#" are comments.
 std::unordered_map<std::string_view, OptionSet> readAllowedFilters() {
@@ -108,24 +112,34 @@ void requireAllowed(const std::string& filter, const std::string& arguments) {
     }
 }
 
+// Empty when the text sets none. Quoting does not end them: FFmpeg looks for the ";" alone.
+std::string takeScalerOptions(const char*& text) {
+    if (!std::string_view(text).starts_with(kScalerOptions)) return "";
+    const char* end = std::strchr(text, ';');
+    if (!end) fail(ErrorKind::Invalid, "the options of the scalers are not ended");
+    std::string options(text + kScalerOptions.size() - kScalerOptionsKept.size(), end);
+    text = end + 1;
+    return options;
+}
+
+std::string withScalerOptions(const std::string& arguments, const std::string& scalerOptions) {
+    if (scalerOptions.empty() || arguments.empty()) return arguments + scalerOptions;
+    return arguments + ':' + scalerOptions;
+}
+
 }  // namespace
 
 void requireHarmlessFilters(const std::string& chain) {
     const char* text = chain.c_str() + std::strspn(chain.c_str(), kSpaces);
-    if (std::string_view(text).starts_with(kScalerOptions)) {
-        const char* end = std::strchr(text, ';');
-        if (!end) fail(ErrorKind::Invalid, "the options of the scalers are not ended");
-        text += kScalerOptions.size();
-        requireAllowed("scale", std::string(text, end));
-        text = end + 1;
-    }
+    const std::string scalerOptions = takeScalerOptions(text);
+    if (!scalerOptions.empty()) requireAllowed(std::string(kScaler), scalerOptions);
     char separator = '\0';
     do {
         skipLabels(text);
         const std::string instance = takeToken(text, "=,;[");
         const std::string filter = instance.substr(0, instance.find('@'));
         const std::string arguments = *text == '=' ? takeToken(++text, "[],;") : "";
-        requireAllowed(filter, arguments);
+        requireAllowed(filter, filter == kScaler ? withScalerOptions(arguments, scalerOptions) : arguments);
         skipLabels(text);
         text += std::strspn(text, kSpaces);
         separator = *text++;

@@ -145,6 +145,20 @@ TEST_F(FilterTextTest, RefusesWhatIsNotOnTheList) {
     }
 }
 
+// FFmpeg adds the options of the scalers after the arguments of each scale filter, where a quote that the filter's
+// own value holds takes in the ";" that ended them, and what follows is an option of that filter.
+TEST_F(FilterTextTest, JudgesTheOptionsOfTheScalersWhereFfmpegUsesThem) {
+    for (const char* text : {"sws_flags=a':extra_hw_frames=1;scale=in_color_matrix=\\'bt709",
+                             "sws_flags=a':extra_hw_frames=1;hflip,scale@small=in_color_matrix=\\'bt709"}) {
+        EXPECT_THAT(apiCheckVideoFFmpegFilter(text), IsError(ErrorKind::Invalid)) << text;
+    }
+    SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
+    for (const char* text :
+         {"sws_flags=neighbor;scale=40:20", "sws_flags=neighbor;scale@small=w=40:h=20,hflip,hflip"}) {
+        EXPECT_THAT(filtered(source, text), HasQuadrants(kRed, kGreen, kBlue, kYellow, 6)) << text;
+    }
+}
+
 TEST_F(FilterTextTest, CommonPictureChainsStillChangeThePixels) {
     SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
     const Rgba cyan{0, 255, 255}, magenta{255, 0, 255};
