@@ -73,9 +73,13 @@ void skipLabels(const char*& text) {
 }
 
 // The options that the arguments set, with a value given by position named as FFmpeg names it: the option of the
-// place after the one before (aliases share a place, constants have none), and after a named value, from the first
-// place again, less the place taken last. `options` is the filter's class, read without creating the filter.
+// next place of the table (aliases share a place, constants have none), counted on from the option that the value
+// before set, wherever FFmpeg found it, even in the table of a library the filter hands options on to; after an option
+// that every filter has, from the first place again, less the place taken last. `options` is the filter's class, read
+// without creating the filter.
 std::vector<std::string> namesSet(const AVClass* const* options, const char* arguments) {
+    static const AVClass* common = avfilter_get_class();
+    void* const filter = const_cast<const AVClass**>(options);
     std::vector<std::string> names;
     const AVOption* option = nullptr;
     int place = -1;
@@ -94,7 +98,12 @@ std::vector<std::string> namesSet(const AVClass* const* options, const char* arg
         require(parsed >= 0);
         if (*arguments) ++arguments;
         if (key) option = nullptr;
-        names.emplace_back(key ? key : shorthand);
+        const char* name = key ? key : shorthand;
+        if (!av_opt_find(&common, name, nullptr, 0, 0)) {
+            option = av_opt_find(filter, name, nullptr, 0, AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ);
+            if (!option) fail(ErrorKind::Invalid, std::string("the filter has no option \"") + name + '"');
+        }
+        names.emplace_back(name);
     }
     return names;
 }

@@ -70,8 +70,15 @@ constexpr HostileText kHostileTexts[] = {
     {"movie=PATH"},
     {"amovie=PATH", true},
     {"split[a][b];[b]removelogo=PATH[c];[a][c]overlay"},
-    // After a named value, values by position count from the place after the first again.
+    // A value by position takes the place after that of the value before, named or not.
     {"deshake=x=-1:-1:-1:-1:16:16:3:8:125:0:PATH"},
+    {"deshake=search=exhaustive:PATH"},
+    {"metadata=mode=print:expr=1:PATH"},
+    {"ametadata=mode=print:expr=1:PATH", true},
+    {"firequalizer=scale=linlin:PATH", true},
+    {"selectivecolor=blacks=0:PATH"},
+    {"curves=all=0/0 1/1:PATH"},
+    {"split[a][b];[b]scale=16:16[p];[a][p]paletteuse=alpha_threshold=128:PATH"},
     {"sws_flags=flags=bicubic;metadata=print:file=PATH"},
 };
 
