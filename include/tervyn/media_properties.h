@@ -128,7 +128,8 @@ int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. It may use the filters and options of
  * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no sound for ten minutes of a tone, fails
- * with kind 17; one that no longer fits the project's channels or rate is left out. */
+ * with kind 17 (one too slow to tell in two seconds is taken); one that no longer fits the project's channels or rate
+ * is left out. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */

@@ -216,5 +216,13 @@ TEST_F(FilterTextTest, CommonSoundChainsStillChangeTheSamples) {
     }
 }
 
+// This one would take the better part of an hour on ten minutes of sound before its first.
+TEST_F(FilterTextTest, TakesASlowSoundChainWithoutTryingItOnAllOfTheTone) {
+    SlideAudio* audio = apiAddAudioMedia2(slide, makeTone("tone.wav", 2, 200, 0.5).c_str(), 0, 0, 2);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, "anlmdn=r=0.3,atrim=start=599"), kOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
 }  // namespace
 }  // namespace tervyn::test
