@@ -26,6 +26,9 @@ using Text = Owned<char, av_free>;
 using OptionSet = std::unordered_set<std::string_view>;
 
 constexpr const char* kSpaces = " \n\t\r";
+// FFmpeg's reading of a text takes time that grows with the square of its length, a minute for a few megabytes; no
+// chain a person writes comes near this.
+constexpr std::size_t kLongestText = 64 * 1024;
 // Options that every filter has; the others of that kind choose threads and hardware frames.
 constexpr std::string_view kCommonOptions[] = {"enable"};
 // A graph may begin with the options of its scalers, up to the first ";". FFmpeg keeps them from "flags=" on and
@@ -139,6 +142,7 @@ std::string withScalerOptions(const std::string& arguments, const std::string& s
 }  // namespace
 
 void requireHarmlessFilters(const std::string& chain) {
+    if (chain.size() > kLongestText) fail(ErrorKind::Invalid, "the filter text is too long");
     const char* text = chain.c_str() + std::strspn(chain.c_str(), kSpaces);
     const std::string scalerOptions = takeScalerOptions(text);
     if (!scalerOptions.empty()) requireAllowed(std::string(kScaler), scalerOptions);

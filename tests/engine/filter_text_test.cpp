@@ -152,6 +152,12 @@ TEST_F(FilterTextTest, RefusesWhatIsNotOnTheList) {
     }
 }
 
+TEST_F(FilterTextTest, RefusesATextTooLongToReadInGoodTime) {
+    std::string chain = "hflip";
+    while (chain.size() < 1024 * 1024) chain += ",hflip";
+    EXPECT_THAT(apiCheckVideoFFmpegFilter(chain.c_str()), IsError(ErrorKind::Invalid));
+}
+
 // FFmpeg adds the options of the scalers after the arguments of each scale filter, where a quote that the filter's
 // own value holds takes in the ";" that ended them, and what follows is an option of that filter.
 TEST_F(FilterTextTest, JudgesTheOptionsOfTheScalersWhereFfmpegUsesThem) {
