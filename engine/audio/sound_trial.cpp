@@ -1,5 +1,6 @@
 #include "engine/audio/sound_trial.h"
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +13,9 @@ constexpr int kBlockSize = 1024;
 // A chain may hold its sound back for a while, as one that trims the start does; one that gives none for this long
 // gives none for any sound a host has.
 constexpr int64_t kLongestTrial = 600 * kSecond;
+// A slow chain would hold the host's thread for as long as it takes on all of that tone; one that has not been judged
+// after this much work is taken, as one that gives its sound late is.
+constexpr auto kLongestTrialWork = std::chrono::seconds(2);
 constexpr double kToneFrequency = 440;
 constexpr double kToneLevel = 0.5;
 
@@ -40,10 +44,11 @@ void trySoundChain(const std::string& chain, AudioFormat format) {
     FilterGraph graph(chain, format);
     const FramePtr tone = toneBlock(format);
     const int64_t length = format.sampleAt(kLongestTrial);
+    const auto workEnds = std::chrono::steady_clock::now() + kLongestTrialWork;
     for (int64_t first = 0; first < length; first += kBlockSize) {
         tone->pts = first;  // The graph takes a reference of its own to the samples.
         graph.push(tone.get());
-        if (givesSound(graph)) return;
+        if (givesSound(graph) || std::chrono::steady_clock::now() > workEnds) return;
     }
     graph.push(nullptr);
     if (!givesSound(graph)) fail(ErrorKind::Invalid, "filter chain \"" + chain + "\" gives no sound");

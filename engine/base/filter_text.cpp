@@ -26,10 +26,17 @@ using Text = Owned<char, av_free>;
 using OptionSet = std::unordered_set<std::string_view>;
 
 constexpr const char* kSpaces = " \n\t\r";
+// FFmpeg's reading of a text takes time that grows with the square of its length, a minute for a few megabytes; no
+// chain a person writes comes near this.
+constexpr std::size_t kLongestText = 64 * 1024;
 // Options that every filter has; the others of that kind choose threads and hardware frames.
 constexpr std::string_view kCommonOptions[] = {"enable"};
-// A graph may begin with the options of its scalers, which the scalers take as their own.
+// A graph may begin with the options of its scalers, up to the first ";". FFmpeg keeps them from "flags=" on and
+// adds them after the arguments of every scale filter, those of the text and those it puts in itself, so they are
+// judged as the arguments of each of those.
 constexpr std::string_view kScalerOptions = "sws_flags=";
+constexpr std::string_view kScalerOptionsKept = "flags=";
+constexpr std::string_view kScaler = "scale";
 
 // Each line of the list is a filter and the options that a text may set on it; lines of "#" are comments.
 std::unordered_map<std::string_view, OptionSet> readAllowedFilters() {
@@ -69,9 +76,13 @@ void skipLabels(const char*& text) {
 }
 
 // The options that the arguments set, with a value given by position named as FFmpeg names it: the option of the
-// place after the one before (aliases share a place, constants have none), and after a named value, from the first
-// place again, less the place taken last. `options` is the filter's class, read without creating the filter.
+// next place of the table (aliases share a place, constants have none), counted on from the option that the value
+// before set, wherever FFmpeg found it, even in the table of a library the filter hands options on to; after an option
+// that every filter has, from the first place again, less the place taken last. `options` is the filter's class, read
+// without creating the filter.
 std::vector<std::string> namesSet(const AVClass* const* options, const char* arguments) {
+    static const AVClass* common = avfilter_get_class();
+    void* const filter = const_cast<const AVClass**>(options);
     std::vector<std::string> names;
     const AVOption* option = nullptr;
     int place = -1;
@@ -90,7 +101,12 @@ std::vector<std::string> namesSet(const AVClass* const* options, const char* arg
         require(parsed >= 0);
         if (*arguments) ++arguments;
         if (key) option = nullptr;
-        names.emplace_back(key ? key : shorthand);
+        const char* name = key ? key : shorthand;
+        if (!av_opt_find(&common, name, nullptr, 0, 0)) {
+            option = av_opt_find(filter, name, nullptr, 0, AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ);
+            if (!option) fail(ErrorKind::Invalid, std::string("the filter has no option \"") + name + '"');
+        }
+        names.emplace_back(name);
     }
     return names;
 }
@@ -108,24 +124,35 @@ void requireAllowed(const std::string& filter, const std::string& arguments) {
     }
 }
 
+// Empty when the text sets none. Quoting does not end them: FFmpeg looks for the ";" alone.
+std::string takeScalerOptions(const char*& text) {
+    if (!std::string_view(text).starts_with(kScalerOptions)) return "";
+    const char* end = std::strchr(text, ';');
+    if (!end) fail(ErrorKind::Invalid, "the options of the scalers are not ended");
+    std::string options(text + kScalerOptions.size() - kScalerOptionsKept.size(), end);
+    text = end + 1;
+    return options;
+}
+
+std::string withScalerOptions(const std::string& arguments, const std::string& scalerOptions) {
+    if (scalerOptions.empty() || arguments.empty()) return arguments + scalerOptions;
+    return arguments + ':' + scalerOptions;
+}
+
 }  // namespace
 
 void requireHarmlessFilters(const std::string& chain) {
+    if (chain.size() > kLongestText) fail(ErrorKind::Invalid, "the filter text is too long");
     const char* text = chain.c_str() + std::strspn(chain.c_str(), kSpaces);
-    if (std::string_view(text).starts_with(kScalerOptions)) {
-        const char* end = std::strchr(text, ';');
-        if (!end) fail(ErrorKind::Invalid, "the options of the scalers are not ended");
-        text += kScalerOptions.size();
-        requireAllowed("scale", std::string(text, end));
-        text = end + 1;
-    }
+    const std::string scalerOptions = takeScalerOptions(text);
+    if (!scalerOptions.empty()) requireAllowed(std::string(kScaler), scalerOptions);
     char separator = '\0';
     do {
         skipLabels(text);
         const std::string instance = takeToken(text, "=,;[");
         const std::string filter = instance.substr(0, instance.find('@'));
         const std::string arguments = *text == '=' ? takeToken(++text, "[],;") : "";
-        requireAllowed(filter, arguments);
+        requireAllowed(filter, filter == kScaler ? withScalerOptions(arguments, scalerOptions) : arguments);
         skipLabels(text);
         text += std::strspn(text, kSpaces);
         separator = *text++;

@@ -128,7 +128,8 @@ int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. It may use the filters and options of
  * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no sound for ten minutes of a tone, fails
- * with kind 17; one that no longer fits the project's channels or rate is left out. */
+ * with kind 17 (one too slow to tell in two seconds is taken); one that no longer fits the project's channels or rate
+ * is left out. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */
@@ -198,9 +199,9 @@ int32_t QZDeleteMediaAnimation(QZMedia* hMedia);
 /* The length of one round of the combined animation. */
 int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration);
 
-/* An FFmpeg video filter chain for the decoded frames; NULL removes it. It may use the filters and options of
- * resource/ffmpeg-filters.txt. One that does not parse or uses others fails with kind 17; one that does not fit the
- * pictures, as a crop larger than they are, is left out of them. */
+/* An FFmpeg video filter chain of at most 64 KiB for the decoded frames; NULL removes it. It may use the filters and
+ * options of resource/ffmpeg-filters.txt. One that does not parse, uses others or is longer fails with kind 17; one
+ * that does not fit the pictures, as a crop larger than they are, is left out of them. */
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* The callback applies when the media is next placed. */

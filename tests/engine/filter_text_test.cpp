@@ -70,8 +70,15 @@ constexpr HostileText kHostileTexts[] = {
     {"movie=PATH"},
     {"amovie=PATH", true},
     {"split[a][b];[b]removelogo=PATH[c];[a][c]overlay"},
-    // After a named value, values by position count from the place after the first again.
+    // A value by position takes the place after that of the value before, named or not.
     {"deshake=x=-1:-1:-1:-1:16:16:3:8:125:0:PATH"},
+    {"deshake=search=exhaustive:PATH"},
+    {"metadata=mode=print:expr=1:PATH"},
+    {"ametadata=mode=print:expr=1:PATH", true},
+    {"firequalizer=scale=linlin:PATH", true},
+    {"selectivecolor=blacks=0:PATH"},
+    {"curves=all=0/0 1/1:PATH"},
+    {"split[a][b];[b]scale=16:16[p];[a][p]paletteuse=alpha_threshold=128:PATH"},
     {"sws_flags=flags=bicubic;metadata=print:file=PATH"},
 };
 
@@ -145,6 +152,26 @@ TEST_F(FilterTextTest, RefusesWhatIsNotOnTheList) {
     }
 }
 
+TEST_F(FilterTextTest, RefusesATextTooLongToReadInGoodTime) {
+    std::string chain = "hflip";
+    while (chain.size() < 1024 * 1024) chain += ",hflip";
+    EXPECT_THAT(apiCheckVideoFFmpegFilter(chain.c_str()), IsError(ErrorKind::Invalid));
+}
+
+// FFmpeg adds the options of the scalers after the arguments of each scale filter, where a quote that the filter's
+// own value holds takes in the ";" that ended them, and what follows is an option of that filter.
+TEST_F(FilterTextTest, JudgesTheOptionsOfTheScalersWhereFfmpegUsesThem) {
+    for (const char* text : {"sws_flags=a':extra_hw_frames=1;scale=in_color_matrix=\\'bt709",
+                             "sws_flags=a':extra_hw_frames=1;hflip,scale@small=in_color_matrix=\\'bt709"}) {
+        EXPECT_THAT(apiCheckVideoFFmpegFilter(text), IsError(ErrorKind::Invalid)) << text;
+    }
+    SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
+    for (const char* text :
+         {"sws_flags=neighbor;scale=40:20", "sws_flags=neighbor;scale@small=w=40:h=20,hflip,hflip"}) {
+        EXPECT_THAT(filtered(source, text), HasQuadrants(kRed, kGreen, kBlue, kYellow, 6)) << text;
+    }
+}
+
 TEST_F(FilterTextTest, CommonPictureChainsStillChangeThePixels) {
     SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
     const Rgba cyan{0, 255, 255}, magenta{255, 0, 255};
@@ -193,6 +220,14 @@ TEST_F(FilterTextTest, CommonSoundChainsStillChangeTheSamples) {
     for (const char* text : {"dynaudnorm", "loudnorm", "apad", "aloop=loop=-1:size=4410", "atrim=start=5"}) {
         EXPECT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, text), kOk) << text;
     }
+}
+
+// This one would take the better part of an hour on ten minutes of sound before its first.
+TEST_F(FilterTextTest, TakesASlowSoundChainWithoutTryingItOnAllOfTheTone) {
+    SlideAudio* audio = apiAddAudioMedia2(slide, makeTone("tone.wav", 2, 200, 0.5).c_str(), 0, 0, 2);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, "anlmdn=r=0.3,atrim=start=599"), kOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
 
 }  // namespace
