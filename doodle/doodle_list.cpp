@@ -35,6 +35,11 @@ bool DoodleList::contains(const DoodleParam* block) const {
     return firstItemOf(items_, block) != items_.end();
 }
 
+bool DoodleList::empty() const {
+    const std::lock_guard lock(mutex_);
+    return items_.empty();
+}
+
 bool DoodleList::setCallback(const DoodleParam* block, DoodleCallback callback, void* userData) {
     const std::lock_guard lock(mutex_);
     const auto item = firstItemOf(items_, block);

@@ -31,6 +31,7 @@ public:
     bool contains(const DoodleParam* block) const;
     bool setCallback(const DoodleParam* block, DoodleCallback callback, void* userData);
     bool remove(const DoodleParam* block);
+    bool empty() const;
 
     // Lays the doodles over `target` in the order in which they were added, and leaves it bound. GL thread only.
     [[nodiscard]] std::vector<DoodleNotice> draw(OpenglCtx& ctx, const FrameBufferNode& target) const;

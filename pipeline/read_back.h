@@ -15,6 +15,8 @@ struct PixelDestination {
     PixelSize size;
     ReadBackFormat format = ReadBackFormat::Bgra;
     uint8_t* pixels = nullptr;
+    // An export frame may come as I420 instead, in the same room.
+    bool mayBeI420 = false;
 };
 
 // The preview's read-back, through a pixel-pack buffer that the render object keeps. 1 or kind 17.

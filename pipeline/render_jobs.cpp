@@ -6,12 +6,15 @@
 #include "core/log.h"
 #include "pipeline/draw_elements.h"
 #include "pipeline/element_renderer.h"
+#include "pipeline/planar_export.h"
+#include "pipeline/read_back.h"
 #include "pipeline/render_loop.h"
 #include "platform/clock.h"
 #include "platform/early_exit.h"
 #include "render/context/gl_errors.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
+#include "tervyn_base/slide.h"
 
 namespace tervyn {
 namespace {
@@ -23,6 +26,7 @@ struct SinkBuffer {
 struct DrawnFrame {
     int32_t result = kOk;
     const FrameBufferNode* picture = nullptr;
+    bool asI420 = false;
 };
 
 // Taking the caption lock also waits for the pre-render thread, which starts nothing new during a frame.
@@ -43,6 +47,23 @@ DrawnFrame drawFrame(OpenglCtx& ctx, const RenderJob& job, PixelSize size) {
     if (result < 0) QZLogPrint(SdkLogLevel::Error, "%s(%p) RenderFrameList ret:%d\n", "PreviewRender", &ctx, result);
     keepExitHandlerEarly();
     return {result, picture};
+}
+
+// The frame goes into the destination as I420 if its one picture can, else into its target as usual.
+DrawnFrame drawAsI420(OpenglCtx& ctx, const RenderJob& job, const PixelDestination& destination) {
+    auto& planar = ctx.state<PlanarExport>();
+    planar.pixels = destination.pixels;
+    planar.size = destination.size;
+    planar.written = false;
+    // Nothing else may write there once the caller has its frame.
+    struct Disarm {
+        PlanarExport& planar;
+        ~Disarm() { planar.pixels = nullptr; }
+    } disarm{planar};
+    DrawnFrame frame = drawFrame(ctx, job, destination.size);
+    frame.asI420 = frame.result >= 0 && planar.written;
+    planar.frames += frame.asI420 ? 1 : 0;
+    return frame;
 }
 
 void showInWindow(const RenderLoop& loop, const FrameBufferNode& picture, PixelSize window, PixelBox place,
@@ -157,8 +178,12 @@ int32_t renderSnapshot(OpenglCtx& ctx, const RenderJob& job) {
 }
 
 int32_t QZRenderExportFrame(OpenglCtx& ctx, const RenderJob& job) {
-    const DrawnFrame frame = drawFrame(ctx, job, exportSize(job.settings.outputSize, job.destination->size));
+    const PixelDestination& destination = *job.destination;
+    const PixelSize size = exportSize(job.settings.outputSize, destination.size);
+    const bool mayBeI420 = size == destination.size && mayGoAsI420(ctx, job.frame->info, destination);
+    const DrawnFrame frame = mayBeI420 ? drawAsI420(ctx, job, destination) : drawFrame(ctx, job, size);
     if (frame.result < 0) return frame.result;
+    if (frame.asI420) return kEncodedAsI420;
     const int32_t result = apiOpenGLReadEncodePixels(*frame.picture, *job.destination);
     if (result < 0) QZLogPrint(SdkLogLevel::Error, "MapPackPixelBufferOjecet error:%d\n", result);
     return result;

@@ -156,11 +156,11 @@ int32_t apiOpenGLWaitForFrame(OpenglCtx& ctx) {
 }
 
 int32_t QZRenderEncodeFrame(OpenglCtx& ctx, const FrameInfo* frame, int width, int height, ReadBackFormat format,
-                            uint8_t* destination) {
+                            uint8_t* destination, bool mayBeI420) {
     const PixelSize size{width, height};
     if (!frame || size.empty() || !destination) return invalidError();
     ctx.loop->changeSettings([&](RenderSettings& settings) { settings.requestedSize = size; });
-    return guarded([&] { return ctx.loop->renderAndWait(*frame, {size, format, destination}); });
+    return guarded([&] { return ctx.loop->renderAndWait(*frame, {size, format, destination, mayBeI420}); });
 }
 
 int32_t apiOpenGLGetSnapShot(OpenglCtx& ctx, int width, int height, uint8_t* destination,

@@ -73,9 +73,10 @@ int32_t apiOpenGLPreviewRenderFrame(OpenglCtx& ctx, const FrameInfo* frame);
 int32_t apiOpenGLWaitForFrame(OpenglCtx& ctx);
 
 // Draws one export frame and waits for its `width` x `height` packed pixels, top row first. 1, or
-// a negative code when it could not be drawn or the loop has ended.
+// a negative code when it could not be drawn or the loop has ended. Where `mayBeI420` lets it, a
+// frame that needs no draw comes as I420 instead, and the result is kEncodedAsI420.
 int32_t QZRenderEncodeFrame(OpenglCtx& ctx, const FrameInfo* frame, int width, int height, ReadBackFormat format,
-                            uint8_t* destination);
+                            uint8_t* destination, bool mayBeI420 = false);
 
 // Asks a preview for its next frame as `width` x `height` blue-green-red-alpha pixels, top row
 // first, calls `refresh` to bring that frame about, and waits. 1, the frame's negative code, or

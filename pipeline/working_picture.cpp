@@ -112,6 +112,18 @@ int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const F
     return converter.convert(ctx, source_.planes, table, from, destination, to);
 }
 
+bool WorkingPicture::goesAsI420(OpenglCtx& ctx, const Placement& placement, const PlanarExport& frame) const {
+    const GeneralSource& textures = source_.textures;
+    const bool encoderColours = textures.matrix == ColorMatrix::Bt601 && textures.range == ColorRange::Video;
+    if (target_ || !source_.planes.luma || !colors_.empty() || !encoderColours || !canBeCopied(ctx, placement)) {
+        return false;
+    }
+    const SampleGrid grid = sampleGrid(view_, textures.size, placement.show, frame.size);
+    if (grid.to != PixelBox{0, 0, frame.size.width, frame.size.height}) return false;
+    writeI420(source_.planes, grid, frame);
+    return true;
+}
+
 int32_t WorkingPicture::draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions,
                              bool dark) const {
     if (const int32_t result = source_.fillTextures(); result < 0) return result;

@@ -4,6 +4,7 @@
 
 #include "effects/color_chain.h"
 #include "pipeline/placement.h"
+#include "pipeline/planar_export.h"
 #include "pipeline/source_textures.h"
 #include "render/context/target_pool.h"
 
@@ -35,6 +36,10 @@ public:
     bool canBeCopied(OpenglCtx& ctx, const Placement& placement) const;
     // Replaces the pixels of `destination` at that place.
     int32_t copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
+
+    // Puts the picture into an export frame as I420 when it can get to its place there without a draw, unchanged in
+    // colour and covering the frame; whether it did.
+    bool goesAsI420(OpenglCtx& ctx, const Placement& placement, const PlanarExport& frame) const;
 
     // Draws the picture at `positions` of the bound frame buffer, with the caller's blending.
     int32_t draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark = false) const;

@@ -16,8 +16,10 @@ int32_t QZEditMediaFrameCallback(FrameInfo* frame, const ElementKind* pixelForma
         const auto object = exportOf(project).renderThread.object();
         if (!object) return errorCode(ErrorKind::GlContext);
         publishLayerLimits(project, *object);
-        const auto format = *pixelFormat == ElementKind::Rgba ? ReadBackFormat::Rgba : ReadBackFormat::Bgra;
-        return QZRenderEncodeFrame(*object, frame, width, height, format, pixels);
+        const bool mayBeI420 = *pixelFormat == ElementKind::RgbaOrI420;
+        const bool rgba = mayBeI420 || *pixelFormat == ElementKind::Rgba;
+        return QZRenderEncodeFrame(*object, frame, width, height, rgba ? ReadBackFormat::Rgba : ReadBackFormat::Bgra,
+                                   pixels, mayBeI420);
     });
 }
 

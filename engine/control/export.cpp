@@ -10,6 +10,10 @@
 #include "engine/output/media_writer.h"
 #include "platform/files.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 namespace tervyn::engine {
 namespace {
 
@@ -18,6 +22,13 @@ constexpr AVPixelFormat kDrawnFormat = AV_PIX_FMT_RGBA;
 constexpr size_t kFramesBehind = 2;
 constexpr size_t kFramesOfSoundBehind = 8;
 constexpr int64_t kSoundStep = 100 * kMillisecond;
+
+// The callback wrote I420 into the start of the frame's block, which is large enough for it.
+void viewAsI420(AVFrame& frame) {
+    frame.format = AV_PIX_FMT_YUV420P;
+    av_image_fill_arrays(frame.data, frame.linesize, frame.buf[0]->data, AV_PIX_FMT_YUV420P, frame.width, frame.height,
+                         1);
+}
 
 // Readers decode ahead of the job's thread, which has each frame drawn; a second thread converts
 // and encodes behind it, and a third mixes and encodes the sound up to the same time.
@@ -76,7 +87,7 @@ private:
             const auto list =
                 producer.produce({.time = time, .size = frameSize_, .ahead = grid_, .stop = control.stop()});
             FramePtr frame = pool.get(frameSize_, kDrawnFormat);
-            slide_->draw(list->info(), ElementKind::Rgba, frame->data[0]);
+            if (slide_->draw(list->info(), drawnKind(), frame->data[0])) viewAsI420(*frame);
             if (!drawn_.push(std::move(frame))) return;
         }
     }
@@ -86,10 +97,17 @@ private:
         const int64_t frameCount = grid_.countUntil(range_.end);
         for (int64_t done = 1; std::optional<FramePtr> frame = drawn_.pop(); ++done) {
             throwIfStopped(control.stop());
-            video.write(video.convert(*padded(std::move(*frame))));
+            const bool ready = (*frame)->format == AV_PIX_FMT_YUV420P;
+            video.write(ready ? std::move(*frame) : video.convert(*padded(std::move(*frame))));
             if (!soundDue_.push(done == frameCount ? range_.end : grid_.timeOf(done))) return;
             control.report(done, frameCount);
         }
+    }
+
+    // A frame that the library hands over in I420 skips the conversion, unless it must be padded first.
+    ElementKind drawnKind() {
+        const bool i420 = writer_.video()->takesI420() && outputSize_ == frameSize_;
+        return i420 ? ElementKind::RgbaOrI420 : ElementKind::Rgba;
     }
 
     FramePtr padded(FramePtr frame) {

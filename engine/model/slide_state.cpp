@@ -9,12 +9,13 @@ void SlideState::post(int32_t message, int32_t value) {
     if (const auto callback = callbacks.copy().message) callback(message, value);
 }
 
-void SlideState::draw(FrameInfo& frame, ElementKind format, uint8_t* pixels) {
+bool SlideState::draw(FrameInfo& frame, ElementKind format, uint8_t* pixels) {
     const std::lock_guard lock(drawMutex_);
     const auto encode = callbacks.copy().encode;
     require(static_cast<bool>(encode));
     const int32_t result = encode(&frame, &format, int32_t{frame.width}, int32_t{frame.height}, pixels);
     if (result < 0) throw Failure{result};
+    return format == ElementKind::RgbaOrI420 && result == kEncodedAsI420;
 }
 
 VideoDescription SlideState::describe(const std::string& path) {

@@ -38,7 +38,8 @@ struct SlideState {
 
     void post(int32_t message, int32_t value = 0);
     // Has the encode callback draw the frame at its own size; one call at a time. Throws when that fails.
-    void draw(FrameInfo& frame, ElementKind format, uint8_t* pixels);
+    // Whether it wrote I420, which only RgbaOrI420 allows.
+    bool draw(FrameInfo& frame, ElementKind format, uint8_t* pixels);
 
     // Runs work on a file, and remembers the path when it fails.
     template <class Work>

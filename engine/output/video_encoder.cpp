@@ -85,6 +85,12 @@ VideoEncoder::VideoEncoder(Muxer& muxer, const VideoSettings& settings) : muxer_
     stream_ = &muxer.addStream(*encoder_);
 }
 
+// An MJPEG stream is also I420, but in full range.
+bool VideoEncoder::takesI420() const {
+    return encoder_->pix_fmt == AV_PIX_FMT_YUV420P && encoder_->color_range == AVCOL_RANGE_MPEG &&
+           encoder_->colorspace == AVCOL_SPC_SMPTE170M;
+}
+
 FramePtr VideoEncoder::convert(const AVFrame& frame) {
     if (encoder_->pix_fmt == AV_PIX_FMT_PAL8) return scaler_.convert(frame, sizeOf(frame), AV_PIX_FMT_BGRA);
     if (encoder_->pix_fmt != AV_PIX_FMT_YUV420P) return scaler_.convert(frame, sizeOf(frame), encoder_->pix_fmt);

@@ -14,6 +14,8 @@ class VideoEncoder {
 public:
     VideoEncoder(Muxer& muxer, const VideoSettings& settings);
 
+    // Whether write takes I420 frames as they are.
+    bool takesI420() const;
     // An RGBA or BGRA frame of the stream's size in the form that write takes.
     FramePtr convert(const AVFrame& frame);
     // The memory that such a frame takes.

@@ -47,6 +47,7 @@ enum class ElementKind : int32_t {
     MainPicture = 1007,  // the picture composed so far
     Group = 1009,        // the picture of the members that follow
     Hardware = 1010,     // a frame in CUDA device memory
+    RgbaOrI420 = 1011,   // asked of the encode callback: Rgba, or I420 where the frame allows it (see slide.h)
 };
 
 // Levels of the log callback.

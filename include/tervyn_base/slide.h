@@ -63,6 +63,12 @@ using PreviewAudioCallback = int32_t (*)(int32_t byteCount, const uint8_t* sampl
 
 // Draws the frame into width x height x 4 bytes of the given format, top row first. The buffer is
 // not cleared beforehand. A negative result fails the export or snapshot. One call at a time.
+// Asked for RgbaOrI420, the callback may instead write the frame as I420 into the start of the
+// same buffer (BT.601 in video range: the luma rows, then those of U and of V at half the size
+// each way, all without padding) and return kEncodedAsI420; any other positive result means Rgba.
+// It does so where the frame is one opaque video that covers it with nothing over it, which the
+// encoder then takes without a conversion.
+constexpr int32_t kEncodedAsI420 = 2;
 using EncodeCallback = int32_t (*)(FrameInfo* frame, const ElementKind* pixelFormat, int32_t width, int32_t height,
                                    uint8_t* pixels, void* user);
 

@@ -37,6 +37,9 @@ struct OpenglCtx {
     // A picture that is only scaled and moved on its way is scaled by the CPU where that is faster than a draw, with
     // the same pixels within rounding. Tests switch it off to compare.
     bool scalesOnCpu = true;
+    // An export frame that is one video, only copied or scaled on its way and with nothing over it, goes to an encoder
+    // that takes I420 as such, within rounding of the drawn frame. Tests switch it off to compare.
+    bool exportsI420 = true;
 
     // A preview, which would rather draw a frame without an effect than wait for it.
     bool realTime = false;
