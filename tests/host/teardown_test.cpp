@@ -144,5 +144,45 @@ TEST(Teardown, ReadsNothingTheHostHandedOverOnceADeferredDestroyHasReturned) {
     }
 }
 
+// Reports of live fills, of which the first of each frame takes its time; it counts those that begin after the
+// destroy has returned.
+std::atomic<bool> destroyed;
+std::atomic<int> reportsHeard;
+std::atomic<int> reportsAfterReturn;
+
+int32_t hearFillSlowly(DoodleParam*, DoodleOperation*, int32_t, void*, DoodleFillReport*) {
+    if (destroyed) ++reportsAfterReturn;
+    ++reportsHeard;
+    std::this_thread::sleep_for(400ms);
+    return 0;
+}
+
+TEST(Teardown, CallsTheHostNoMoreOnceADeferredDestroyHasReturnedFromWithinAFillReport) {
+    TestProject project(kWidth, kHeight, 25);
+    project.add(Picture::quadrants(kWidth, kHeight), 0, 100);
+    DoodleBuilder first(kWidth, kHeight);
+    DoodleBuilder second(kWidth, kHeight);
+    for (DoodleBuilder* doodle : {&first, &second}) {
+        doodle->block.pLiveOps = &doodle->floodFill(kRed, {50, 50});
+        ASSERT_OK(QZAddDoodle(project, &doodle->block));
+        ASSERT_OK(QZSetDoodleCallback(project, &doodle->block, hearFillSlowly, nullptr));
+    }
+    holding = true;
+    destroyed = false;
+    reportsAfterReturn = 0;
+    const int calls = heldCalls;
+    playHeld(project);
+    ASSERT_TRUE(eventually([&] { return heldCalls > calls; }));
+    const int reports = reportsHeard;
+    ASSERT_TRUE(eventually([&] { return reportsHeard > reports; }));
+
+    ASSERT_OK(QZVirtualVideoDestory(project.release()));
+    destroyed = true;
+    // Long enough for the report under way to end and for the frame to go on to its next callbacks.
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(reportsAfterReturn, 0);
+    holding = false;
+}
+
 }  // namespace
 }  // namespace tervyn::test
