@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/support/doodle_builder.h"
+#include "tests/support/files.h"
 #include "tests/support/test_project.h"
 
 namespace tervyn::test {
@@ -182,6 +183,45 @@ TEST(Teardown, CallsTheHostNoMoreOnceADeferredDestroyHasReturnedFromWithinAFillR
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(reportsAfterReturn, 0);
     holding = false;
+}
+
+// Each destroys the project whose handle it is given, from a callback on one of its render threads.
+std::atomic<int> destroysFromRenderThreads;
+
+void destroyFromUserDraw(void* handle, int32_t, int32_t, int32_t, uint8_t*, int64_t) {
+    destroysFromRenderThreads += QZVirtualVideoDestory(static_cast<QZProject*>(handle));
+}
+
+int32_t destroyFromFillReport(DoodleParam*, DoodleOperation*, int32_t, void* handle, DoodleFillReport*) {
+    destroysFromRenderThreads += QZVirtualVideoDestory(static_cast<QZProject*>(handle));
+    return 0;
+}
+
+TEST(Teardown, MayBeDestroyedFromTheCallbacksOfItsRenderThreads) {
+    destroysFromRenderThreads = 0;
+    TestProject byUserDraw(kWidth, kHeight, 25);
+    ASSERT_OK(QZSetMediaUserDraw(byUserDraw.add(kRed, 0, 100).media, destroyFromUserDraw, byUserDraw));
+    byUserDraw.startPreview();
+    ASSERT_OK(QZPreview(byUserDraw.release()));
+
+    TestProject byFillReport(kWidth, kHeight, 25);
+    byFillReport.add(kRed, 0, 100);
+    DoodleBuilder doodle(kWidth, kHeight);
+    doodle.block.pLiveOps = &doodle.floodFill(kGreen, {50, 50});
+    ASSERT_OK(QZAddDoodle(byFillReport, &doodle.block));
+    ASSERT_OK(QZSetDoodleCallback(byFillReport, &doodle.block, destroyFromFillReport, byFillReport));
+    byFillReport.startPreview();
+    ASSERT_OK(QZPreview(byFillReport.release()));
+
+    TestProject byExportFrame(kWidth, kHeight, 25);
+    ASSERT_OK(QZSetMediaUserDraw(byExportFrame.add(kBlue, 0, 100).media, destroyFromUserDraw, byExportFrame));
+    ASSERT_OK(QZSetOutPath(byExportFrame, scratchPath("destroyed.mp4").c_str()));
+    ASSERT_OK(QZEditMedia(byExportFrame.release()));
+
+    constexpr int kProjects = 3;
+    EXPECT_TRUE(eventually([] { return destroysFromRenderThreads >= kProjects; }));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(destroysFromRenderThreads, kProjects) << "a render thread called its host after the destroy";
 }
 
 }  // namespace
