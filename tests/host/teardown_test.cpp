@@ -17,28 +17,49 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
-// A doodle-mosaic block with its operations and points in pages of their own, so that any read after
+// A doodle or doodle-mosaic block with its operations and points in pages of their own, so that any read after
 // unmap() faults.
-class MappedMosaic {
+class MappedDoodle {
 public:
-    explicit MappedMosaic(const DoodleParam& source) {
-        size_t bytes = sizeof(DoodleParam);
-        for (const DoodleOperation* op = source.pBatchOps; op; op = op->pNext) {
-            bytes += sizeof(DoodleOperation);
-            for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) bytes += sizeof(DoodlePoint);
-        }
-        bytes_ = bytes;
+    explicit MappedDoodle(const DoodleParam& source) {
+        bytes_ = sizeof(DoodleParam) + bytesOf(source.pBatchOps) + bytesOf(source.pLiveOps);
         memory_ =
             static_cast<uint8_t*>(mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         if (memory_ == MAP_FAILED) throw std::runtime_error("mmap");
         block_ = new (take(sizeof(DoodleParam))) DoodleParam(source);
-        // The records are packed, so their links are set as fields, never through pointers to them.
+        block_->pBatchOps = copy(source.pBatchOps);
+        block_->pLiveOps = copy(source.pLiveOps);
+    }
+    MappedDoodle(const MappedDoodle&) = delete;
+    MappedDoodle& operator=(const MappedDoodle&) = delete;
+    ~MappedDoodle() { unmap(); }
+
+    DoodleParam* block() const { return block_; }
+    void unmap() {
+        if (memory_) munmap(std::exchange(memory_, nullptr), bytes_);
+    }
+
+private:
+    static size_t bytesOf(const DoodleOperation* first) {
+        size_t bytes = 0;
+        for (const DoodleOperation* op = first; op; op = op->pNext) {
+            bytes += sizeof(DoodleOperation);
+            for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) bytes += sizeof(DoodlePoint);
+        }
+        return bytes;
+    }
+
+    // The records are packed, so their links are set as fields, never through pointers to them.
+    DoodleOperation* copy(const DoodleOperation* first) {
+        DoodleOperation* head = nullptr;
         DoodleOperation* lastOperation = nullptr;
-        for (const DoodleOperation* op = source.pBatchOps; op; op = op->pNext) {
+        for (const DoodleOperation* op = first; op; op = op->pNext) {
             auto* copy = new (take(sizeof(DoodleOperation))) DoodleOperation(*op);
+            copy->pNext = nullptr;
             DoodlePoint* lastPoint = nullptr;
             for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) {
                 auto* pointCopy = new (take(sizeof(DoodlePoint))) DoodlePoint(*point);
+                pointCopy->pNext = nullptr;
                 if (lastPoint) {
                     lastPoint->pNext = pointCopy;
                 } else {
@@ -49,21 +70,13 @@ public:
             if (lastOperation) {
                 lastOperation->pNext = copy;
             } else {
-                block_->pBatchOps = copy;
+                head = copy;
             }
             lastOperation = copy;
         }
-    }
-    MappedMosaic(const MappedMosaic&) = delete;
-    MappedMosaic& operator=(const MappedMosaic&) = delete;
-    ~MappedMosaic() { unmap(); }
-
-    DoodleParam* block() const { return block_; }
-    void unmap() {
-        if (memory_) munmap(std::exchange(memory_, nullptr), bytes_);
+        return head;
     }
 
-private:
     void* take(size_t bytes) {
         void* place = memory_ + used_;
         used_ += bytes;
@@ -128,7 +141,7 @@ TEST(Teardown, ReadsNothingTheHostHandedOverOnceADeferredDestroyHasReturned) {
         queueStuckProject();
         TestProject project(kWidth, kHeight, 25);
         QZMedia* media = project.add(Picture::quadrants(kWidth, kHeight), 0, 100).media;
-        MappedMosaic mosaic(doodle.block);
+        MappedDoodle mosaic(doodle.block);
         ASSERT_OK(QZAddMediaDoodleExMosaic(media, mosaic.block()));
         ASSERT_OK(QZSetMediaUserDraw(media, slowUserDraw, nullptr));
         const int calls = heldCalls;
@@ -182,6 +195,37 @@ TEST(Teardown, CallsTheHostNoMoreOnceADeferredDestroyHasReturnedFromWithinAFillR
     // Long enough for the report under way to end and for the frame to go on to its next callbacks.
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(reportsAfterReturn, 0);
+    holding = false;
+}
+
+TEST(Teardown, DrawsASnapshotsFrameNoMoreOnceADeferredDestroyHasReturnedFromWithinItsFillReport) {
+    TestProject project(kWidth, kHeight, 25);
+    project.add(Picture::quadrants(kWidth, kHeight), 0, 100);
+    DoodleBuilder doodle(kWidth, kHeight);
+    scribble(doodle);
+    doodle.block.pLiveOps = &doodle.floodFill(kRed, {50, 50});
+    MappedDoodle mapped(doodle.block);
+    ASSERT_OK(QZAddDoodle(project, mapped.block()));
+    holding = true;
+    const int calls = heldCalls;
+    playHeld(project);
+    ASSERT_TRUE(eventually([&] { return heldCalls > calls; }));
+    ASSERT_OK(QZPreviewPause(project));
+    std::this_thread::sleep_for(300ms);  // for the frame under way
+    // Only the snapshot's frame reports now, and that report takes its time.
+    ASSERT_OK(QZSetDoodleCallback(project, mapped.block(), hearFillSlowly, nullptr));
+    const int reports = reportsHeard;
+    std::jthread snapshot([&project] {
+        std::vector<uint8_t> pixels(sizeof(Rgba) * kWidth * kHeight);
+        QZGetSnapShot(project, 0, kWidth, kHeight, pixels.data());
+    });
+    ASSERT_TRUE(eventually([&] { return reportsHeard > reports; }));
+
+    ASSERT_OK(QZVirtualVideoDestory(project.release()));
+    mapped.unmap();
+    // Drawing the snapshot's frame again for the preview would fault on the block.
+    snapshot.join();
+    std::this_thread::sleep_for(500ms);
     holding = false;
 }
 
