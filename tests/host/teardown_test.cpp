@@ -115,20 +115,20 @@ void slowUserDraw(void*, int32_t, int32_t, int32_t, uint8_t*, int64_t) {
     std::this_thread::sleep_for(400ms);
 }
 
-// Plays with its draw-video callback held.
+// Plays until its draw-video callback is held.
 void playHeld(TestProject& project) {
     ASSERT_OK(QZSetDrawVideoFrameCallback(project, holdDrawVideo));
+    const int before = heldCalls;
     project.startPreview();
     ASSERT_OK(QZPreview(project));
+    ASSERT_TRUE(eventually([&] { return heldCalls > before; }));
 }
 
 // Destroyed first, its teardown keeps the thread of deferred teardowns busy for a while.
 void queueStuckProject() {
     TestProject stuck(kWidth / 4, kHeight / 4, 25);
     stuck.add(kRed, 0, 100);
-    const int before = heldCalls;
     playHeld(stuck);
-    ASSERT_TRUE(eventually([&] { return heldCalls > before; }));
     ASSERT_OK(QZVirtualVideoDestory(stuck.release()));
 }
 
@@ -144,9 +144,7 @@ TEST(Teardown, ReadsNothingTheHostHandedOverOnceADeferredDestroyHasReturned) {
         MappedDoodle mosaic(doodle.block);
         ASSERT_OK(QZAddMediaDoodleExMosaic(media, mosaic.block()));
         ASSERT_OK(QZSetMediaUserDraw(media, slowUserDraw, nullptr));
-        const int calls = heldCalls;
         playHeld(project);
-        ASSERT_TRUE(eventually([&] { return heldCalls > calls; }));
         const int frames = framesInUserDraw;
         ASSERT_TRUE(eventually([&] { return framesInUserDraw > frames; }));
 
@@ -158,8 +156,7 @@ TEST(Teardown, ReadsNothingTheHostHandedOverOnceADeferredDestroyHasReturned) {
     }
 }
 
-// Reports of live fills, of which the first of each frame takes its time; it counts those that begin after the
-// destroy has returned.
+// Reports of live fills, each of which takes its time; it counts those that begin after the destroy has returned.
 std::atomic<bool> destroyed;
 std::atomic<int> reportsHeard;
 std::atomic<int> reportsAfterReturn;
@@ -184,9 +181,7 @@ TEST(Teardown, CallsTheHostNoMoreOnceADeferredDestroyHasReturnedFromWithinAFillR
     holding = true;
     destroyed = false;
     reportsAfterReturn = 0;
-    const int calls = heldCalls;
     playHeld(project);
-    ASSERT_TRUE(eventually([&] { return heldCalls > calls; }));
     const int reports = reportsHeard;
     ASSERT_TRUE(eventually([&] { return reportsHeard > reports; }));
 
@@ -207,9 +202,7 @@ TEST(Teardown, DrawsASnapshotsFrameNoMoreOnceADeferredDestroyHasReturnedFromWith
     MappedDoodle mapped(doodle.block);
     ASSERT_OK(QZAddDoodle(project, mapped.block()));
     holding = true;
-    const int calls = heldCalls;
     playHeld(project);
-    ASSERT_TRUE(eventually([&] { return heldCalls > calls; }));
     ASSERT_OK(QZPreviewPause(project));
     std::this_thread::sleep_for(300ms);  // for the frame under way
     // Only the snapshot's frame reports now, and that report takes its time.
