@@ -70,6 +70,8 @@ std::vector<const FilterNode*> dueCaptionHolders(const FrameElement* elements, c
 void drawDoodles(OpenglCtx& ctx, const FrameBufferNode& picture) {
     if (!ctx.doodles) return;
     for (const DoodleNotice& notice : ctx.doodles->draw(ctx, picture)) {
+        // A report may have destroyed the project, after which the host hears nothing more.
+        if (ctx.loop->isEnding()) break;
         ctx.loop->setCallingHost(true);
         notice();
         ctx.loop->setCallingHost(false);

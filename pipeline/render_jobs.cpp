@@ -158,9 +158,12 @@ int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job) {
 
     const DrawnFrame frame = drawFrame(ctx, job, loop.window ? place.size() : job.settings.outputSize);
     if (frame.result < 0) return frame.result;
+    // A host's callback during the frame (a fill report, the frame sink) may have destroyed the project, and with it
+    // the window and the captions; then neither the host nor the window is given the frame.
+    if (ctx.loop->isEnding()) return kOk;
     if (job.settings.sink) {
         if (const int32_t result = handToSink(ctx, job, *frame.picture); result < 0) return result;
-        if (ctx.loop->isEnding()) return kOk;  // The window and the captions may be gone with the project.
+        if (ctx.loop->isEnding()) return kOk;
     }
     if (loop.window) {
         showInWindow(loop, *frame.picture, window, place,

@@ -70,7 +70,9 @@ void runPreviewJobs(OpenglCtx& ctx) {
         const bool draws = runUserDrawing(ctx, *job);
         if (job->destination)
             ctx.loop->deliver(draws ? guarded([&] { return renderSnapshot(ctx, *job); }) : invalidError());
-        ctx.loop->finishJob(draws ? guarded([&] { return PreviewRender(ctx, *job); }) : kOk);
+        // The snapshot's fill reports may have destroyed the project, and the host freed its doodles.
+        const bool drawsAgain = draws && !ctx.loop->isEnding();
+        ctx.loop->finishJob(drawsAgain ? guarded([&] { return PreviewRender(ctx, *job); }) : kOk);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/support/doodle_builder.h"
+#include "tests/support/files.h"
 #include "tests/support/test_project.h"
 
 namespace tervyn::test {
@@ -16,28 +17,49 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
-// A doodle-mosaic block with its operations and points in pages of their own, so that any read after
+// A doodle or doodle-mosaic block with its operations and points in pages of their own, so that any read after
 // unmap() faults.
-class MappedMosaic {
+class MappedDoodle {
 public:
-    explicit MappedMosaic(const DoodleParam& source) {
-        size_t bytes = sizeof(DoodleParam);
-        for (const DoodleOperation* op = source.pBatchOps; op; op = op->pNext) {
-            bytes += sizeof(DoodleOperation);
-            for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) bytes += sizeof(DoodlePoint);
-        }
-        bytes_ = bytes;
+    explicit MappedDoodle(const DoodleParam& source) {
+        bytes_ = sizeof(DoodleParam) + bytesOf(source.pBatchOps) + bytesOf(source.pLiveOps);
         memory_ =
             static_cast<uint8_t*>(mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         if (memory_ == MAP_FAILED) throw std::runtime_error("mmap");
         block_ = new (take(sizeof(DoodleParam))) DoodleParam(source);
-        // The records are packed, so their links are set as fields, never through pointers to them.
+        block_->pBatchOps = copy(source.pBatchOps);
+        block_->pLiveOps = copy(source.pLiveOps);
+    }
+    MappedDoodle(const MappedDoodle&) = delete;
+    MappedDoodle& operator=(const MappedDoodle&) = delete;
+    ~MappedDoodle() { unmap(); }
+
+    DoodleParam* block() const { return block_; }
+    void unmap() {
+        if (memory_) munmap(std::exchange(memory_, nullptr), bytes_);
+    }
+
+private:
+    static size_t bytesOf(const DoodleOperation* first) {
+        size_t bytes = 0;
+        for (const DoodleOperation* op = first; op; op = op->pNext) {
+            bytes += sizeof(DoodleOperation);
+            for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) bytes += sizeof(DoodlePoint);
+        }
+        return bytes;
+    }
+
+    // The records are packed, so their links are set as fields, never through pointers to them.
+    DoodleOperation* copy(const DoodleOperation* first) {
+        DoodleOperation* head = nullptr;
         DoodleOperation* lastOperation = nullptr;
-        for (const DoodleOperation* op = source.pBatchOps; op; op = op->pNext) {
+        for (const DoodleOperation* op = first; op; op = op->pNext) {
             auto* copy = new (take(sizeof(DoodleOperation))) DoodleOperation(*op);
+            copy->pNext = nullptr;
             DoodlePoint* lastPoint = nullptr;
             for (const DoodlePoint* point = op->pPoints; point; point = point->pNext) {
                 auto* pointCopy = new (take(sizeof(DoodlePoint))) DoodlePoint(*point);
+                pointCopy->pNext = nullptr;
                 if (lastPoint) {
                     lastPoint->pNext = pointCopy;
                 } else {
@@ -48,21 +70,13 @@ public:
             if (lastOperation) {
                 lastOperation->pNext = copy;
             } else {
-                block_->pBatchOps = copy;
+                head = copy;
             }
             lastOperation = copy;
         }
-    }
-    MappedMosaic(const MappedMosaic&) = delete;
-    MappedMosaic& operator=(const MappedMosaic&) = delete;
-    ~MappedMosaic() { unmap(); }
-
-    DoodleParam* block() const { return block_; }
-    void unmap() {
-        if (memory_) munmap(std::exchange(memory_, nullptr), bytes_);
+        return head;
     }
 
-private:
     void* take(size_t bytes) {
         void* place = memory_ + used_;
         used_ += bytes;
@@ -101,20 +115,20 @@ void slowUserDraw(void*, int32_t, int32_t, int32_t, uint8_t*, int64_t) {
     std::this_thread::sleep_for(400ms);
 }
 
-// Plays with its draw-video callback held.
+// Plays until its draw-video callback is held.
 void playHeld(TestProject& project) {
     ASSERT_OK(QZSetDrawVideoFrameCallback(project, holdDrawVideo));
+    const int before = heldCalls;
     project.startPreview();
     ASSERT_OK(QZPreview(project));
+    ASSERT_TRUE(eventually([&] { return heldCalls > before; }));
 }
 
 // Destroyed first, its teardown keeps the thread of deferred teardowns busy for a while.
 void queueStuckProject() {
     TestProject stuck(kWidth / 4, kHeight / 4, 25);
     stuck.add(kRed, 0, 100);
-    const int before = heldCalls;
     playHeld(stuck);
-    ASSERT_TRUE(eventually([&] { return heldCalls > before; }));
     ASSERT_OK(QZVirtualVideoDestory(stuck.release()));
 }
 
@@ -127,12 +141,10 @@ TEST(Teardown, ReadsNothingTheHostHandedOverOnceADeferredDestroyHasReturned) {
         queueStuckProject();
         TestProject project(kWidth, kHeight, 25);
         QZMedia* media = project.add(Picture::quadrants(kWidth, kHeight), 0, 100).media;
-        MappedMosaic mosaic(doodle.block);
+        MappedDoodle mosaic(doodle.block);
         ASSERT_OK(QZAddMediaDoodleExMosaic(media, mosaic.block()));
         ASSERT_OK(QZSetMediaUserDraw(media, slowUserDraw, nullptr));
-        const int calls = heldCalls;
         playHeld(project);
-        ASSERT_TRUE(eventually([&] { return heldCalls > calls; }));
         const int frames = framesInUserDraw;
         ASSERT_TRUE(eventually([&] { return framesInUserDraw > frames; }));
 
@@ -142,6 +154,111 @@ TEST(Teardown, ReadsNothingTheHostHandedOverOnceADeferredDestroyHasReturned) {
         std::this_thread::sleep_for(1s);
         holding = false;
     }
+}
+
+// Reports of live fills, each of which takes its time; it counts those that begin after the destroy has returned.
+std::atomic<bool> destroyed;
+std::atomic<int> reportsHeard;
+std::atomic<int> reportsAfterReturn;
+
+int32_t hearFillSlowly(DoodleParam*, DoodleOperation*, int32_t, void*, DoodleFillReport*) {
+    if (destroyed) ++reportsAfterReturn;
+    ++reportsHeard;
+    std::this_thread::sleep_for(400ms);
+    return 0;
+}
+
+TEST(Teardown, CallsTheHostNoMoreOnceADeferredDestroyHasReturnedFromWithinAFillReport) {
+    TestProject project(kWidth, kHeight, 25);
+    project.add(Picture::quadrants(kWidth, kHeight), 0, 100);
+    DoodleBuilder first(kWidth, kHeight);
+    DoodleBuilder second(kWidth, kHeight);
+    for (DoodleBuilder* doodle : {&first, &second}) {
+        doodle->block.pLiveOps = &doodle->floodFill(kRed, {50, 50});
+        ASSERT_OK(QZAddDoodle(project, &doodle->block));
+        ASSERT_OK(QZSetDoodleCallback(project, &doodle->block, hearFillSlowly, nullptr));
+    }
+    holding = true;
+    destroyed = false;
+    reportsAfterReturn = 0;
+    playHeld(project);
+    const int reports = reportsHeard;
+    ASSERT_TRUE(eventually([&] { return reportsHeard > reports; }));
+
+    ASSERT_OK(QZVirtualVideoDestory(project.release()));
+    destroyed = true;
+    // Long enough for the report under way to end and for the frame to go on to its next callbacks.
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(reportsAfterReturn, 0);
+    holding = false;
+}
+
+TEST(Teardown, DrawsASnapshotsFrameNoMoreOnceADeferredDestroyHasReturnedFromWithinItsFillReport) {
+    TestProject project(kWidth, kHeight, 25);
+    project.add(Picture::quadrants(kWidth, kHeight), 0, 100);
+    DoodleBuilder doodle(kWidth, kHeight);
+    scribble(doodle);
+    doodle.block.pLiveOps = &doodle.floodFill(kRed, {50, 50});
+    MappedDoodle mapped(doodle.block);
+    ASSERT_OK(QZAddDoodle(project, mapped.block()));
+    holding = true;
+    playHeld(project);
+    ASSERT_OK(QZPreviewPause(project));
+    std::this_thread::sleep_for(300ms);  // for the frame under way
+    // Only the snapshot's frame reports now, and that report takes its time.
+    ASSERT_OK(QZSetDoodleCallback(project, mapped.block(), hearFillSlowly, nullptr));
+    const int reports = reportsHeard;
+    std::jthread snapshot([&project] {
+        std::vector<uint8_t> pixels(sizeof(Rgba) * kWidth * kHeight);
+        QZGetSnapShot(project, 0, kWidth, kHeight, pixels.data());
+    });
+    ASSERT_TRUE(eventually([&] { return reportsHeard > reports; }));
+
+    ASSERT_OK(QZVirtualVideoDestory(project.release()));
+    mapped.unmap();
+    // Drawing the snapshot's frame again for the preview would fault on the block.
+    snapshot.join();
+    std::this_thread::sleep_for(500ms);
+    holding = false;
+}
+
+// Each destroys the project whose handle it is given, from a callback on one of its render threads.
+std::atomic<int> destroysFromRenderThreads;
+
+void destroyFromUserDraw(void* handle, int32_t, int32_t, int32_t, uint8_t*, int64_t) {
+    destroysFromRenderThreads += QZVirtualVideoDestory(static_cast<QZProject*>(handle));
+}
+
+int32_t destroyFromFillReport(DoodleParam*, DoodleOperation*, int32_t, void* handle, DoodleFillReport*) {
+    destroysFromRenderThreads += QZVirtualVideoDestory(static_cast<QZProject*>(handle));
+    return 0;
+}
+
+TEST(Teardown, MayBeDestroyedFromTheCallbacksOfItsRenderThreads) {
+    destroysFromRenderThreads = 0;
+    TestProject byUserDraw(kWidth, kHeight, 25);
+    ASSERT_OK(QZSetMediaUserDraw(byUserDraw.add(kRed, 0, 100).media, destroyFromUserDraw, byUserDraw));
+    byUserDraw.startPreview();
+    ASSERT_OK(QZPreview(byUserDraw.release()));
+
+    TestProject byFillReport(kWidth, kHeight, 25);
+    byFillReport.add(kRed, 0, 100);
+    DoodleBuilder doodle(kWidth, kHeight);
+    doodle.block.pLiveOps = &doodle.floodFill(kGreen, {50, 50});
+    ASSERT_OK(QZAddDoodle(byFillReport, &doodle.block));
+    ASSERT_OK(QZSetDoodleCallback(byFillReport, &doodle.block, destroyFromFillReport, byFillReport));
+    byFillReport.startPreview();
+    ASSERT_OK(QZPreview(byFillReport.release()));
+
+    TestProject byExportFrame(kWidth, kHeight, 25);
+    ASSERT_OK(QZSetMediaUserDraw(byExportFrame.add(kBlue, 0, 100).media, destroyFromUserDraw, byExportFrame));
+    ASSERT_OK(QZSetOutPath(byExportFrame, scratchPath("destroyed.mp4").c_str()));
+    ASSERT_OK(QZEditMedia(byExportFrame.release()));
+
+    constexpr int kProjects = 3;
+    EXPECT_TRUE(eventually([] { return destroysFromRenderThreads >= kProjects; }));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(destroysFromRenderThreads, kProjects) << "a render thread called its host after the destroy";
 }
 
 }  // namespace

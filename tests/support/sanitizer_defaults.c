@@ -11,10 +11,15 @@ const char* __tsan_default_suppressions(void) {
 }
 
 const char* __lsan_default_suppressions(void) {
-    /* x265 loses one block for each encoder that it opens. Fontconfig keeps the elements of a pattern by their offset
-     * from the pattern, not by a pointer, so those of every pattern that lives on look lost. */
+    /* x265 loses one block for each encoder that it opens. */
     return "leak:libx265.so\n"
-           "leak:libfontconfig.so\n";
+#ifdef TERVYN_FUZZ_TARGET
+           /* Fontconfig keeps the elements of a pattern by their offset from the pattern, not by a pointer, so those
+            * of a pattern that lives on look lost to a target that checks after each input. Its frames have no names
+            * to tell such a block from one that we lose, so the other programs keep the check on all of fontconfig. */
+           "leak:libfontconfig.so\n"
+#endif
+        ;
 }
 
 const char* __asan_default_options(void) {
