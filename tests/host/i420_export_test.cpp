@@ -127,9 +127,11 @@ TEST_F(I420Export, AFrameWithACaptionOverItIsDrawn) {
 
 // The encoder writes BT.601, so other planes go through RGB.
 TEST_F(I420Export, AVideoInAnotherMatrixIsConverted) {
-    project.add(makeWithFfmpeg("hd.mp4", "-f lavfi -i color=0x3080c0:128x72:r=10:d=1 -vf scale=out_color_matrix=bt709 -c:v libx264 -qp 4 "
-                                         "-pix_fmt yuv420p -colorspace bt709 -color_range tv"),
-                0, 1);
+    project.add(
+        makeWithFfmpeg("hd.mp4",
+                       "-f lavfi -i color=0x3080c0:128x72:r=10:d=1 -vf scale=out_color_matrix=bt709 -c:v libx264 -qp 4 "
+                       "-pix_fmt yuv420p -colorspace bt709 -color_range tv"),
+        0, 1);
     const Exports exports = exportBothWays("hd");
     EXPECT_EQ(exports.planarFrames, 0);
     EXPECT_THAT(decodeFrames(exports.planar).at(5).atFraction(0.5, 0.5), IsColor({0x30, 0x80, 0xc0}, kCodecTolerance));
