@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "api/guard.h"
 #include "api/project/playback_state.h"
@@ -102,6 +104,44 @@ TEST_F(I420Export, AVideoAloneGoesAsI420WithTheColoursOfTheDrawnFrame) {
         for (const auto& [x, y] : {std::pair{4, 4}, {kWidth - 5, 4}, {4, kHeight - 5}, {kWidth - 5, kHeight - 5}}) {
             EXPECT_THAT(frames.back().at(x, y), IsColor(expected.at(x, y), kCodecTolerance)) << x << ", " << y;
         }
+        ASSERT_OK(QZDeleteScene(clip.scene));
+    }
+}
+
+// Whatever the frame's one picture goes through, both ways of making it agree, bars and background included.
+TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
+    struct Case {
+        const char* what;
+        int width;
+        bool goesAsI420;
+        std::function<void(const Placed&)> change;
+    };
+    const QZColor red{1, 0, 0, 1};
+    const std::vector<Case> cases{
+        {"mirrored", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL)); }},
+        {"half-seen", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaTransparency(p.media, 0.5)); }},
+        {"darkened", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaBlendMode(p.media, QZ_BLEND_DARKEN)); }},
+        {"upturned", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 180)); }},
+        {"slanted", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaAnimationAngle(p.media, 30)); }},
+        {"fading", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaViewFadeTime(p.media, 1000000, 0)); }},
+        {"fitted", 96, false, [&](const Placed& p) { ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &red)); }},
+        {"cropped", 96, true, [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP)); }},
+        {"clipped", kWidth, true,
+         [](const Placed& p) {
+             QZRect clip{0.13f, 0.21f, 0.77f, 0.9f};
+             ASSERT_OK(QZSetMediaClip(p.media, &clip));
+             ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP));
+         }},
+        {"shrunk unevenly", 202, true,
+         [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_STRETCH)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Placed clip = project.add(makeClip(std::string(c.what) + ".mp4", {gradient(c.width, kHeight)}), 0, 1);
+        c.change(clip);
+        const Exports exports = exportBothWays(c.what);
+        EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
+        EXPECT_EQ(exports.planarFrames, c.goesAsI420 ? 10 : 0);
         ASSERT_OK(QZDeleteScene(clip.scene));
     }
 }

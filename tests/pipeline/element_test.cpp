@@ -1,4 +1,6 @@
+#include <functional>
 #include <random>
+#include <string_view>
 
 #include "effects/color/lut_table.h"
 #include "effects/filter_data.h"
@@ -277,6 +279,62 @@ TEST_F(ElementTest, PicturesThatAreOnlyScaledAndMovedAreScaledOnTheCpuAsTheyAreD
         EXPECT_LE(distance(scaled, render(drawn)), 2) << c.what;
         EXPECT_EQ(converter.scaledPictures(), before + 1) << c.what;
     }
+}
+
+// However a smaller picture is placed, turned or shown through, and whatever lies around it, scaling it on the CPU
+// changes no pixel of the frame.
+TEST_F(ElementTest, APictureScaledOnTheCpuMakesTheFrameThatDrawingItMakes) {
+    const QZColor red{1, 0, 0, 1};
+    const std::array<QZKeyFrame, 2> halfSeen{{{.time = 0, .showRect = {0.1f, 0.1f, 0.6f, 0.6f}, .alpha = 0.5f},
+                                              {.time = 2000, .showRect = {0.1f, 0.1f, 0.6f, 0.6f}, .alpha = 0.5f}}};
+    const struct {
+        const char* what;
+        ElementKind kind;
+        bool overGreen;
+        std::function<void(TestFrame&, FrameElement&)> change;
+        bool opaque = true;
+    } cases[] = {
+        {"mirrored", ElementKind::Nv12, true, [](TestFrame&, FrameElement& e) { e.mirror = kMirrorHorizontal; }},
+        {"flipped", ElementKind::Nv12, false, [](TestFrame&, FrameElement& e) { e.mirror = kMirrorVertical; }},
+        {"turned at its source", ElementKind::Nv12, true, [](TestFrame&, FrameElement& e) { e.sourceRotation = 90; }},
+        {"upside down", ElementKind::Bgra, true, [](TestFrame&, FrameElement& e) { e.rotation = 180; }},
+        {"half seen", ElementKind::Nv12, true, [](TestFrame&, FrameElement& e) { e.transparency = 50; }},
+        {"half seen by key frames", ElementKind::Bgra, true,
+         [&](TestFrame& f, FrameElement& e) {
+             for (const QZKeyFrame& block : halfSeen) f.addFilter(e, VFT_ID_KEYFRAME, KeyFrameData{block, 0});
+             f.info.time = 700;
+         }},
+        {"lowest on a red scene", ElementKind::Nv12, false,
+         [&](TestFrame& f, FrameElement& e) { f.addFilter(e, VFT_ID_SCENE_BACKGROUND, red); }},
+        {"still lowest on a red scene", ElementKind::Bgra, false,
+         [&](TestFrame& f, FrameElement& e) { f.addFilter(e, VFT_ID_SCENE_BACKGROUND, red); }},
+        {"still with see-through parts", ElementKind::Bgra, true, [](TestFrame&, FrameElement&) {}, false},
+    };
+    auto& converter = ctx.state<CpuVideoConverter>();
+    for (const auto& c : cases) {
+        TestFrame drawn;
+        if (c.overGreen) drawn.add(kGreen);
+        Picture picture = busyPicture(128, 96);
+        if (!c.opaque) picture.fill({0, 0, 64, 96}, {0, 0, 255, 90});
+        FrameElement& element = c.kind == ElementKind::Nv12 ? drawn.addNv12(picture) : drawn.add(picture);
+        element.opaque = c.opaque ? 1 : 0;
+        element.show = {5, 4, 41, 31};
+        c.change(drawn, element);
+
+        ctx.scalesOnCpu = true;
+        const Picture scaled = render(drawn);
+        ctx.scalesOnCpu = false;
+        EXPECT_LE(distance(scaled, render(drawn)), 2) << c.what;
+    }
+    ctx.scalesOnCpu = true;
+    options.background = {0, 0, 1, 1};
+    TestFrame drawn;
+    drawn.addNv12(busyPicture(128, 96)).show = {5, 4, 41, 31};
+    const int64_t before = converter.scaledPictures();
+    const Picture scaled = render(drawn);
+    EXPECT_EQ(converter.scaledPictures(), before + 1);
+    ctx.scalesOnCpu = false;
+    EXPECT_LE(distance(scaled, render(drawn)), 2) << "on a blue frame";
 }
 
 TEST_F(ElementTest, ColorsThatLastAreLookedUpAndLookAsIfDrawn) {
