@@ -106,7 +106,7 @@ enum {
 };
 
 /* The entrance (QZ_ENTER_*) and its length, one second unless set. A media with an entrance shows its whole picture,
- * without clip, angle, transparency or mask. */
+ * without clip, angle, transparency or mask. A NULL media gives 1, a deleted one kind 17. */
 int32_t QZSetMediaCaptionAnimation(QZMedia* hMedia, int32_t nKind);
 int32_t QZSetMediaCaptionAnimationTime(QZMedia* hMedia, int64_t nTime);
 
