@@ -63,7 +63,8 @@ int32_t QZSetMediaBkColor(QZMedia* hMedia, uint32_t nColor);
 /* The strength, 0 to 1, of the blur of QZ_DISPLAY_FIT_OVER_BLUR; in another mode the result is 0. */
 int32_t QZSetMediaBackGroundGaussBlurIntensity(QZMedia* hMedia, float fIntensity);
 
-/* Turns the source clockwise by 0, 90, 180 or 270 degrees before it is placed. */
+/* Turns the source clockwise by 90, 180 or 270 degrees, counted modulo 360, before it is placed. Any other angle of 0
+ * or more, such as 45, is taken and leaves the source as it is; a negative one fails with kind 17. */
 int32_t QZSetMediaRotateAngle(QZMedia* hMedia, int32_t nAngle);
 
 /* Turns the placed picture about its centre, in degrees. */

@@ -55,13 +55,13 @@ TEST(HandleAnswers, NullAndDeadHandlesGetNothingToDoOrKind17AsEachCallSays) {
         {"QZSetSceneStatus", [](const Handles& h) { return QZSetSceneStatus(h.scene, 0); }, kDone, kRefused},
         {"QZSetSceneBackGroundColor", [&](const Handles& h) { return QZSetSceneBackGroundColor(h.scene, &green); },
          kRefused, kRefused},
-        {"QZSetSceneBackGroundImage", [&](const Handles& h) { return QZSetSceneBackGroundImage(h.scene, still.c_str()); },
-         kDone, kRefused},
+        {"QZSetSceneBackGroundImage",
+         [&](const Handles& h) { return QZSetSceneBackGroundImage(h.scene, still.c_str()); }, kDone, kRefused},
         {"QZSetSceneBackGroundGaussBlur", [](const Handles& h) { return QZSetSceneBackGroundGaussBlur(h.scene, 0.5f); },
          kDone, kRefused},
         {"QZClearSceneBackGround", [](const Handles& h) { return QZClearSceneBackGround(h.scene); }, kDone, kRefused},
-        {"QZSetPIPSceneLevel",
-         [](const Handles& h) { return QZSetPIPSceneLevel(h.project, h.pictureInPicture, 2); }, kDone, kRefused},
+        {"QZSetPIPSceneLevel", [](const Handles& h) { return QZSetPIPSceneLevel(h.project, h.pictureInPicture, 2); },
+         kDone, kRefused},
         {"QZUpdatePIPSceneLevel",
          [](const Handles& h) { return QZUpdatePIPSceneLevel(h.project, h.pictureInPicture, 2); }, kDone, kRefused},
         {"QZUpdateEffectLevel", [](const Handles& h) { return QZUpdateEffectLevel(h.effect, 2); }, kDone, kRefused},
@@ -77,8 +77,7 @@ TEST(HandleAnswers, NullAndDeadHandlesGetNothingToDoOrKind17AsEachCallSays) {
          [](const Handles& h) { return QZSetSceneTransitionWithGrayImage(h.project, h.scene, "", QZ_SECOND); }, kDone,
          kRefused},
         {"QZSetMediaCaptionAnimation",
-         [](const Handles& h) { return QZSetMediaCaptionAnimation(h.media, QZ_ENTER_RISE_MIRRORED); }, kDone,
-         kRefused},
+         [](const Handles& h) { return QZSetMediaCaptionAnimation(h.media, QZ_ENTER_RISE_MIRRORED); }, kDone, kRefused},
         {"QZSetMediaCaptionAnimationTime",
          [](const Handles& h) { return QZSetMediaCaptionAnimationTime(h.media, QZ_SECOND / 2); }, kDone, kRefused},
         {"QZSetCaptionStickerAnimation",
@@ -117,8 +116,8 @@ TEST(HandleAnswers, NullAndDeadHandlesGetNothingToDoOrKind17AsEachCallSays) {
         {"QZPreviewRefresh", [](const Handles& h) { return QZPreviewRefresh(h.project); }, kRefused, kDone},
         {"QZSetPreviewFullScreen", [](const Handles& h) { return QZSetPreviewFullScreen(h.project, 1); }, kRefused,
          kDone},
-        {"QZSetBackGroundColor", [](const Handles& h) { return QZSetBackGroundColor(h.project, 0, nullptr); },
-         kRefused, kDone},
+        {"QZSetBackGroundColor", [](const Handles& h) { return QZSetBackGroundColor(h.project, 0, nullptr); }, kRefused,
+         kDone},
         // Any other call refuses both, as these do.
         {"QZPreviewInit", [](const Handles& h) { return QZPreviewInit(h.project); }, kRefused, kRefused},
         {"QZDeleteCaption", [](const Handles& h) { return QZDeleteCaption(h.caption); }, kRefused, kRefused},
@@ -137,8 +136,7 @@ TEST(HandleAnswers, ADeletedCaptionIsRefusedWhereANullOneHasNothingToDo) {
     ASSERT_OK(QZAddCaption(project, caption));
     ASSERT_OK(QZSetCaptionStickerAnimationCycleDuration(caption, QZ_SECOND));
     ASSERT_OK(QZDeleteCaption(caption));
-    EXPECT_ERROR(QZSetCaptionStickerAnimation(caption, nullptr, QZ_ANIMATION_SLOT_OUT, 0, QZ_SECOND),
-                 QZ_ERROR_INVALID);
+    EXPECT_ERROR(QZSetCaptionStickerAnimation(caption, nullptr, QZ_ANIMATION_SLOT_OUT, 0, QZ_SECOND), QZ_ERROR_INVALID);
     EXPECT_ERROR(QZSetCaptionStickerAnimationCycleDuration(caption, QZ_SECOND), QZ_ERROR_INVALID);
 }
 
