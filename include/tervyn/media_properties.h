@@ -128,9 +128,9 @@ int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel);
 int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const float* pGains);
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. It may use the filters and options of
- * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no sound for ten minutes of a tone, fails
- * with kind 17 (one too slow to tell in two seconds is taken); one that no longer fits the project's channels or rate
- * is left out. */
+ * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no samples at all for ten minutes of a tone,
+ * fails with kind 17 (one too slow to tell in two seconds is taken); silent samples count, so "volume=0" is taken. One
+ * that no longer fits the project's channels or rate is left out. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */
