@@ -8,7 +8,8 @@
 QZ_BEGIN_DECLS
 
 /* Prepares the preview: in the window of QZSetPreviewWindowsHwnd, or else off-screen at the size of QZSetFrameSize.
- * With neither it draws nothing. From now on edits show at once. Set the callbacks below first. */
+ * With neither it draws nothing. From now on edits show at once, and QZSetFrameSize with a size of the same shape
+ * resizes only the preview, so set the size to export at first. Set the callbacks below first. */
 int32_t QZPreviewInit(QZProject* hVirtualVideo);
 
 /* The calls from here to QZSetPreviewFullScreen, and QZSetBackGroundColor, fail with kind 17 for a NULL project and
