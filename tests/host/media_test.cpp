@@ -142,6 +142,7 @@ TEST(Media, EachMediaCallRefusesAFolderAsAFileThatCannotBeOpened) {
     for (const char* name : {"plain", "clips.d/clip.mp4", "clips.d/still.png", "missing.mp4"}) {
         const std::string folder = scratchPath(name);
         if (name != "missing.mp4"s) std::filesystem::create_directories(folder);
+        EXPECT_ERROR(QZGetMediaInfoLite(folder.c_str(), nullptr, nullptr, nullptr), QZ_ERROR_CANNOT_OPEN) << name;
         for (const auto& [call, add] : calls) {
             // The engine's last error stays until the next one, so each refusal starts from another kind.
             ASSERT_EQ(QZMediaSnapshotOpen(""), nullptr);
