@@ -100,6 +100,10 @@ bool followReplacedStills(VirtualVideoObj& project) {
     return replaced;
 }
 
+int32_t placeReplacedStills(VirtualVideoObj& project) {
+    return project.previewBuilt && followReplacedStills(project) ? buildAllPictures(project) : kOk;
+}
+
 int32_t buildSceneSounds(VirtualVideoObj& project) {
     QZBuildTransition(project);
     for (const auto& scene : project.scenes) {
