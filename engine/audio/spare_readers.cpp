@@ -9,9 +9,8 @@ void SpareReaders::keep(std::unique_ptr<AudioReader> reader) {
 }
 
 std::unique_ptr<AudioReader> SpareReaders::take(const std::string& path, int64_t position) {
-    const auto found = std::ranges::find_if(spares_, [&](const Spare& spare) {
-        return spare.reader->path() == path && spare.reader->readsOnTo(position);
-    });
+    const auto found = std::ranges::find_if(
+        spares_, [&](const Spare& spare) { return spare.reader->path() == path && spare.reader->readsOnTo(position); });
     if (found == spares_.end()) return nullptr;
     std::unique_ptr<AudioReader> reader = std::move(found->reader);
     spares_.erase(found);
