@@ -146,6 +146,12 @@ void inARow(QZProject* project, int clips, double length) {
     }
 }
 
+// The 1080p clip, whose key frames are 2 s apart, as consecutive scenes, each going on where the one before stops.
+void takes(QZProject* project, int count) {
+    const double length = kLength / count;
+    for (int i = 0; i < count; ++i) addClip(project, "a.mp4", i * length, (i + 1) * length, i * length);
+}
+
 // Four seconds of a small clip, beside captions that show for all of them, each further to the right of the frame.
 void offFrameCaptions(QZProject* project, int count) {
     constexpr double kShortLength = 4;
@@ -265,6 +271,8 @@ Workloads exportWorkloads() {
         {"clips-500", movie(inARow, 500, 1.0)},
         {"clips-5", movie(inARow, 5, 100.0)},
         {"short", movie(inARow, 1, 50.0)},
+        {"takes-1", movie(takes, 1)},
+        {"takes-300", movie(takes, 300)},
         {"shader", movie(withEffect, "shader/config.json")},
         {"scripted", movie(withEffect, "scripted/config.json")},
         {"doodle-1", [](QZProject* project, const std::string&) { doodleFrames(project, 1); }},
