@@ -41,7 +41,8 @@ private:
     };
     struct FeedFilter {
         std::string chain;
-        PictureFilter filter{chain};
+        // It outlives each request, so no request's stop ends it.
+        PictureFilter filter{chain, {}};
     };
 
     PicturePtr grayImageOf(const Layer& layer) override;
