@@ -85,10 +85,10 @@ FramePtr FilterWorker::pull() {
     if (ended_) return nullptr;
     const Reply reply = exchange({.kind = RequestKind::Pull}, {}, frameLimit(largestInput_), "on a frame");
     switch (reply.kind) {
-    case ReplyKind::Again: return nullptr;
-    case ReplyKind::Ended: ended_ = true; return nullptr;
-    case ReplyKind::Frame: break;
-    default: answer(reply); return nullptr;
+        case ReplyKind::Again: return nullptr;
+        case ReplyKind::Ended: ended_ = true; return nullptr;
+        case ReplyKind::Frame: break;
+        default: answer(reply); return nullptr;
     }
     const std::optional<std::size_t> bytes = bytesOf(reply.frame);
     if (reply.frame.kind != kind_ || !bytes || !output_.mapAtLeast(*bytes)) fault("gave a frame that makes no sense");
@@ -110,10 +110,10 @@ Reply FilterWorker::exchange(const Request& request, std::span<const std::byte> 
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         switch (socket_->receive(message_, deadline)) {
-        case MessageSocket::Received::TimedOut:
-            fault(formatText("took longer than %.1f s %s", Seconds(limit).count(), step));
-        case MessageSocket::Received::Closed: fault(process_->reap(kPatienceWithAnEnd));
-        case MessageSocket::Received::Message: break;
+            case MessageSocket::Received::TimedOut:
+                fault(formatText("took longer than %.1f s %s", Seconds(limit).count(), step));
+            case MessageSocket::Received::Closed: fault(process_->reap(kPatienceWithAnEnd));
+            case MessageSocket::Received::Message: break;
         }
         if (message_.size() < sizeof(Reply)) fault("answered with nonsense");
         Reply reply;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <vector>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "engine/base/av.h"
 #include "engine/base/worker_protocol.h"

@@ -84,10 +84,10 @@ std::optional<std::size_t> bytesOf(const FrameShape& shape) {
         bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(shape.format), shape.width, shape.height,
                                          kRowAlignment);
     } else if (shape.kind == MediaKind::Audio && isPassableSound(shape)) {
-        bytes = shape.samples == 0 ? 0
-                                   : av_samples_get_buffer_size(nullptr, shape.channels, shape.samples,
-                                                                static_cast<AVSampleFormat>(shape.format),
-                                                                kRowAlignment);
+        bytes = shape.samples == 0
+                    ? 0
+                    : av_samples_get_buffer_size(nullptr, shape.channels, shape.samples,
+                                                 static_cast<AVSampleFormat>(shape.format), kRowAlignment);
     }
     if (bytes < 0 || static_cast<std::size_t>(bytes) > kLargestFrame) return std::nullopt;
     return static_cast<std::size_t>(bytes);

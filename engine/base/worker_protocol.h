@@ -51,15 +51,15 @@ struct Request {
 };
 
 enum class ReplyKind : int32_t {
-    Ready,     // to Setup
-    Unfit,     // to Setup: the chain parses but cannot be built for such frames; followed by FFmpeg's reason
-    Refused,   // to Setup: the chain does not parse; followed by the reason
-    Taken,     // to Push and End
-    Frame,     // to Pull: the output holds `frame`
-    Again,     // to Pull: more input is needed
-    Ended,     // to Pull
-    Failed,    // to Push, End or Pull: followed by the reason
-    Log,       // a line of FFmpeg's log, before the reply it belongs to; followed by the text
+    Ready,    // to Setup
+    Unfit,    // to Setup: the chain parses but cannot be built for such frames; followed by FFmpeg's reason
+    Refused,  // to Setup: the chain does not parse; followed by the reason
+    Taken,    // to Push and End
+    Frame,    // to Pull: the output holds `frame`
+    Again,    // to Pull: more input is needed
+    Ended,    // to Pull
+    Failed,   // to Push, End or Pull: followed by the reason
+    Log,      // a line of FFmpeg's log, before the reply it belongs to; followed by the text
 };
 
 struct Reply {

@@ -74,8 +74,8 @@ std::unique_ptr<ChainGraph> setUp() {
     const std::string chain(reinterpret_cast<const char*>(message.data()) + sizeof(Request),
                             message.size() - sizeof(Request));
     if (!limitProcess(memoryOf(request.frame))) _exit(1);
-    auto graph = std::make_unique<ChainGraph>(
-        request.frame, AVRational{request.timeBaseNumerator, request.timeBaseDenominator});
+    auto graph =
+        std::make_unique<ChainGraph>(request.frame, AVRational{request.timeBaseNumerator, request.timeBaseDenominator});
     try {
         graph->parse(chain);
     } catch (const Failure&) {
@@ -106,15 +106,15 @@ Reply pulled(ChainGraph& graph, SharedMemory& output, MediaKind kind) {
 
 Reply served(const Request& request, ChainGraph& graph, SharedMemory& input, SharedMemory& output, MediaKind kind) {
     switch (request.kind) {
-    case RequestKind::Push: {
-        const std::optional<std::size_t> bytes = bytesOf(request.frame);
-        if (request.frame.kind != kind || !bytes || !input.mapAtLeast(*bytes)) _exit(1);
-        graph.push(readFrame(request.frame, input.bytes()).get());
-        return {.kind = ReplyKind::Taken};
-    }
-    case RequestKind::End: graph.push(nullptr); return {.kind = ReplyKind::Taken};
-    case RequestKind::Pull: return pulled(graph, output, kind);
-    case RequestKind::Setup: break;
+        case RequestKind::Push: {
+            const std::optional<std::size_t> bytes = bytesOf(request.frame);
+            if (request.frame.kind != kind || !bytes || !input.mapAtLeast(*bytes)) _exit(1);
+            graph.push(readFrame(request.frame, input.bytes()).get());
+            return {.kind = ReplyKind::Taken};
+        }
+        case RequestKind::End: graph.push(nullptr); return {.kind = ReplyKind::Taken};
+        case RequestKind::Pull: return pulled(graph, output, kind);
+        case RequestKind::Setup: break;
     }
     _exit(1);
 }
