@@ -7,7 +7,7 @@ add_executable(tervyn-filter-worker
     engine/base/chain_graph.cpp
     engine/base/failure.cpp
     engine/base/frame_transfer.cpp
-    engine/base/log.cpp
+    engine/base/engine_log.cpp
     platform/confinement.cpp
     platform/message_socket.cpp
     platform/shared_memory.cpp

@@ -6,7 +6,7 @@
 #include "engine/base/filter_text.h"
 #include "engine/base/filter_worker.h"
 #include "engine/base/frame_transfer.h"
-#include "engine/base/log.h"
+#include "engine/base/engine_log.h"
 
 namespace tervyn::engine {
 namespace {

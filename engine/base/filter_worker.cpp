@@ -6,7 +6,7 @@
 
 #include "engine/base/chain_graph.h"
 #include "engine/base/frame_transfer.h"
-#include "engine/base/log.h"
+#include "engine/base/engine_log.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
