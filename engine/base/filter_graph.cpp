@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "engine/base/chain_graph.h"
+#include "engine/base/engine_log.h"
 #include "engine/base/filter_text.h"
 #include "engine/base/filter_worker.h"
 #include "engine/base/frame_transfer.h"
-#include "engine/base/engine_log.h"
 
 namespace tervyn::engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "engine/base/chain_graph.h"
-#include "engine/base/frame_transfer.h"
 #include "engine/base/engine_log.h"
+#include "engine/base/frame_transfer.h"
 #include "platform/system.h"
 #include "platform/text.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/base/chain_graph.h"
-#include "engine/base/frame_transfer.h"
 #include "engine/base/engine_log.h"
+#include "engine/base/frame_transfer.h"
 #include "platform/confinement.h"
 #include "platform/message_socket.h"
 #include "platform/shared_memory.h"
