@@ -9,7 +9,8 @@
 namespace tervyn::engine {
 namespace {
 
-constexpr int kBlockSize = 1024;
+// Each block is a round trip to the chain's worker, so the tone goes in large ones.
+constexpr int kBlockSize = 8192;
 // A chain may hold its sound back for a while, as one that trims the start does; one that gives none for this long
 // gives none for any sound a host has.
 constexpr int64_t kLongestTrial = 600 * kSecond;
