@@ -172,6 +172,18 @@ TEST_F(FilterTextTest, JudgesTheOptionsOfTheScalersWhereFfmpegUsesThem) {
     }
 }
 
+// Options that the tables of a filter hold beyond those its help shows, such as the video size of the scalers.
+TEST_F(FilterTextTest, TakesEveryOptionOfTheFiltersTables) {
+    for (const char* text :
+         {"scale=s=640x360", "scale=size=hd720", "split[a][b];[a][b]scale2ref=size=hd720[c][d];[d][c]overlay",
+          "tinterlace=4:flags=low_pass_filter", "spp=bits_per_sample=8"}) {
+        EXPECT_EQ(apiCheckVideoFFmpegFilter(text), kOk) << text;
+    }
+    SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
+    EXPECT_THAT(filtered(source, "crop=w=100:h=100:x=100:y=0,scale=s=40x20"),
+                HasQuadrants(kGreen, kGreen, kYellow, kYellow, 6));
+}
+
 TEST_F(FilterTextTest, CommonPictureChainsStillChangeThePixels) {
     SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
     const Rgba cyan{0, 255, 255}, magenta{255, 0, 255};
