@@ -1,6 +1,6 @@
 /* Prints every filter of the installed libraries with its pads and the options of its tables, for
  * scripts/make-filter-list. A line "filter NAME INPUTS OUTPUTS" gives the media of the fixed pads ("N" where a filter
- * makes its pads from its options, "|" where it has none); each line "option NAME TYPE MIN MAX" after it is an option of the
+ * makes its pads from its options, "|" where it has none); each line "option NAME TYPE" after it is an option of the
  * filter's class or of a class it hands options on to, once per name, constants left out. */
 #include <libavfilter/avfilter.h>
 #include <libavutil/opt.h>
@@ -57,7 +57,7 @@ static void printOptions(const AVClass* class, const char** seen, int* seenCount
         for (int i = 0; i < *seenCount && !known; i++) known = !strcmp(seen[i], option->name);
         if (known || *seenCount == seenSize) continue;
         seen[(*seenCount)++] = option->name;
-        printf("option %s %s %g %g\n", option->name, typeName(option->type), option->min, option->max);
+        printf("option %s %s\n", option->name, typeName(option->type));
     }
     void* iterator = NULL;
     for (const AVClass* child; (child = av_opt_child_class_iterate(class, &iterator));) {
@@ -72,8 +72,7 @@ int main(void) {
     for (const AVFilter* filter; (filter = av_filter_iterate(&iterator));) {
         printf("filter %s", filter->name);
         printPads(filter->inputs, avfilter_filter_pad_count(filter, 0), filter->flags & AVFILTER_FLAG_DYNAMIC_INPUTS);
-        printPads(filter->outputs, avfilter_filter_pad_count(filter, 1),
-                  filter->flags & AVFILTER_FLAG_DYNAMIC_OUTPUTS);
+        printPads(filter->outputs, avfilter_filter_pad_count(filter, 1), filter->flags & AVFILTER_FLAG_DYNAMIC_OUTPUTS);
         printf("\n");
         int seenCount = 0;
         if (filter->priv_class) printOptions(filter->priv_class, seen, &seenCount, kMostOptions);

@@ -200,8 +200,9 @@ int32_t QZDeleteMediaAnimation(QZMedia* hMedia);
 int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration);
 
 /* An FFmpeg video filter chain of at most 64 KiB for the decoded frames; NULL removes it. It may use the filters and
- * options of resource/ffmpeg-filters.txt. One that does not parse, uses others or is longer fails with kind 17; one
- * that does not fit the pictures, as a crop larger than they are, is left out of them. */
+ * options of resource/ffmpeg-filters.txt. One that does not parse, uses others, is longer, has more than 256 filters or
+ * asks one filter for more than 64 pads fails with kind 17; one that does not fit the pictures, as a crop larger than
+ * they are, is left out of them. */
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* The callback applies when the media is next placed. */
