@@ -3,6 +3,7 @@
 #include "engine/api/slide_handle.h"
 #include "engine/base/filter_graph.h"
 #include "engine/model/feeds.h"
+#include "platform/text.h"
 #include "tervyn_base/timeline.h"
 
 namespace tervyn {
@@ -140,6 +141,7 @@ int32_t apiSetMediaVideoFilter(Slide* slide, SlideSource* source, const FilterNo
 int32_t apiSetMediaVideoFFmpegFilter(Slide* slide, SlideSource* source, const char* text) {
     return withSlide(slide, [&](Slide& owner) {
         const std::string chain = textOrEmpty(text);
+        const NeutralLocale locale;  // FFmpeg reads the chain's numbers with the thread's locale
         if (!chain.empty()) FilterGraph::checkSyntax(chain);
         owner.state->timeline.lock()->source(idOf(source)).media->filterText = chain;
     });
@@ -148,6 +150,7 @@ int32_t apiSetMediaVideoFFmpegFilter(Slide* slide, SlideSource* source, const ch
 int32_t apiCheckVideoFFmpegFilter(const char* text) {
     return guarded([&] {
         const std::string chain = textOrEmpty(text);
+        const NeutralLocale locale;  // FFmpeg reads the chain's numbers with the thread's locale
         if (!chain.empty()) FilterGraph::checkSyntax(chain);
     });
 }

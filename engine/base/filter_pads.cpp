@@ -87,7 +87,8 @@ int64_t padsAsked(const AVClass* const* filter, std::string_view rule, const std
         std::string_view term(factor.begin(), factor.end());
         if (term.starts_with('(') && term.ends_with(')')) term = term.substr(1, term.size() - 2);
         int64_t sum = 0;
-        for (const auto name : std::views::split(term, '+')) sum += countOf(filter, std::string(name.begin(), name.end()), settings);
+        for (const auto name : std::views::split(term, '+'))
+            sum += countOf(filter, std::string(name.begin(), name.end()), settings);
         pads = std::min(pads * sum, kLargestCount);
     }
     return pads;

@@ -14,6 +14,7 @@
 #include "engine/base/av.h"
 #include "engine/base/filter_pads.h"
 #include "engine/embedded.h"
+#include "platform/text.h"
 
 extern "C" {
 #include <libavutil/avstring.h>
@@ -167,6 +168,7 @@ std::string withScalerOptions(const std::string& arguments, const std::string& s
 }  // namespace
 
 void requireHarmlessFilters(const std::string& chain) {
+    const NeutralLocale locale;
     if (chain.size() > kLongestText) fail(ErrorKind::Invalid, "the filter text is too long");
     const char* text = chain.c_str() + std::strspn(chain.c_str(), kSpaces);
     const std::string scalerOptions = takeScalerOptions(text);

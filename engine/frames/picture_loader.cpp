@@ -3,6 +3,7 @@
 #include <libyuv/planar_functions.h>
 
 #include "engine/base/log.h"
+#include "platform/text.h"
 
 namespace tervyn::engine {
 namespace {
@@ -58,6 +59,7 @@ FramePtr PictureFilter::apply(const AVFrame& frame) {
 // A chain that parses may still not fit the picture, as a crop larger than it does not. It is then left out.
 bool PictureFilter::buildGraph(const AVFrame& like) {
     try {
+        const NeutralLocale locale;  // FFmpeg reads the chain's numbers with the thread's locale
         graph_.emplace(chain_, like, kMicroseconds);
         return true;
     } catch (const Failure&) {
