@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "captions/caption_list.h"
+#include "captions/layout/caption_size.h"
 #include "captions/passes/background_pass.h"
 #include "captions/passes/caption_reach.h"
 #include "captions/passes/caption_renders.h"
@@ -13,6 +14,7 @@
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 #include "tervyn_base/filter_node.h"
+#include "text/paragraph/rect_math.h"
 #include "text/renderer/context_renderer.h"
 #include "text/renderer/label_cache.h"
 
@@ -116,6 +118,22 @@ std::vector<LayerKey> captionLayers(const OpenglCtx& ctx) {
         if (isSeen) layers.push_back(caption->layer);
     });
     return layers;
+}
+
+std::optional<Rect> captionsReach(const OpenglCtx& ctx, PixelSize target) {
+    const PixelSize frame = ctx.captions->layoutFrame(target);
+    const Vec2 zoom{sizeOf(target).width / sizeOf(frame).width, sizeOf(target).height / sizeOf(frame).height};
+    std::optional<Rect> reach = Rect{};
+    ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
+        if (!reach || !caption->showsAt(ctx.frameTime)) return;
+        const std::optional<Rect> own = reachedRect(*caption, frame, ctx.frameTime);
+        if (!own) {
+            reach.reset();
+        } else if (!own->isEmpty()) {
+            reach = united(*reach, {own->x * zoom.x, own->y * zoom.y, own->width * zoom.x, own->height * zoom.y});
+        }
+    });
+    return reach;
 }
 
 int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,
