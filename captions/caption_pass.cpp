@@ -14,7 +14,6 @@
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 #include "tervyn_base/filter_node.h"
-#include "text/paragraph/rect_math.h"
 #include "text/renderer/context_renderer.h"
 #include "text/renderer/label_cache.h"
 
@@ -120,17 +119,17 @@ std::vector<LayerKey> captionLayers(const OpenglCtx& ctx) {
     return layers;
 }
 
-std::optional<Rect> captionsReach(const OpenglCtx& ctx, PixelSize target) {
+std::optional<std::vector<Rect>> captionsReach(const OpenglCtx& ctx, PixelSize target) {
     const PixelSize frame = ctx.captions->layoutFrame(target);
     const Vec2 zoom{sizeOf(target).width / sizeOf(frame).width, sizeOf(target).height / sizeOf(frame).height};
-    std::optional<Rect> reach = Rect{};
+    std::optional<std::vector<Rect>> reach(std::in_place);
     ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
         if (!reach || !caption->showsAt(ctx.frameTime)) return;
         const std::optional<Rect> own = reachedRect(*caption, frame, ctx.frameTime);
         if (!own) {
             reach.reset();
         } else if (!own->isEmpty()) {
-            reach = united(*reach, {own->x * zoom.x, own->y * zoom.y, own->width * zoom.x, own->height * zoom.y});
+            reach->push_back({own->x * zoom.x, own->y * zoom.y, own->width * zoom.x, own->height * zoom.y});
         }
     });
     return reach;

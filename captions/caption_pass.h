@@ -31,9 +31,10 @@ enum class CaptionChoice {
 // output.
 std::vector<LayerKey> captionLayers(const OpenglCtx& ctx);
 
-// The upright rectangle of a frame of that size, in its pixels, outside which no caption draws at the frame time;
-// nothing when that cannot be told, as for a caption not laid out since its last change or one with a picture.
-std::optional<Rect> captionsReach(const OpenglCtx& ctx, PixelSize target);
+// For each caption that draws in a frame of that size at the frame time, the upright rectangle of the frame, in its
+// pixels, outside which it draws nothing; nothing when that cannot be told, as for a caption not laid out since its
+// last change or one with a picture.
+std::optional<std::vector<Rect>> captionsReach(const OpenglCtx& ctx, PixelSize target);
 
 // Draws the caption of one layer over `target`, and leaves that bound. 1 or an error code.
 int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,

@@ -83,34 +83,8 @@ void writeChroma(const YuvPlanes& planes, const SampleGrid& grid, const PlanarEx
     });
 }
 
-}  // namespace
-
-bool mayGoAsI420(const OpenglCtx& ctx, const FrameInfo& frame, const PixelDestination& destination) {
-    const FrameElement* element = frame.elements;
-    if (!destination.mayBeI420 || !ctx.exportsI420 || !element || element->next) return false;
-    const PlanarFrame* planar = element->planar;
-    return element->kind == ElementKind::Nv12 && planar && planar->matrix == ColorMatrix::Bt601 &&
-           planar->range == ColorRange::Video && !element->trees && !element->userDraw && !element->grayImage &&
-           !element->transitionHalf && destination.size == destination.size.even();
-}
-
-std::optional<PixelBox> overlayOf(OpenglCtx& ctx, PixelSize frame) {
-    if (ctx.doodles && !ctx.doodles->empty()) return std::nullopt;
-    std::scoped_lock lock(ctx.captionLock);
-    if (!ctx.captions) return PixelBox{};
-    const std::optional<Rect> reach = captionsReach(ctx, frame);
-    if (!reach) return std::nullopt;
-    return evenBoxInside(*reach, frame);
-}
-
-void writeI420(const YuvPlanes& planes, const SampleGrid& grid, const PlanarExport& frame) {
-    writeLuma(planes, grid, frame);
-    writeChroma(planes, grid, frame);
-}
-
-int32_t writeOverlay(OpenglCtx& ctx, const FrameBufferNode& target, const PlanarExport& frame) {
-    const PixelBox box = frame.overlay.value_or(PixelBox{});
-    if (box.empty()) return kOk;
+// One part of the overlay; the frame's planes have no padding.
+int32_t writePart(OpenglCtx& ctx, const FrameBufferNode& target, PixelBox box, const PlanarExport& frame) {
     std::vector<uint8_t>& rgba = ctx.state<OverlayPixels>().rgba;
     rgba.resize(box.size().byteCount());
     target.bind();
@@ -124,6 +98,49 @@ int32_t writeOverlay(OpenglCtx& ctx, const FrameBufferNode& target, const Planar
     uint8_t* const v = u + frame.size.area() / (kChromaDivisor * kChromaDivisor);
     // libyuv names the channels from the last byte to the first.
     libyuv::ABGRToI420(rgba.data(), box.width * 4, luma, width, u, half, v, half, box.width, box.height);
+    return kOk;
+}
+
+}  // namespace
+
+bool mayGoAsI420(const OpenglCtx& ctx, const FrameInfo& frame, const PixelDestination& destination) {
+    const FrameElement* element = frame.elements;
+    if (!destination.mayBeI420 || !ctx.exportsI420 || !element || element->next) return false;
+    const PlanarFrame* planar = element->planar;
+    return element->kind == ElementKind::Nv12 && planar && planar->matrix == ColorMatrix::Bt601 &&
+           planar->range == ColorRange::Video && !element->trees && !element->userDraw && !element->grayImage &&
+           !element->transitionHalf && destination.size == destination.size.even();
+}
+
+std::optional<std::vector<PixelBox>> overlayOf(OpenglCtx& ctx, PixelSize frame) {
+    if (ctx.doodles && !ctx.doodles->empty()) return std::nullopt;
+    std::scoped_lock lock(ctx.captionLock);
+    if (!ctx.captions) return std::vector<PixelBox>{};
+    const std::optional<std::vector<Rect>> reach = captionsReach(ctx, frame);
+    if (!reach) return std::nullopt;
+    std::vector<PixelBox> parts;
+    size_t area = 0;
+    for (const Rect& rect : *reach) {
+        const PixelBox part = evenBoxInside(rect, frame);
+        if (part.empty()) continue;
+        parts.push_back(part);
+        area += part.size().area();
+    }
+    // Drawing that much again, besides writing the planes, would cost more than drawing the frame.
+    if (area >= frame.area()) return std::nullopt;
+    return parts;
+}
+
+void writeI420(const YuvPlanes& planes, const SampleGrid& grid, const PlanarExport& frame) {
+    writeLuma(planes, grid, frame);
+    writeChroma(planes, grid, frame);
+}
+
+int32_t writeOverlay(OpenglCtx& ctx, const FrameBufferNode& target, const PlanarExport& frame) {
+    if (!frame.overlay) return kOk;
+    for (const PixelBox& part : *frame.overlay) {
+        if (const int32_t result = writePart(ctx, target, part, frame); result < 0) return result;
+    }
     return kOk;
 }
 

@@ -55,14 +55,15 @@ int32_t drawWithSmoothEdges(OpenglCtx& ctx, const PlacedPicture& placed, const F
 }
 
 // An export frame that may go as I420 does so when this picture replaces all of it and what is laid over it can be
-// told apart. The part that captions draw on is then put into the canvas too, for them to be drawn over.
+// told apart. The parts that captions draw on are then put into the canvas too, for them to be drawn over.
 bool goesAsI420(OpenglCtx& ctx, const PlacedPicture& placed, Canvas& canvas) {
     auto& planar = ctx.state<PlanarExport>();
     if (!planar.pixels || placed.dark || !placed.picture.isOpaque() || !coversTarget(placed.positions)) return false;
     if (!planar.overlay) return false;
     planar.written = placed.picture.goesAsI420(ctx, placed.placement, planar);
     if (planar.written && !planar.overlay->empty()) {
-        placed.picture.copyPart(ctx, placed.placement, canvas.overwrite(), *planar.overlay);
+        for (const PixelBox& part : *planar.overlay)
+            placed.picture.copyPart(ctx, placed.placement, canvas.overwrite(), part);
     }
     return planar.written;
 }

@@ -171,9 +171,9 @@ TEST_F(I420Export, ACaptionOverPartOfAFrameDrawsThatPartAlone) {
         const Exports exports = exportBothWays(c.what);
         EXPECT_EQ(exports.planarFrames, 9);
         EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
-        const PixelBox drawn = exportContext()->state<PlanarExport>().overlay.value_or(PixelBox{});
-        EXPECT_FALSE(drawn.empty());
-        EXPECT_LT(drawn.size().area(), kWidth * kHeight) << "a part of the frame goes as it is";
+        const auto drawn = exportContext()->state<PlanarExport>().overlay.value_or(std::vector<PixelBox>{});
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_LT(drawn[0].size().area(), kWidth * kHeight) << "a part of the frame goes as it is";
 
         const Picture frame = decodeFrames(exports.planar).at(5);
         const Picture under = gradient(kWidth, kHeight);
