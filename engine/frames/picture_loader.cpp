@@ -3,6 +3,7 @@
 #include <libyuv/planar_functions.h>
 
 #include "engine/base/engine_log.h"
+#include "platform/text.h"
 
 namespace tervyn::engine {
 namespace {
@@ -59,6 +60,7 @@ FramePtr PictureFilter::apply(const AVFrame& frame) {
 // whose worker was ended is not.
 bool PictureFilter::buildGraph(const AVFrame& like) {
     try {
+        const NeutralLocale locale;  // FFmpeg reads the chain's numbers with the thread's locale
         graph_.reset();
         graph_.emplace(chain_, like, kMicroseconds, FilterGraph::Origin::Host, stop_);
         return true;

@@ -206,11 +206,11 @@ int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration);
 /* An FFmpeg video filter chain of at most 64 KiB for the decoded frames; NULL removes it. It may use the filters and
  * options of resource/ffmpeg-filters.txt, and its numbers are read in the C locale ("1.2") whatever the process's
  * locale. It runs in a worker process of the engine's, with at least 1 GiB of memory (docs/filters.md), and is tried
- * on one picture of the media's size: one that does not parse, uses other filters or options, is longer, or crashes,
- * fails or takes longer than 2 s to set up or a few seconds on the picture, fails with kind 17; one that does not fit
- * the pictures, as a crop larger than they are, is left out of them. An export, preview or snapshot whose chain is
- * ended later (a crash, a frame that takes longer than its limit) fails with kind 1, and the log names the chain and
- * the cause; QZEditStop ends such an export at once. */
+ * on one picture of the media's size: one that does not parse, uses other filters or options, is longer, has more than
+ * 256 filters or asks one filter for more than 64 pads, or crashes, fails or takes longer than 2 s to set up or a few
+ * seconds on the picture, fails with kind 17; one that does not fit the pictures, as a crop larger than they are, is
+ * left out of them. An export, preview or snapshot whose chain is ended later (a crash, a frame that takes longer than
+ * its limit) fails with kind 1, and the log names the chain and the cause; QZEditStop ends such an export at once. */
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* The callback applies when the media is next placed. */

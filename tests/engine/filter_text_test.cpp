@@ -161,6 +161,55 @@ TEST_F(FilterTextTest, RefusesATextTooLongToReadInGoodTime) {
     EXPECT_THAT(apiCheckVideoFFmpegFilter(chain.c_str()), IsError(ErrorKind::Invalid));
 }
 
+std::string repeated(std::string_view part, int times, std::string_view between) {
+    std::string text(part);
+    for (int i = 1; i < times; ++i) (text += between) += part;
+    return text;
+}
+
+// Reading them would take FFmpeg minutes or hours, and running them many times the time and memory of the chain.
+TEST_F(FilterTextTest, RefusesATextThatAsksForTooManyPadsOrFiltersAtOnce) {
+    struct Asked {
+        std::string text;
+        bool sound = false;
+    };
+    const Asked refused[] = {
+        {"vstack=inputs=100000"},
+        {"xstack=grid=hd720"},
+        {"xstack=inputs=2:grid=9x8"},
+        {"hstack=inputs=65"},
+        {"split=100000"},
+        {"select=n=65"},
+        {"concat=n=22:v=2:a=1"},
+        {"vstack=inputs='2*50000'"},
+        {"vstack=inputs=99999999999999999999"},
+        {"interleave=n=65"},
+        {"streamselect=inputs=2:map=" + repeated("0", 65, " ")},
+        {"segment=frames=" + repeated("1", 65, "|")},
+        {"asplit=outputs=65", true},
+        {"amix=inputs=65", true},
+        {"join=inputs=100000", true},
+        {"channelsplit=channel_layout=200c", true},
+        {"asegment=samples=" + repeated("1", 65, "|"), true},
+        {repeated("null", 13107, ",")},
+        {repeated("hflip", 1000, ",")},
+    };
+    for (const Asked& text : refused) {
+        SCOPED_TRACE(text.text.substr(0, 80));
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_THAT(text.sound ? apiCheckAudioFFmpegFilter(slide, text.text.c_str())
+                               : apiCheckVideoFFmpegFilter(text.text.c_str()),
+                    IsError(ErrorKind::Invalid));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    }
+    for (const std::string& text : {std::string("xstack=grid=8x8"), std::string("hstack=inputs=64"),
+                                    std::string("split=64"), std::string("concat=n=21:v=2:a=1"),
+                                    std::string("streamselect=inputs=2:map=1 0"), repeated("hflip", 256, ",")}) {
+        EXPECT_EQ(apiCheckVideoFFmpegFilter(text.c_str()), kOk) << text.substr(0, 80);
+    }
+    EXPECT_EQ(apiCheckAudioFFmpegFilter(slide, "asplit=3,amix=inputs=3"), kOk);
+}
+
 // FFmpeg adds the options of the scalers after the arguments of each scale filter, where a quote that the filter's
 // own value holds takes in the ";" that ended them, and what follows is an option of that filter.
 TEST_F(FilterTextTest, JudgesTheOptionsOfTheScalersWhereFfmpegUsesThem) {
@@ -173,6 +222,18 @@ TEST_F(FilterTextTest, JudgesTheOptionsOfTheScalersWhereFfmpegUsesThem) {
          {"sws_flags=neighbor;scale=40:20", "sws_flags=neighbor;scale@small=w=40:h=20,hflip,hflip"}) {
         EXPECT_THAT(filtered(source, text), HasQuadrants(kRed, kGreen, kBlue, kYellow, 6)) << text;
     }
+}
+
+// Options that the tables of a filter hold beyond those its help shows, such as the video size of the scalers.
+TEST_F(FilterTextTest, TakesEveryOptionOfTheFiltersTables) {
+    for (const char* text :
+         {"scale=s=640x360", "scale=size=hd720", "split[a][b];[a][b]scale2ref=size=hd720[c][d];[d][c]overlay",
+          "tinterlace=4:flags=low_pass_filter", "spp=bits_per_sample=8"}) {
+        EXPECT_EQ(apiCheckVideoFFmpegFilter(text), kOk) << text;
+    }
+    SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
+    EXPECT_THAT(filtered(source, "crop=w=100:h=100:x=100:y=0,scale=s=40x20"),
+                HasQuadrants(kGreen, kGreen, kYellow, kYellow, 6));
 }
 
 TEST_F(FilterTextTest, CommonPictureChainsStillChangeThePixels) {
