@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pipeline/linear_resampler.h"
+#include "pipeline/row_bands.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {

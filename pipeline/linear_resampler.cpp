@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace tervyn {
 namespace {
 
 constexpr int kWhole = 1 << AxisSamples::kWeightBits;
-// Below this, starting threads costs more than they save.
-constexpr int64_t kPixelsPerBand = 128 * 1024;
-constexpr int kMostBands = 4;
 
 uint8_t between(int from, int to, int weight) {
     return static_cast<uint8_t>(from + (((to - from) * weight + kWhole / 2) >> AxisSamples::kWeightBits));
@@ -108,37 +102,6 @@ const uint8_t* PlaneResampler::row(int y) {
     uint8_t* __restrict out = row_.data();
     for (size_t i = 0, count = row_.size(); i < count; ++i) out[i] = between(above[i], below[i], weight);
     return out;
-}
-
-void forRowBands(int rows, int64_t pixelsPerRow, const std::function<void(int first, int end)>& work) {
-    const int64_t wanted = rows * pixelsPerRow / kPixelsPerBand;
-    const int bands = static_cast<int>(std::clamp<int64_t>(wanted, 1, kMostBands));
-    const int rowsPerBand = (rows + bands - 1) / bands;
-    // What a helper throws is thrown here, once all are done.
-    std::vector<std::exception_ptr> failures(bands);
-    {
-        std::vector<std::jthread> helpers;
-        int first = 0;
-        for (int band = 0; first + rowsPerBand < rows; first += rowsPerBand, ++band) {
-            const int end = first + rowsPerBand;
-            const auto run = [&work, &failure = failures[band], first, end]() noexcept {
-                try {
-                    work(first, end);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            };
-            try {
-                helpers.emplace_back(run);
-            } catch (const std::system_error&) {
-                run();  // No thread to spare: this one does the band.
-            }
-        }
-        work(first, rows);
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
 }
 
 }  // namespace tervyn

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/pixel_size.h"
@@ -64,9 +63,5 @@ private:
     std::array<Across, 2> rows_;  // the last two that were asked for
     std::vector<uint8_t> row_;
 };
-
-// Calls `work(first, end)` for bands of `rows` rows on several threads when there are enough of them to pay for the
-// threads, and waits for all.
-void forRowBands(int rows, int64_t pixelsPerRow, const std::function<void(int first, int end)>& work);
 
 }  // namespace tervyn

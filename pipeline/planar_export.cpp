@@ -5,6 +5,7 @@
 #include "doodle/doodle_list.h"
 #include "pipeline/caption_layers.h"
 #include "pipeline/read_back.h"
+#include "pipeline/row_bands.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/frame.h"
 
