@@ -30,7 +30,7 @@ def make_files():
     shutil.copytree(ROOT / "examples/packages/transitions/overlap", FILES / "overlap", dirs_exist_ok=True)
     # Files made before the 4K clip and the photos joined them are made again.
     if (FILES / "complete").exists() and (FILES / "photo-8.jpg").exists():
-        return
+        return make_phone_files()
     subprocess.run([PEERS, "media", FILES], check=True)
     for arguments in ("-f lavfi -i testsrc2=s=640x360:r=30:d=100 -f lavfi -i anoisesrc=d=100:c=pink:r=44100"
                       " -preset veryfast -g 30 small.mp4",
@@ -39,6 +39,11 @@ def make_files():
                       " -frames:v 1 hole.png"):
         subprocess.run(ffmpeg(arguments), cwd=FILES, check=True)
     (FILES / "complete").touch()
+
+
+def make_phone_files():
+    if not (FILES / "tagged.mp4").exists():
+        subprocess.run([PEERS, "phone", FILES], check=True)
 
 
 def run_once(command):
@@ -126,6 +131,16 @@ def downscaled(runs):
     against_ffmpeg(runs, "downscaled", likeness.WHOLE, 1)
 
 
+def portrait(runs):
+    """A phone's upright clip fitted into the frame, stored upright and stored turned with a rotation tag."""
+    against_ffmpeg(runs, "portrait", likeness.WHOLE, 1)
+    against_ffmpeg(runs, "tagged", likeness.WHOLE, 1)
+
+
+def faded(runs):
+    against_ffmpeg(runs, "faded", likeness.FADED, 1)
+
+
 def slideshow(runs):
     against_ffmpeg(runs, "slideshow", likeness.SLIDESHOW, 1)
 
@@ -184,7 +199,7 @@ def retouching(runs):
 
 
 def main():
-    groups = {group.__name__: group for group in (plain, edit, downscaled, slideshow, scale, preview, captions,
+    groups = {group.__name__: group for group in (plain, edit, downscaled, portrait, faded, slideshow, scale, preview, captions,
                                                       stickers, scripts, doodles, retouching)}
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
     parser.add_argument("groups", nargs="*", metavar="GROUP", help=f"any of {', '.join(groups)}; all by default")
