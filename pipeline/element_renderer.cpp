@@ -54,12 +54,15 @@ int32_t drawWithSmoothEdges(OpenglCtx& ctx, const PlacedPicture& placed, const F
     return apiOpenGLDrawTarget(ctx, *resolved, destination);
 }
 
-// An export frame that may go as I420 does so when this picture replaces all of it and nothing is laid over it.
-bool goesAsI420(OpenglCtx& ctx, const PlacedPicture& placed) {
+// An export frame that may go as I420 does so when this picture is all that it shows over its background, unless
+// something is laid over it.
+bool goesAsI420(OpenglCtx& ctx, const PlacedPicture& placed, Canvas& canvas) {
     auto& planar = ctx.state<PlanarExport>();
-    if (!planar.pixels || placed.dark || !placed.picture.isOpaque() || !coversTarget(placed.positions)) return false;
+    if (!planar.pixels || placed.dark || !placed.picture.isOpaque() || !canvas.isUntouched()) return false;
     if (!hasNothingOver(ctx)) return false;
-    planar.written = placed.picture.goesAsI420(ctx, placed.placement, planar);
+    const I420Backdrop under = backdropOf(canvas.background(), placed.placement.opacity);
+    planar.written = placed.picture.goesAsI420(ctx, placed.placement, under, planar);
+    if (planar.written) canvas.overwrite();  // which spares the target its background
     return planar.written;
 }
 
@@ -129,7 +132,7 @@ int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Pla
     const PlacedPicture placed{working, placement, positions, covered, dark};
     const FilterNode* blendMode = findFilterNode(element.filters, VFT_ID_BLEND_MODE);
     const FilterNode* effectMode = findFilterNode(element.filters, VFT_ID_EFFECT_MODE);
-    if (!blendMode && !effectMode && goesAsI420(ctx, placed)) return kOk;
+    if (!blendMode && !effectMode && goesAsI420(ctx, placed, canvas)) return kOk;
     if (blendMode || effectMode) return drawThroughLayer(ctx, placed, blendMode, effectMode, canvas.touch());
     return RenderNormalFrame(ctx, placed, canvas);
 }

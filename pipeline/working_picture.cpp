@@ -52,10 +52,13 @@ const FrameBufferNode* WorkingPicture::flatten(OpenglCtx& ctx) {
 }
 
 bool WorkingPicture::canBeCopied(OpenglCtx& ctx, const Placement& placement) const {
-    const bool solid = source_.mask == 0 && placement.opacity == 1;
+    return source_.mask == 0 && placement.opacity == 1 && reachesPlaceOnCpu(ctx, placement);
+}
+
+bool WorkingPicture::reachesPlaceOnCpu(OpenglCtx& ctx, const Placement& placement) const {
     const bool unturned =
         view_.uprightTurn == 0 && placement.turn == 0 && placement.rotation == 0 && placement.mirror == 0;
-    if (!ctx.fusesPasses || !solid || !unturned) return false;
+    if (!ctx.fusesPasses || !unturned) return false;
     if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) {
         return placement.show.width() > 0 && placement.show.height() > 0 && canBeScaled(ctx);
     }
@@ -112,15 +115,15 @@ int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const F
     return converter.convert(ctx, source_.planes, table, from, destination, to);
 }
 
-bool WorkingPicture::goesAsI420(OpenglCtx& ctx, const Placement& placement, const PlanarExport& frame) const {
+bool WorkingPicture::goesAsI420(OpenglCtx& ctx, const Placement& placement, const I420Backdrop& under,
+                                const PlanarExport& frame) const {
     const GeneralSource& textures = source_.textures;
     const bool encoderColours = textures.matrix == ColorMatrix::Bt601 && textures.range == ColorRange::Video;
-    if (target_ || !source_.planes.luma || !colors_.empty() || !encoderColours || !canBeCopied(ctx, placement)) {
+    if (target_ || !source_.planes.luma || source_.mask || !colors_.empty() || !encoderColours ||
+        !reachesPlaceOnCpu(ctx, placement)) {
         return false;
     }
-    const SampleGrid grid = sampleGrid(view_, textures.size, placement.show, frame.size);
-    if (grid.to != PixelBox{0, 0, frame.size.width, frame.size.height}) return false;
-    writeI420(source_.planes, grid, frame);
+    writeI420(source_.planes, sampleGrid(view_, textures.size, placement.show, frame.size), under, frame);
     return true;
 }
 

@@ -37,14 +37,17 @@ public:
     // Replaces the pixels of `destination` at that place.
     int32_t copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
 
-    // Puts the picture into an export frame as I420 when it can get to its place there without a draw, unchanged in
-    // colour and covering the frame; whether it did.
-    bool goesAsI420(OpenglCtx& ctx, const Placement& placement, const PlanarExport& frame) const;
+    // Puts the picture into an export frame as I420 over `under` when it can get to its place there without a draw,
+    // unchanged in colour; whether it did.
+    bool goesAsI420(OpenglCtx& ctx, const Placement& placement, const I420Backdrop& under,
+                    const PlanarExport& frame) const;
 
     // Draws the picture at `positions` of the bound frame buffer, with the caller's blending.
     int32_t draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark = false) const;
 
 private:
+    // The same as `canBeCopied`, whatever the picture's opacity.
+    bool reachesPlaceOnCpu(OpenglCtx& ctx, const Placement& placement) const;
     bool canBeScaled(OpenglCtx& ctx) const;
     int32_t scale(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
 

@@ -112,36 +112,65 @@ TEST_F(I420Export, AVideoAloneGoesAsI420WithTheColoursOfTheDrawnFrame) {
 TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
     struct Case {
         const char* what;
-        int width;
-        bool goesAsI420;
+        PixelSize size;
+        int planarFrames;
         std::function<void(const Placed&)> change;
     };
     const QZColor red{1, 0, 0, 1};
+    const QZColor seeThroughBlue{0.2, 0.3, 0.9, 0.6};
+    const auto onRed = [&](const Placed& p) { ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &red)); };
+    const auto fading = [](int64_t in, int64_t out) {
+        return [=](const Placed& p) { ASSERT_OK(QZSetMediaViewFadeTime(p.media, in, out)); };
+    };
+    const PixelSize frame{kWidth, kHeight};
     const std::vector<Case> cases{
-        {"mirrored", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL)); }},
-        {"half-seen", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaTransparency(p.media, 0.5)); }},
-        {"darkened", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaBlendMode(p.media, QZ_BLEND_DARKEN)); }},
-        {"upturned", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 180)); }},
-        {"slanted", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaAnimationAngle(p.media, 30)); }},
-        {"fading", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaViewFadeTime(p.media, 1000000, 0)); }},
-        {"fitted", 96, false, [&](const Placed& p) { ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &red)); }},
-        {"cropped", 96, true, [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP)); }},
-        {"clipped", kWidth, true,
+        {"mirrored", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL)); }},
+        {"half-seen", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaTransparency(p.media, 0.5)); }},
+        {"faint over blue", frame, 10,
+         [&](const Placed& p) {
+             ASSERT_OK(QZSetMediaTransparency(p.media, 0.15));
+             ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &seeThroughBlue));
+         }},
+        {"darkened", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaBlendMode(p.media, QZ_BLEND_DARKEN)); }},
+        {"upturned", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 180)); }},
+        {"slanted", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaAnimationAngle(p.media, 30)); }},
+        // The first frame shows nothing of the picture, and is drawn.
+        {"fading in", frame, 9, fading(1000000, 0)},
+        {"fading in and out", frame, 9, fading(400000, 500000)},
+        {"fitted", {96, kHeight}, 10, onRed},
+        {"pillarboxed from an odd column", {42, kHeight}, 10, onRed},
+        {"letterboxed from an odd row", {kWidth, 42}, 10, onRed},
+        {"shrunk into bars", {256, 100}, 10, onRed},
+        {"fitted and fading out over red",
+         {90, kHeight},
+         10,
+         [&](const Placed& p) {
+             onRed(p);
+             fading(0, 800000)(p);
+         }},
+        {"cropped",
+         {96, kHeight},
+         10,
+         [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP)); }},
+        {"clipped", frame, 10,
          [](const Placed& p) {
              QZRect clip{0.13f, 0.21f, 0.77f, 0.9f};
              ASSERT_OK(QZSetMediaClip(p.media, &clip));
              ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP));
          }},
-        {"shrunk unevenly", 202, true,
+        {"shrunk unevenly",
+         {202, kHeight},
+         10,
          [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_STRETCH)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Placed clip = project.add(makeClip(std::string(c.what) + ".mp4", {gradient(c.width, kHeight)}), 0, 1);
+        const Placed clip =
+            project.add(makeClip(std::string(c.what) + ".mp4", {gradient(c.size.width, c.size.height)}), 0, 1);
         c.change(clip);
         const Exports exports = exportBothWays(c.what);
         EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
-        EXPECT_EQ(exports.planarFrames, c.goesAsI420 ? 10 : 0);
+        EXPECT_EQ(exports.planarFrames, c.planarFrames);
         ASSERT_OK(QZDeleteScene(clip.scene));
     }
 }

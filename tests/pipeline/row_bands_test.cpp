@@ -31,8 +31,12 @@ std::vector<int> rowsDone(int rows, int64_t pixelsPerRow) {
 }
 
 TEST(RowBands, EveryRowIsDoneOnceWhateverTheBands) {
-    for (const auto& [rows, width] : {std::pair{1, kFullHdWidth}, {7, int64_t{1}}, {1079, kFullHdWidth},
-                                      {540, int64_t{960}}, {3, int64_t{1'000'000}}, {0, kFullHdWidth}}) {
+    for (const auto& [rows, width] : {std::pair{1, kFullHdWidth},
+                                      {7, int64_t{1}},
+                                      {1079, kFullHdWidth},
+                                      {540, int64_t{960}},
+                                      {3, int64_t{1'000'000}},
+                                      {0, kFullHdWidth}}) {
         EXPECT_EQ(rowsDone(rows, width), std::vector<int>(rows, 1)) << rows << " rows of " << width;
     }
 }
