@@ -5,6 +5,7 @@
 #include "effects/color_chain.h"
 #include "pipeline/placement.h"
 #include "pipeline/planar_export.h"
+#include "pipeline/plane_turns.h"
 #include "pipeline/source_textures.h"
 #include "render/context/target_pool.h"
 
@@ -32,7 +33,7 @@ public:
 
     // Whether the picture can get to its place without a draw: when it goes there texel for texel, from a target that
     // it leaves unchanged, or from video planes or an opaque still that the CPU converts and scales faster than the
-    // driver would, unturned.
+    // driver would; video planes may also be turned by quarters and mirrored on their way.
     bool canBeCopied(OpenglCtx& ctx, const Placement& placement) const;
     // Replaces the pixels of `destination` at that place.
     int32_t copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
@@ -46,6 +47,8 @@ public:
     int32_t draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark = false) const;
 
 private:
+    // How the picture is turned and mirrored on its way to `placement`.
+    PlaneTurn turnFor(const Placement& placement) const;
     // The same as `canBeCopied`, whatever the picture's opacity.
     bool reachesPlaceOnCpu(OpenglCtx& ctx, const Placement& placement) const;
     bool canBeScaled(OpenglCtx& ctx) const;

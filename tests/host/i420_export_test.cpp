@@ -115,6 +115,7 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
         PixelSize size;
         int planarFrames;
         std::function<void(const Placed&)> change;
+        int rotationTag = 0;  // clockwise degrees that turn the stored picture upright
     };
     const QZColor red{1, 0, 0, 1};
     const QZColor seeThroughBlue{0.2, 0.3, 0.9, 0.6};
@@ -124,7 +125,24 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
     };
     const PixelSize frame{kWidth, kHeight};
     const std::vector<Case> cases{
-        {"mirrored", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL)); }},
+        {"mirrored", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL)); }},
+        {"tagged a quarter", frame, 10, onRed, 90},
+        {"tagged a half", frame, 10, [](const Placed&) {}, 180},
+        {"tagged three quarters and mirrored",
+         {96, kHeight},
+         10,
+         [&](const Placed& p) {
+             onRed(p);
+             ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL));
+         },
+         270},
+        {"tagged a quarter and upside down",
+         {kWidth, 90},
+         10,
+         [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_VERTICAL)); },
+         90},
+        {"tagged a half and fading", frame, 9, fading(1000000, 0), 180},
+        {"turned a quarter", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 90)); }},
         {"half-seen", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaTransparency(p.media, 0.5)); }},
         {"faint over blue", frame, 10,
          [&](const Placed& p) {
@@ -132,7 +150,7 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
              ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &seeThroughBlue));
          }},
         {"darkened", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaBlendMode(p.media, QZ_BLEND_DARKEN)); }},
-        {"upturned", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 180)); }},
+        {"upturned", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 180)); }},
         {"slanted", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaAnimationAngle(p.media, 30)); }},
         // The first frame shows nothing of the picture, and is drawn.
         {"fading in", frame, 9, fading(1000000, 0)},
@@ -165,8 +183,12 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Placed clip =
-            project.add(makeClip(std::string(c.what) + ".mp4", {gradient(c.size.width, c.size.height)}), 0, 1);
+        std::string path = makeClip(std::string(c.what) + ".mp4", {gradient(c.size.width, c.size.height)});
+        if (c.rotationTag) {
+            path = makeWithFfmpeg(std::string(c.what) + "-tagged.mp4",
+                                  "-i '" + path + "' -c copy -metadata:s:v rotate=" + std::to_string(c.rotationTag));
+        }
+        const Placed clip = project.add(path, 0, 1);
         c.change(clip);
         const Exports exports = exportBothWays(c.what);
         EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
