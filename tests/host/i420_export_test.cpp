@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -195,6 +196,36 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
         EXPECT_EQ(exports.planarFrames, c.planarFrames);
         ASSERT_OK(QZDeleteScene(clip.scene));
     }
+}
+
+// Bars of colours well inside the gamut, with edges at odd columns and an odd row, where the round trip of a drawn
+// frame through RGB blurs chroma and clips luma.
+Picture colourBars(int width, int height) {
+    constexpr uint8_t kOn = 191;
+    const std::array<Rgba, 7> colours{{{kOn, kOn, kOn, 255},
+                                       {kOn, kOn, 0, 255},
+                                       {0, kOn, kOn, 255},
+                                       {0, kOn, 0, 255},
+                                       {kOn, 0, kOn, 255},
+                                       {kOn, 0, 0, 255},
+                                       {0, 0, kOn, 255}}};
+    Picture picture(width, height);
+    const int split = height / 2 - 1;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const int left = static_cast<int>(i) * width / static_cast<int>(colours.size());
+        const int right = static_cast<int>(i + 1) * width / static_cast<int>(colours.size());
+        picture.fill({left, 0, right, split}, colours[i]);
+        picture.fill({left, split, right, height}, colours[colours.size() - 1 - i]);
+    }
+    return picture;
+}
+
+TEST_F(I420Export, TheI420WayKeepsTheSourcePlanesAtSharpColourEdges) {
+    const std::string path = makeClip("bars.mp4", {colourBars(kWidth, kHeight)});
+    project.add(path, 0, 1);
+    const Exports exports = exportBothWays("bars");
+    EXPECT_EQ(exports.planarFrames, 10);
+    EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(path)), kMostLevels);
 }
 
 TEST_F(I420Export, AFrameWithACaptionOverItIsDrawn) {
