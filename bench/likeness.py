@@ -34,8 +34,6 @@ FADES = [frame for frame in range(SLIDESHOW_FRAMES) if 1 <= frame // 60 < 8 and 
 SLIDESHOW = [Probe("held photos", "1920:1080:0:0", [frame for frame in range(SLIDESHOW_FRAMES) if frame not in FADES],
                    26, SLIDESHOW_FRAMES),
              Probe("cross-fades", "1920:1080:0:0", FADES, 20, SLIDESHOW_FRAMES)]
-# The peers' fade reaches its ends a frame apart from ours, which costs up to 28 dB in its first and last frames.
-FADED = [Probe("held", "1920:1080:0:0", range(30, 270), 35), Probe("fades", "1920:1080:0:0", [*range(30), *range(270, 300)], 25)]
 EDIT = [Probe("first clip", "1200:840:0:0", range(135), 37),
         Probe("cross-fade", "1200:840:0:0", range(135, 165), 30),
         Probe("grade", "1200:840:0:0", range(165, FRAMES), 31),

@@ -138,7 +138,7 @@ def portrait(runs):
 
 
 def faded(runs):
-    against_ffmpeg(runs, "faded", likeness.FADED, 1)
+    against_ffmpeg(runs, "faded", likeness.WHOLE, 1)
 
 
 def slideshow(runs):
