@@ -65,7 +65,8 @@ std::optional<MediaInfo> probeStill(const std::string& path) {
 }
 
 MediaInfo probe(const std::string& path) {
-    if (path.find('.') == std::string::npos) return {};
+    // A folder goes to the engine all the same, which then keeps why it is no media for the host.
+    if (path.find('.') == std::string::npos && !folderExists(path)) return {};
     if (const auto still = isNamedAsStill(path) ? probeStill(path) : std::nullopt) return *still;
 
     MediaInfo info;
@@ -84,6 +85,26 @@ MediaInfo probeWithTurn(const std::string& path) {
 SourceDescription describeImage(const std::string& path, PixelSize stored) {
     const bool quarterTurned = exifAngle(path) % 180 != 0;
     return {.kind = MediaKind::Image, .size = quarterTurned ? stored.transposed() : stored};
+}
+
+std::optional<SourceDescription> describeUnstamped(const std::string& path) {
+    if (const ImageCacheEntry* cached = QZImageCacheSearch(path.c_str())) {
+        return describeImage(path, {cached->sourceWidth, cached->sourceHeight});
+    }
+    const MediaInfo info = cachedMediaInfo(path);
+    if (!info.hasVideo()) {
+        return info.hasAudio() ? std::optional(SourceDescription{.kind = MediaKind::Audio}) : std::nullopt;
+    }
+    const PixelSize size{info.video.width, info.video.height};
+    if (info.duration < kMinVideoDuration) return describeImage(path, size);
+    return SourceDescription{MediaKind::Video, size, info.video.aspectRatio, info.duration};
+}
+
+void adoptShape(Media& media, const SourceDescription& source) {
+    media.width = source.size.width;
+    media.height = source.size.height;
+    media.aspectRatio = source.aspectRatio;
+    media.describedFile = source.file;
 }
 
 }  // namespace
@@ -165,16 +186,10 @@ EngineVideoInfo turnedUpright(EngineVideoInfo video, int32_t turn) {
 }
 
 std::optional<SourceDescription> describeSource(const std::string& path) {
-    if (const ImageCacheEntry* cached = QZImageCacheSearch(path.c_str())) {
-        return describeImage(path, {cached->sourceWidth, cached->sourceHeight});
-    }
-    const MediaInfo info = cachedMediaInfo(path);
-    if (!info.hasVideo()) {
-        return info.hasAudio() ? std::optional(SourceDescription{.kind = MediaKind::Audio}) : std::nullopt;
-    }
-    const PixelSize size{info.video.width, info.video.height};
-    if (info.duration < kMinVideoDuration) return describeImage(path, size);
-    return SourceDescription{MediaKind::Video, size, info.video.aspectRatio, info.duration};
+    const std::optional<FileStamp> file = fileStamp(path);
+    std::optional<SourceDescription> source = describeUnstamped(path);
+    if (source) source->file = file;
+    return source;
 }
 
 bool hasPicture(const std::string& path) {
@@ -186,11 +201,22 @@ bool hasPicture(const std::string& path) {
 
 void adoptSource(Media& media, const SourceDescription& source) {
     media.kind = source.kind;
-    media.width = source.size.width;
-    media.height = source.size.height;
-    media.aspectRatio = source.aspectRatio;
+    adoptShape(media, source);
     media.duration = source.duration;
     media.repeat = true;
+}
+
+bool followReplacedStill(Media& media) {
+    if (media.kind != MediaKind::Image || !media.describedFile) return false;
+    const std::optional<FileStamp> file = fileStamp(media.path);
+    if (!file || file == media.describedFile) return false;
+    // A file that no longer reads as a still keeps the shape it had; its pixels fail as they would anyway.
+    const std::optional<SourceDescription> source = describeSource(media.path);
+    media.describedFile = file;
+    if (!source || source->kind != MediaKind::Image) return false;
+    adoptShape(media, *source);
+    media.markPlacementChanged();
+    return true;
 }
 
 }  // namespace tervyn

@@ -35,9 +35,9 @@ int32_t QZSetAudioMediaEffect(QZAudioMedia* hAudio, int32_t nEffect);
 int32_t QZSetAudioMediaNsLevel(QZAudioMedia* hAudio, int32_t nLevel);
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. It may use the filters and options of
- * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no sound for ten minutes of a tone, fails
- * with kind 17 (one too slow to tell in two seconds is taken); one that no longer fits the project's channels or rate
- * is left out. */
+ * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no samples at all for ten minutes of a tone,
+ * fails with kind 17 (one too slow to tell in two seconds is taken); silent samples count, so "volume=0" is taken. One
+ * that no longer fits the project's channels or rate is left out. */
 int32_t QZSetAudioMediaFFmpegFilter(QZAudioMedia* hAudio, const char* szFilter);
 
 /* QZ_EQ_BAND_COUNT centre frequencies in Hz and as many gains in dB. Both are copied. */

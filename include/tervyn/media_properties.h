@@ -63,7 +63,8 @@ int32_t QZSetMediaBkColor(QZMedia* hMedia, uint32_t nColor);
 /* The strength, 0 to 1, of the blur of QZ_DISPLAY_FIT_OVER_BLUR; in another mode the result is 0. */
 int32_t QZSetMediaBackGroundGaussBlurIntensity(QZMedia* hMedia, float fIntensity);
 
-/* Turns the source clockwise by 0, 90, 180 or 270 degrees before it is placed. */
+/* Turns the source clockwise by 90, 180 or 270 degrees, counted modulo 360, before it is placed. Any other angle of 0
+ * or more, such as 45, is taken and leaves the source as it is; a negative one fails with kind 17. */
 int32_t QZSetMediaRotateAngle(QZMedia* hMedia, int32_t nAngle);
 
 /* Turns the placed picture about its centre, in degrees. */
@@ -106,7 +107,7 @@ enum {
 };
 
 /* The entrance (QZ_ENTER_*) and its length, one second unless set. A media with an entrance shows its whole picture,
- * without clip, angle, transparency or mask. */
+ * without clip, angle, transparency or mask. A NULL media gives 1, a deleted one kind 17. */
 int32_t QZSetMediaCaptionAnimation(QZMedia* hMedia, int32_t nKind);
 int32_t QZSetMediaCaptionAnimationTime(QZMedia* hMedia, int64_t nTime);
 
@@ -127,9 +128,9 @@ int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel);
 int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const float* pGains);
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. It may use the filters and options of
- * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no sound for ten minutes of a tone, fails
- * with kind 17 (one too slow to tell in two seconds is taken); one that no longer fits the project's channels or rate
- * is left out. */
+ * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no samples at all for ten minutes of a tone,
+ * fails with kind 17 (one too slow to tell in two seconds is taken); silent samples count, so "volume=0" is taken. One
+ * that no longer fits the project's channels or rate is left out. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */

@@ -120,6 +120,41 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "precious");
 }
 
+TEST(Media, EachMediaCallRefusesAFolderAsAFileThatCannotBeOpened) {
+    TestProject project;
+    const QZScene* scene = project.add(kRed).scene;
+    using Call = std::function<const void*(const char*)>;
+    const std::pair<const char*, Call> calls[] = {
+        {"QZSceneCreateMedia", [](const char* path) { return QZSceneCreateMedia(path); }},
+        {"QZSceneAddMedia", [&](const char* path) { return QZSceneAddMedia(const_cast<QZScene*>(scene), path); }},
+        {"QZAddSticker",
+         [&](const char* path) {
+             QZRect place{0, 0, 0.5f, 0.5f};
+             return QZAddSticker(project, path, 0, QZ_SECOND, &place);
+         }},
+        {"QZCreateImageCaption",
+         [&](const char* path) {
+             const QZRect place{0, 0, 0.5f, 0.5f};
+             return QZCreateImageCaption(project, path, 0, QZ_SECOND, &place);
+         }},
+    };
+    // Folders named as none, as a clip and as a still, and a file that is not there.
+    for (const char* name : {"plain", "clips.d/clip.mp4", "clips.d/still.png", "missing.mp4"}) {
+        const std::string folder = scratchPath(name);
+        if (name != "missing.mp4"s) std::filesystem::create_directories(folder);
+        EXPECT_ERROR(QZGetMediaInfoLite(folder.c_str(), nullptr, nullptr, nullptr), QZ_ERROR_CANNOT_OPEN) << name;
+        for (const auto& [call, add] : calls) {
+            // The engine's last error stays until the next one, so each refusal starts from another kind.
+            ASSERT_EQ(QZMediaSnapshotOpen(""), nullptr);
+            ASSERT_EQ(lastErrorKind(), QZ_ERROR_INVALID);
+            EXPECT_EQ(add(folder.c_str()), nullptr) << call << " " << name;
+            EXPECT_EQ(lastErrorKind(), QZ_ERROR_CANNOT_OPEN) << call << " " << name;
+        }
+    }
+    const Picture frame = project.snapshot();
+    EXPECT_EQ(frame.count(kRed), frame.width * frame.height);
+}
+
 TEST(Media, WritesNormalizedRectanglesBack) {
     TestProject project;
     QZMedia* media = project.add(kRed).media;
@@ -319,6 +354,91 @@ TEST(Media, AStillThatAProjectSavedOverIsShownAsSaved) {
     EXPECT_THAT(frame.at(32, 4), IsColor(kClear));
     EXPECT_THAT(frame.at(4, 32), IsColor(kClear));
     EXPECT_THAT(frame.at(32, 32), IsColor(kRed));
+}
+
+// The ways in which a host puts another picture at a still's path: written over, turned by its EXIF block alone as
+// a viewer's "rotate" does, and renamed over it.
+struct Replacement {
+    const char* name;
+    std::function<std::string()> first;
+    std::function<void(const std::string&)> replace;
+    Box shown;  // in a 128 x 72 frame, afterwards
+};
+
+std::vector<Replacement> replacements() {
+    const Picture wide = Picture(128, 72, kGrey).fill({64, 0, 128, 72}, kRed);
+    const Picture narrow = Picture(36, 72, kGreen).fill({0, 36, 36, 72}, kBlue);
+    return {
+        {"another shape written over",
+         [=] { return wide.save(scratchPath("reshaped.png")); },
+         [=](const std::string& path) { narrow.save(path); },
+         {46, 0, 82, 72}},
+        {"turned in place",
+         [=] { return orientedStill(Picture::quadrants(128, 72), "turned-in-place.jpg", 1); },
+         [](const std::string&) { orientedStill(Picture::quadrants(128, 72), "turned-in-place.jpg", 6); },
+         {44, 0, 84, 72}},
+        {"another shape renamed over",
+         [=] { return wide.save(scratchPath("renamed.png")); },
+         [=](const std::string& path) { std::filesystem::rename(narrow.save(scratchPath("renamed-new.png")), path); },
+         {46, 0, 82, 72}},
+    };
+}
+
+// A picture-editing handle of the frame's shape that shows one still.
+class EditedPicture {
+public:
+    explicit EditedPicture(const std::string& path) {
+        EXPECT_OK(PESetDisplayRatio(picture_, 16.0f / 9));
+        QZScene* scene = PECreateScene();
+        EXPECT_TRUE(PESceneAddImage(scene, path.c_str()));
+        EXPECT_OK(PEAddScene(picture_, scene));
+    }
+    EditedPicture(const EditedPicture&) = delete;
+    EditedPicture& operator=(const EditedPicture&) = delete;
+    ~EditedPicture() { EXPECT_OK(PEVirtualImageDestory(picture_)); }
+
+    Picture snapshot() const {
+        std::vector<uint8_t> pixels(sizeof(Rgba) * 128 * 72);
+        EXPECT_OK(PEGetSnapShot(picture_, 128, 72, pixels.data()));
+        return Picture::fromBgra(pixels.data(), 128, 72);
+    }
+
+private:
+    PEPicture* picture_ = PEVirtualImageCreate();
+};
+
+// Neither the clear bars of a project nor the black of a picture-editing backdrop or of a file's bars.
+bool isLit(Rgba pixel) {
+    constexpr int kDarkest = 60;
+    return pixel.r + pixel.g + pixel.b > kDarkest;
+}
+
+TEST(Media, AProjectShowsAStillReplacedByAnotherShapeAsANewProjectWould) {
+    for (const Replacement& replacement : replacements()) {
+        SCOPED_TRACE(replacement.name);
+        const std::string path = replacement.first();
+        TestProject old;
+        old.add(path);
+        ASSERT_EQ(old.snapshot().boundsWhere(isLit), (Box{0, 0, 128, 72}));
+        TestProject previewed;
+        previewed.add(path);
+        previewed.startPreview();
+        ASSERT_EQ(previewed.snapshot().boundsWhere(isLit), (Box{0, 0, 128, 72}));
+        const EditedPicture edited(path);
+        ASSERT_EQ(edited.snapshot().boundsWhere(isLit), (Box{0, 0, 128, 72}));
+        replacement.replace(path);
+
+        TestProject fresh;
+        fresh.add(path);
+        const Picture expected = fresh.snapshot();
+        ASSERT_EQ(expected.boundsWhere(isLit), replacement.shown);
+        for (int time = 0; time < 3; ++time) EXPECT_LE(distance(old.snapshot(), expected), kCodecTolerance);
+        EXPECT_LE(distance(previewed.snapshot(), expected), kCodecTolerance) << "previewed";
+        EXPECT_LE(distance(edited.snapshot(), EditedPicture(path).snapshot()), kCodecTolerance) << "edited";
+        const std::vector<Picture> frames = old.exportFrames();
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.front().boundsWhere(isLit), replacement.shown);
+    }
 }
 
 TEST(Media, ClipsAnOversizedPictureAtItsOwnSize) {
