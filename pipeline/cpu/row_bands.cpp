@@ -37,7 +37,7 @@ public:
     BandPool() {
         for (int i = 0; i < kHelpers; ++i) {
             try {
-                helpers_.emplace_back([this](std::stop_token stop) { serve(stop); });
+                std::thread([this] { serve(); }).detach();
             } catch (const std::system_error&) {
                 break;  // Callers do the bands that no helper takes.
             }
@@ -70,9 +70,10 @@ public:
     }
 
 private:
-    void serve(const std::stop_token& stop) {
+    void serve() {
         std::unique_lock lock(mutex_);
-        while (waiting_.wait(lock, stop, [&] { return !queue_.empty(); })) {
+        for (;;) {
+            waiting_.wait(lock, [&] { return !queue_.empty(); });
             const Band band = takeFront();
             lock.unlock();
             perform(band);
@@ -97,14 +98,14 @@ private:
     }
 
     std::mutex mutex_;
-    std::condition_variable_any waiting_;
+    std::condition_variable waiting_;
     std::deque<Band> queue_;
-    std::vector<std::jthread> helpers_;  // last, so that they are stopped and joined before what they use goes
 };
 
+// Never destroyed, and its helpers never end: a render thread may still share out rows while the process exits.
 BandPool& pool() {
-    static BandPool shared;
-    return shared;
+    static auto* const shared = new BandPool;
+    return *shared;
 }
 
 }  // namespace
