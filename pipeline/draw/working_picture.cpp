@@ -103,15 +103,21 @@ int32_t WorkingPicture::scale(OpenglCtx& ctx, const Placement& placement, const 
     return converter.convert(ctx, planes, *ctx.state<ColorTables>().find(source_.textures, colors_), grid, destination);
 }
 
-int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
+std::pair<PixelBox, PixelBox> WorkingPicture::texelBoxes(const Placement& placement) const {
     const PlaneTurn turn = turnFor(placement);
-    if (!mapsTexelsToPixels(turn.view, turn.size, placement.show)) return scale(ctx, placement, destination);
     const auto pixel = [](float value) { return static_cast<int>(std::lround(value)); };
     const int width = pixel(placement.show.width());
     const int height = pixel(placement.show.height());
     const PixelBox from{pixel(turn.view.clip.left * static_cast<float>(turn.size.width)),
                         pixel(turn.view.clip.top * static_cast<float>(turn.size.height)), width, height};
     const PixelBox to{pixel(placement.show.left), pixel(placement.show.top), width, height};
+    return {from, to};
+}
+
+int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
+    const PlaneTurn turn = turnFor(placement);
+    if (!mapsTexelsToPixels(turn.view, turn.size, placement.show)) return scale(ctx, placement, destination);
+    const auto [from, to] = texelBoxes(placement);
     if (target_) {
         blit(*target_, from, destination, to);
         return kOk;
@@ -124,6 +130,22 @@ int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const F
     }
     ColorTable& table = *ctx.state<ColorTables>().find(source_.textures, colors_);
     return converter.convert(ctx, planes, table, from, destination, to);
+}
+
+void WorkingPicture::copyPart(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination,
+                              PixelBox part) const {
+    auto& converter = ctx.state<CpuVideoConverter>();
+    const YuvConversion conversion = yuvConversionOf(source_.textures);
+    const PlaneTurn turn = turnFor(placement);
+    const YuvPlanes planes = ctx.state<TurnedPlanes>().turn(source_.planes, turn);
+    if (!mapsTexelsToPixels(turn.view, turn.size, placement.show)) {
+        const SampleGrid inPart = turn.gridFor(placement.show, destination.size()).partIn(part);
+        if (!inPart.to.empty()) converter.convert(planes, conversion, inPart, destination);
+        return;
+    }
+    const auto [from, to] = texelBoxes(placement);
+    converter.convert(planes, conversion, {from.x + part.x - to.x, from.y + part.y - to.y, part.width, part.height},
+                      destination, part);
 }
 
 bool WorkingPicture::goesAsI420(OpenglCtx& ctx, const Placement& placement, const I420Backdrop& under,

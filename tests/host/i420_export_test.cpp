@@ -46,6 +46,14 @@ int largestDifference(const std::string& some, const std::string& others) {
     return largest;
 }
 
+// A clip of the gradient, tagged to be turned upright by so many clockwise degrees.
+std::string gradientClip(const std::string& name, PixelSize size, int rotationTag = 0) {
+    const std::string path = makeClip(name + ".mp4", {gradient(size.width, size.height)});
+    if (rotationTag == 0) return path;
+    return makeWithFfmpeg(name + "-tagged.mp4",
+                          "-i '" + path + "' -c copy -metadata:s:v rotate=" + std::to_string(rotationTag));
+}
+
 class I420Export : public testing::Test {
 protected:
     // A lossless codec shows what the encoder was given, with nothing of its own rounding.
@@ -188,12 +196,7 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string path = makeClip(std::string(c.what) + ".mp4", {gradient(c.size.width, c.size.height)});
-        if (c.rotationTag) {
-            path = makeWithFfmpeg(std::string(c.what) + "-tagged.mp4",
-                                  "-i '" + path + "' -c copy -metadata:s:v rotate=" + std::to_string(c.rotationTag));
-        }
-        const Placed clip = project.add(path, 0, 1);
+        const Placed clip = project.add(gradientClip(c.what, c.size, c.rotationTag), 0, 1);
         c.change(clip);
         const Exports exports = exportBothWays(c.what);
         EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
@@ -232,23 +235,73 @@ TEST_F(I420Export, TheI420WayKeepsTheSourcePlanesAtSharpColourEdges) {
     EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(path)), kMostLevels);
 }
 
-TEST_F(I420Export, AFrameWithACaptionOverItIsDrawn) {
+// Only the part that the caption draws on is drawn and read back: the frame is the drawn one there, and the I420 one
+// elsewhere, which agree within rounding. The first frame lays the caption out, and finds where it draws.
+TEST_F(I420Export, ACaptionOverPartOfAFrameDrawsThatPartAlone) {
+    struct Case {
+        const char* what;
+        float centerX;
+        float angle;
+        float scale;
+    };
     project.add(makeClip("under.mp4", {gradient(kWidth, kHeight)}), 0, 1);
-    CaptionParam param = captionParam(0, 1);
-    CaptionItemParam item = itemParam("H", 30);
-    QZCaption* caption = QZCreateCaption(&param);
-    ASSERT_TRUE(QZCreateCaptionItem(caption, &item));
-    ASSERT_OK(QZAddCaption(project, caption));
+    for (const Case c : {Case{"upright", 0.3f, 0, 1}, Case{"turned", 0.5f, 30, 1}, Case{"grown", 0.7f, 0, 1.5f}}) {
+        SCOPED_TRACE(c.what);
+        CaptionParam param = captionParam(0, 1);
+        param.fCenterX = c.centerX;
+        param.fCenterY = 0.3f;
+        param.fAngle = c.angle;
+        param.fScale = c.scale;
+        CaptionItemParam item = itemParam("Hi", 12);
+        QZCaption* caption = QZCreateCaption(&param);
+        ASSERT_TRUE(QZCreateCaptionItem(caption, &item));
+        ASSERT_OK(QZAddCaption(project, caption));
 
-    const Exports exports = exportBothWays("captioned");
-    EXPECT_EQ(exports.planarFrames, 0);
-    const Picture frame = decodeFrames(exports.planar).at(5);
-    const Picture under = gradient(kWidth, kHeight);
-    int inked = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) inked += distance(frame.at(x, y), under.at(x, y)) > 60 ? 1 : 0;
+        const Exports exports = exportBothWays(c.what);
+        EXPECT_EQ(exports.planarFrames, 9);
+        EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
+        const auto drawn = exportContext()->state<PlanarExport>().overlay.value_or(std::vector<PixelBox>{});
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_LT(drawn[0].size().area(), kWidth * kHeight) << "a part of the frame goes as it is";
+
+        const Picture frame = decodeFrames(exports.planar).at(5);
+        const Picture under = gradient(kWidth, kHeight);
+        int inked = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) inked += distance(frame.at(x, y), under.at(x, y)) > 60 ? 1 : 0;
+        }
+        EXPECT_GT(inked, 10) << "the caption shows";
+        ASSERT_OK(QZDeleteCaption(caption));
     }
-    EXPECT_GT(inked, 20) << "the caption shows";
+}
+
+// The parts under captions are copied without the background, so a video that leaves some of it is drawn then.
+TEST_F(I420Export, ACaptionOverATurnedOrFittedVideoMakesTheDrawnFrame) {
+    const QZColor red{1, 0, 0, 1};
+    struct Case {
+        const char* what;
+        PixelSize size;
+        int rotationTag;
+        int planarFrames;
+    };
+    for (const Case c :
+         {Case{"tagged a half", {kWidth, kHeight}, 180, 9}, Case{"fitted on red", {96, kHeight}, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        const Placed clip = project.add(gradientClip(c.what, c.size, c.rotationTag), 0, 1);
+        ASSERT_OK(QZSetSceneBackGroundColor(clip.scene, &red));
+        CaptionParam param = captionParam(0, 1);
+        param.fCenterX = 0.1f;
+        CaptionItemParam item = itemParam("Hi", 12);
+        QZCaption* caption = QZCreateCaption(&param);
+        ASSERT_TRUE(QZCreateCaptionItem(caption, &item));
+        ASSERT_OK(QZAddCaption(project, caption));
+
+        const Exports exports = exportBothWays(c.what);
+        EXPECT_EQ(exports.planarFrames, c.planarFrames);
+        EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
+        ASSERT_OK(QZDeleteCaption(caption));
+        ASSERT_OK(QZDeleteScene(clip.scene));
+    }
 }
 
 // The encoder writes BT.601, so other planes go through RGB.
