@@ -189,6 +189,28 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
              ASSERT_OK(QZSetMediaClip(p.media, &clip));
              ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP));
          }},
+        {"tagged a quarter and clipped", frame, 10,
+         [](const Placed& p) {
+             QZRect clip{0.1f, 0.3f, 0.85f, 0.7f};
+             ASSERT_OK(QZSetMediaClip(p.media, &clip));
+             ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP));
+         },
+         90},
+        {"tagged three quarters, clipped and fitted on red", frame, 10,
+         [&](const Placed& p) {
+             QZRect clip{0.05f, 0.2f, 0.6f, 0.9f};
+             ASSERT_OK(QZSetMediaClip(p.media, &clip));
+             onRed(p);
+         },
+         270},
+        {"fading in over a clear background",
+         {96, kHeight},
+         9,
+         [&](const Placed& p) {
+             const QZColor clear{0.2, 0.6, 0.4, 0};
+             ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &clear));
+             fading(1000000, 0)(p);
+         }},
         {"shrunk unevenly",
          {202, kHeight},
          10,
