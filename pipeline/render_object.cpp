@@ -13,6 +13,7 @@
 #include "pipeline/render_loop.h"
 #include "platform/early_exit.h"
 #include "render/context/gl_errors.h"
+#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 
 namespace tervyn {
@@ -90,6 +91,7 @@ int32_t runLoop(OpenglCtx& ctx, const char* name, void (*runJobs)(OpenglCtx&)) {
     keepExitHandlerEarly();
     ctx.loop->start();
     runJobs(ctx);
+    gl_turn::take();  // The loop ended without it, so that a caption thread that waited for it could end too.
     ReleaseOpenGLContext(ctx);
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p OUT\n", name, &ctx);
     return kOk;
