@@ -126,7 +126,8 @@ Exports exportWhile(TestProject& exporter, LoopingPreview& preview) {
 
 void expectSameFrames(const std::vector<Picture>& frames, const std::vector<Picture>& alone) {
     ASSERT_EQ(frames.size(), alone.size());
-    for (size_t i = 0; i < frames.size(); ++i) EXPECT_LE(distance(frames[i], alone[i]), kEncodingSlack) << "frame " << i;
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_LE(distance(frames[i], alone[i]), kEncodingSlack) << "frame " << i;
 }
 
 class DrawingAtOnce : public testing::Test {
