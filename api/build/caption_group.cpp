@@ -63,10 +63,10 @@ int32_t addFades(const GroupEditor& group, Media& media, int64_t length) {
 }
 
 // What sticks out of the frame at the sides is cut off.
-Placement restingPlacement(const Media& media, PixelSize frame) {
+MediaPlacement restingPlacement(const Media& media, PixelSize frame) {
     const QZRect& show = media.showRect;
     const float sourcePerFrame = static_cast<float>(media.width) / (show.right - show.left);
-    Placement placement{.display = inPixels(show, frame)};
+    MediaPlacement placement{.display = inPixels(show, frame)};
     if (show.right <= 0 || show.left >= 1) return placement;
     if (show.left < 0) {
         placement.display.left = 0;

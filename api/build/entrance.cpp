@@ -129,7 +129,7 @@ int32_t removePictureElements(VirtualVideoObj& project, Scene& scene, Media& med
                          group.removeWithSource(built.fadeIn), group.removeWithSource(built.fadeOut)});
 }
 
-int32_t QZBuildAnimationElements(VirtualVideoObj& project, Scene& scene, Media& media, const Placement& target,
+int32_t QZBuildAnimationElements(VirtualVideoObj& project, Scene& scene, Media& media, const MediaPlacement& target,
                                  TimeSpan span) {
     if (const int32_t result = removePictureElements(project, scene, media); result < 0) return result;
 

@@ -7,8 +7,8 @@
 namespace tervyn {
 
 struct EntrancePlan {
-    Placement target;      // where the picture comes to rest
-    float mirrorDrop = 0;  // how far below the target the mirrored rise starts
+    MediaPlacement target;  // where the picture comes to rest
+    float mirrorDrop = 0;   // how far below the target the mirrored rise starts
     bool growsFromWholePixel = false;
     ElementTimeline entranceTimeline{};
     ElementTimeline mainTimeline{};
@@ -23,7 +23,7 @@ int32_t addEntranceElements(VirtualVideoObj& project, Scene& scene, Media& media
 int32_t removePictureElements(VirtualVideoObj& project, Scene& scene, Media& media);
 
 // Builds the entrance of a scene's media anew, over a span of its group.
-int32_t QZBuildAnimationElements(VirtualVideoObj& project, Scene& scene, Media& media, const Placement& target,
+int32_t QZBuildAnimationElements(VirtualVideoObj& project, Scene& scene, Media& media, const MediaPlacement& target,
                                  TimeSpan span);
 
 }  // namespace tervyn

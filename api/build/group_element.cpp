@@ -22,7 +22,7 @@ bool isUpToDate(const Media& media, TimeSpan span) {
     return (built.element || built.tree) && built.span == span && !media.placementChanged && !media.entranceChanged;
 }
 
-void logPlacement(const VirtualVideoObj& project, const Media& media, const Placement& placement) {
+void logPlacement(const VirtualVideoObj& project, const Media& media, const MediaPlacement& placement) {
     const QZRect& show = media.showRect;
     const auto& [display, clip] = placement;
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) pMedia:%p rtShow: %.1f %.1f %.1f %.1f\n", kBuilder, address(project),
@@ -33,7 +33,7 @@ void logPlacement(const VirtualVideoObj& project, const Media& media, const Plac
                clip.top, clip.right, clip.bottom);
 }
 
-int32_t buildMainElement(VirtualVideoObj& project, Scene& scene, Media& media, const Placement& placement,
+int32_t buildMainElement(VirtualVideoObj& project, Scene& scene, Media& media, const MediaPlacement& placement,
                          TimeSpan span) {
     GrayImageParam mask{.markers = {kMaskImageMarker, kMaskImageMarker}};
     setFieldText(mask.path, media.maskImage);
@@ -61,7 +61,8 @@ int32_t buildMainElement(VirtualVideoObj& project, Scene& scene, Media& media, c
 }
 
 // A media shows in one of three ways; what is left of the other two goes.
-int32_t buildPicture(VirtualVideoObj& project, Scene& scene, Media& media, const Placement& placement, TimeSpan span) {
+int32_t buildPicture(VirtualVideoObj& project, Scene& scene, Media& media, const MediaPlacement& placement,
+                     TimeSpan span) {
     if (needsTree(scene, media)) {
         const int32_t result = buildTree(project, scene, media, placement, span);
         return result < 0 ? result : removePictureElements(project, scene, media);

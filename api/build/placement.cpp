@@ -47,14 +47,15 @@ PixelSize uprightSize(const Media& media) {
     return media.isQuarterTurned() ? PixelSize{media.height, media.width} : PixelSize{media.width, media.height};
 }
 
-std::optional<Placement> placementOf(const Media& media, PixelSize frame) {
+std::optional<MediaPlacement> placementOf(const Media& media, PixelSize frame) {
     const PixelRect show = inPixels(media.showRect, frame);
-    if (media.displayMode == DisplayMode::Stretch) return Placement{show, inPixels(media.clipRect, uprightSize(media))};
+    if (media.displayMode == DisplayMode::Stretch)
+        return MediaPlacement{show, inPixels(media.clipRect, uprightSize(media))};
 
     const PixelRect clip = clipInPixels(media);
     if (!(clip.width() >= 1 && clip.height() >= 1)) return std::nullopt;
-    if (media.displayMode == DisplayMode::Crop) return Placement{show, cropped(media, clip, boxOf(show, frame))};
-    return Placement{fitted(media, clip, boxOf(show, frame)), clip};
+    if (media.displayMode == DisplayMode::Crop) return MediaPlacement{show, cropped(media, clip, boxOf(show, frame))};
+    return MediaPlacement{fitted(media, clip, boxOf(show, frame)), clip};
 }
 
 PixelRect blurBackgroundClip(const Media& media, PixelSize frame) {

@@ -8,7 +8,7 @@
 
 namespace tervyn {
 
-struct Placement {
+struct MediaPlacement {
     PixelRect display;  // in the frame
     PixelRect clip;     // in the upright source; a right or bottom of 0 is its edge
 };
@@ -20,7 +20,7 @@ PixelRect inPixels(const QZRect& rect, PixelSize size);
 PixelSize uprightSize(const Media& media);
 
 // By the media's display mode. Nothing when less than a pixel of the source would show.
-std::optional<Placement> placementOf(const Media& media, PixelSize frame);
+std::optional<MediaPlacement> placementOf(const Media& media, PixelSize frame);
 
 // The part of the source that fills the frame behind a media of DisplayMode::FitOverBlur.
 PixelRect blurBackgroundClip(const Media& media, PixelSize frame);

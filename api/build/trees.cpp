@@ -22,7 +22,7 @@ bool blendsOverPicture(const Scene& scene, const Media& media) {
            fileExtension(media.path) == ".mp4";
 }
 
-Leaves blendLeaves(Slide* slide, const Media& media, const Placement& placement, TimeSpan time) {
+Leaves blendLeaves(Slide* slide, const Media& media, const MediaPlacement& placement, TimeSpan time) {
     const auto& [display, clip] = placement;
     return {apiAddLeftNode(slide, kMainPictureSource, MixMode::None, time.start, time.end, &display, nullptr),
             apiAddNode3(slide, media.built.source, MixMode::Screen, time.start, time.end, &display, &clip)};
@@ -38,7 +38,7 @@ PixelRect maskClip(const Media& media, const PixelRect& clip) {
         mask->size);
 }
 
-Leaves maskLeaves(Slide* slide, const Media& media, const Placement& placement, TimeSpan time) {
+Leaves maskLeaves(Slide* slide, const Media& media, const MediaPlacement& placement, TimeSpan time) {
     const auto& [display, clip] = placement;
     const PixelRect clipOfMask = maskClip(media, clip);
     return {apiAddNode3(slide, media.built.source, MixMode::None, time.start, time.end, &display, &clip),
@@ -70,7 +70,8 @@ bool needsTree(const Scene& scene, const Media& media) {
     return blendsOverPicture(scene, media) || (media.entrance.kind <= QZ_ENTER_NONE && hasMaskVideo(media));
 }
 
-int32_t buildTree(VirtualVideoObj& project, Scene& scene, Media& media, const Placement& placement, TimeSpan span) {
+int32_t buildTree(VirtualVideoObj& project, Scene& scene, Media& media, const MediaPlacement& placement,
+                  TimeSpan span) {
     Slide* slide = project.slide;
     const int64_t start = std::min(scene.start + span.start, scene.end);
     const TimeSpan time{start, span.end > 0 ? std::min(scene.start + span.end, scene.end) : scene.end};

@@ -10,7 +10,7 @@ namespace tervyn {
 bool needsTree(const Scene& scene, const Media& media);
 
 // Builds the media's tree anew, just above its scene's group.
-int32_t buildTree(VirtualVideoObj& project, Scene& scene, Media& media, const Placement& placement, TimeSpan span);
+int32_t buildTree(VirtualVideoObj& project, Scene& scene, Media& media, const MediaPlacement& placement, TimeSpan span);
 
 // The media's source stays.
 int32_t removeTree(VirtualVideoObj& project, Media& media);

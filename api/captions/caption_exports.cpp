@@ -4,7 +4,7 @@
 
 #include "api/captions/caption_edit.h"
 #include "core/log.h"
-#include "pipeline/caption_measure.h"
+#include "pipeline/measure/caption_measuring.h"
 #include "platform/text.h"
 
 using namespace tervyn;

@@ -3,7 +3,7 @@
 #include "api/captions/caption_edit.h"
 #include "captions/templates/templates.h"
 #include "core/log.h"
-#include "pipeline/caption_measure.h"
+#include "pipeline/measure/caption_measuring.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "tervyn/caption_measure.h"

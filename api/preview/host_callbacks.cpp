@@ -6,7 +6,7 @@
 #include "api/project/playback.h"
 #include "api/project/playback_state.h"
 #include "core/log.h"
-#include "pipeline/render_loop.h"
+#include "pipeline/threads/render_loop.h"
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "render/context/opengl_ctx.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/project.h"
-#include "pipeline/render_object.h"
+#include "pipeline/threads/render_object.h"
 
 namespace tervyn {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "pipeline/render_object.h"
+#include "pipeline/threads/render_object.h"
 #include "platform/image_file.h"
 
 namespace tervyn {

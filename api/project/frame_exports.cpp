@@ -8,7 +8,7 @@
 #include "captions/layout/caption_size.h"
 #include "core/log.h"
 #include "core/numeric.h"
-#include "pipeline/render_object.h"
+#include "pipeline/threads/render_object.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"

@@ -4,7 +4,7 @@
 #include "api/project/playback_state.h"
 #include "captions/caption_list.h"
 #include "core/log.h"
-#include "pipeline/render_object.h"
+#include "pipeline/threads/render_object.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/export.h"
 #include "tervyn_base/preview.h"

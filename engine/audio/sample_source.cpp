@@ -4,8 +4,8 @@
 
 #include "engine/audio/sound_effects.h"
 #include "engine/audio/time_stretch.h"
+#include "engine/base/engine_log.h"
 #include "engine/base/filter_graph.h"
-#include "engine/base/log.h"
 #include "engine/decode/audio_reader.h"
 #include "engine/model/feeds.h"
 

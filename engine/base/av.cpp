@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/base/log.h"
+#include "engine/base/engine_log.h"
 #include "platform/text.h"
 
 namespace tervyn::engine {

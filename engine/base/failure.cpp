@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "engine/base/log.h"
+#include "engine/base/engine_log.h"
 
 namespace tervyn::engine {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "engine/base/engine_log.h"
 #include "engine/base/filter_text.h"
-#include "engine/base/log.h"
 #include "platform/text.h"
 
 extern "C" {

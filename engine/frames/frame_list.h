@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "engine/decode/picture.h"
-#include "engine/frames/geometry.h"
+#include "engine/frames/layer_geometry.h"
 
 namespace tervyn::engine {
 

@@ -1,6 +1,6 @@
 #include "engine/frames/frame_producer.h"
 
-#include "engine/base/log.h"
+#include "engine/base/engine_log.h"
 #include "engine/model/feeds.h"
 
 namespace tervyn::engine {

@@ -2,7 +2,7 @@
 
 #include <libyuv/planar_functions.h>
 
-#include "engine/base/log.h"
+#include "engine/base/engine_log.h"
 
 namespace tervyn::engine {
 namespace {

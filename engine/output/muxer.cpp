@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/base/log.h"
+#include "engine/base/engine_log.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

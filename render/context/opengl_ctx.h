@@ -18,7 +18,7 @@ class RenderLoop;
 
 // One GL render object: a preview, a project's exports and snapshots, or caption measuring. It
 // belongs to the thread that holds its GL context; other threads reach it only through the
-// functions of pipeline/render_object.h and the captions under `captionLock`.
+// functions of pipeline/threads/render_object.h and the captions under `captionLock`.
 //
 // A default-constructed one draws with whatever GL context is current.
 struct OpenglCtx {

@@ -4,7 +4,7 @@
 
 #include "api/guard.h"
 #include "api/project/playback_state.h"
-#include "pipeline/planar_export.h"
+#include "pipeline/cpu/planar_export.h"
 #include "render/context/opengl_ctx.h"
 #include "tests/host/caption_fixture.h"
 #include "tests/support/clips.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/frame_renderer.h"
+#include "pipeline/draw/frame_renderer.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/frame.h"
 #include "tests/support/gl_context.h"

@@ -13,7 +13,7 @@ endfunction()
 tervyn_cuda_stand_in(cuda_stand_in TERVYN_CUDA_STAND_IN)
 tervyn_cuda_stand_in(incomplete_cuda_stand_in TERVYN_INCOMPLETE_CUDA_STAND_IN)
 
-file(READ ${PROJECT_SOURCE_DIR}/pipeline/cuda_entry_points.h required)
+file(READ ${PROJECT_SOURCE_DIR}/pipeline/cuda/cuda_entry_points.h required)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/cuda_driver.cpp defined)
 string(REGEX MATCHALL "cu[A-Z][A-Za-z0-9_]+" required "${required}")
 string(REGEX MATCHALL "cu[A-Z][A-Za-z0-9_]+" defined "${defined}")

@@ -2,7 +2,7 @@
 // driver it refuses calls without a current context and copies into an array that is not mapped. The entry points that
 // frames do not use are aliases of one function, added when linking.
 
-#include "pipeline/cuda_driver.h"
+#include "pipeline/cuda/cuda_driver.h"
 
 #include <GLES3/gl3.h>
 
