@@ -141,33 +141,31 @@ protected:
         return frames;
     }
 
+    // `exported` may be `previewed` itself.
+    void previewWhileExporting(TestProject& previewed, TestProject& exported) {
+        const std::vector<Picture> alone = exportAlone();
+        LoopingPreview preview(previewed);
+        const Exports exports = exportWhile(exported, preview);
+        EXPECT_GT(preview.frames, 0);
+        expectSameFrames(decodeFrames(exports.path), alone);
+        std::cout << exports.finished << " exports beside " << preview.frames << " preview frames\n";
+    }
+
     RichEdit edit_;
 };
 
 TEST_F(DrawingAtOnce, AProjectPreviewsWhileItExports) {
-    const std::vector<Picture> alone = exportAlone();
     TestProject project(kWidth, kHeight, kFps);
     edit_.applyTo(project);
-    LoopingPreview preview(project);
-
-    const Exports exports = exportWhile(project, preview);
-    EXPECT_GT(preview.frames, 0);
-    expectSameFrames(decodeFrames(exports.path), alone);
-    std::cout << exports.finished << " exports beside " << preview.frames << " preview frames\n";
+    previewWhileExporting(project, project);
 }
 
 TEST_F(DrawingAtOnce, AProjectPreviewsWhileAnotherExportsTheSameEdit) {
-    const std::vector<Picture> alone = exportAlone();
     TestProject previewed(kWidth, kHeight, kFps);
     TestProject exported(kWidth, kHeight, kFps);
     edit_.applyTo(previewed);
     edit_.applyTo(exported);
-    LoopingPreview preview(previewed);
-
-    const Exports exports = exportWhile(exported, preview);
-    EXPECT_GT(preview.frames, 0);
-    expectSameFrames(decodeFrames(exports.path), alone);
-    std::cout << exports.finished << " exports beside " << preview.frames << " preview frames\n";
+    previewWhileExporting(previewed, exported);
 }
 
 }  // namespace
