@@ -13,6 +13,7 @@
 #include "core/media_look.h"
 #include "core/media_retouch.h"
 #include "core/owner_link.h"
+#include "platform/files.h"
 #include "tervyn/media_properties.h"
 #include "tervyn_base/timeline.h"
 
@@ -73,7 +74,8 @@ struct Media {
     MediaKind kind = MediaKind::MainPicture;
     int32_t width = 0;
     int32_t height = 0;
-    double aspectRatio = 0;  // as displayed; 0 when unknown
+    double aspectRatio = 0;                  // as displayed; 0 when unknown
+    std::optional<FileStamp> describedFile;  // the file that size and aspect ratio are of
     ElementKind streamFormat = ElementKind::Bgra;
     int32_t cameraIndex = 0;
     std::string cameraName;

@@ -6,6 +6,7 @@
 #include "api/build/sound_track.h"
 #include "api/build/stacking.h"
 #include "api/build/transitions.h"
+#include "api/media/media_info.h"
 #include "core/log.h"
 
 namespace tervyn {
@@ -86,6 +87,17 @@ int32_t buildAllPictures(VirtualVideoObj& project) {
     QZBuildTransition(project);
     const int32_t result = QZBuildScene(project);
     return result < 0 ? result : buildImageCaptions(project);
+}
+
+bool followReplacedStills(VirtualVideoObj& project) {
+    bool replaced = false;
+    for (const auto* scenes : {&project.scenes, &project.imageCaptions}) {
+        for (const auto& scene : *scenes) {
+            for (const auto& media : scene->media) replaced |= followReplacedStill(*media);
+            if (Media* background = scene->background.imageMedia.get()) replaced |= followReplacedStill(*background);
+        }
+    }
+    return replaced;
 }
 
 int32_t buildSceneSounds(VirtualVideoObj& project) {

@@ -5,6 +5,7 @@
 #include "api/build/engine_calls.h"
 #include "api/build/entrance.h"
 #include "api/build/stacking.h"
+#include "api/media/media_info.h"
 #include "api/project/playback_state.h"
 #include "captions/caption_list.h"
 #include "core/log.h"
@@ -151,6 +152,7 @@ int32_t followProjectEndInPreview(VirtualVideoObj& project) {
 int32_t buildImageCaptions(VirtualVideoObj& project) {
     if (const int32_t result = followProjectEnd(project); result < 0) return result;
     for (const auto& scene : project.imageCaptions) {
+        for (const auto& media : scene->media) followReplacedStill(*media);
         if (std::ranges::any_of(scene->media, &Media::placementChanged)) QZClearSceneGroupElements(project, *scene);
         if (const int32_t result = QZBuildCaptionGroup(project, *scene); result < 0) return result;
     }

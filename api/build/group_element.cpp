@@ -8,6 +8,7 @@
 #include "api/build/spans.h"
 #include "api/build/stacking.h"
 #include "api/build/trees.h"
+#include "api/media/media_info.h"
 #include "core/log.h"
 #include "core/numeric.h"
 #include "platform/text.h"
@@ -78,6 +79,7 @@ int32_t buildPicture(VirtualVideoObj& project, Scene& scene, Media& media, const
 
 int32_t QZBuildGroupElement(VirtualVideoObj& project, Scene& scene, Media& media, int64_t start, int64_t end) {
     const TimeSpan span{start, end};
+    followReplacedStill(media);
     if (const int32_t result = buildMediaSource(project, media); result < 0) return result;
     if (isUpToDate(media, span)) return kOk;
 

@@ -86,6 +86,26 @@ SourceDescription describeImage(const std::string& path, PixelSize stored) {
     return {.kind = MediaKind::Image, .size = quarterTurned ? stored.transposed() : stored};
 }
 
+std::optional<SourceDescription> describeUnstamped(const std::string& path) {
+    if (const ImageCacheEntry* cached = QZImageCacheSearch(path.c_str())) {
+        return describeImage(path, {cached->sourceWidth, cached->sourceHeight});
+    }
+    const MediaInfo info = cachedMediaInfo(path);
+    if (!info.hasVideo()) {
+        return info.hasAudio() ? std::optional(SourceDescription{.kind = MediaKind::Audio}) : std::nullopt;
+    }
+    const PixelSize size{info.video.width, info.video.height};
+    if (info.duration < kMinVideoDuration) return describeImage(path, size);
+    return SourceDescription{MediaKind::Video, size, info.video.aspectRatio, info.duration};
+}
+
+void adoptShape(Media& media, const SourceDescription& source) {
+    media.width = source.size.width;
+    media.height = source.size.height;
+    media.aspectRatio = source.aspectRatio;
+    media.describedFile = source.file;
+}
+
 }  // namespace
 
 MediaInfo cachedMediaInfo(const std::string& path) {
@@ -165,16 +185,10 @@ EngineVideoInfo turnedUpright(EngineVideoInfo video, int32_t turn) {
 }
 
 std::optional<SourceDescription> describeSource(const std::string& path) {
-    if (const ImageCacheEntry* cached = QZImageCacheSearch(path.c_str())) {
-        return describeImage(path, {cached->sourceWidth, cached->sourceHeight});
-    }
-    const MediaInfo info = cachedMediaInfo(path);
-    if (!info.hasVideo()) {
-        return info.hasAudio() ? std::optional(SourceDescription{.kind = MediaKind::Audio}) : std::nullopt;
-    }
-    const PixelSize size{info.video.width, info.video.height};
-    if (info.duration < kMinVideoDuration) return describeImage(path, size);
-    return SourceDescription{MediaKind::Video, size, info.video.aspectRatio, info.duration};
+    const std::optional<FileStamp> file = fileStamp(path);
+    std::optional<SourceDescription> source = describeUnstamped(path);
+    if (source) source->file = file;
+    return source;
 }
 
 bool hasPicture(const std::string& path) {
@@ -186,11 +200,22 @@ bool hasPicture(const std::string& path) {
 
 void adoptSource(Media& media, const SourceDescription& source) {
     media.kind = source.kind;
-    media.width = source.size.width;
-    media.height = source.size.height;
-    media.aspectRatio = source.aspectRatio;
+    adoptShape(media, source);
     media.duration = source.duration;
     media.repeat = true;
+}
+
+bool followReplacedStill(Media& media) {
+    if (media.kind != MediaKind::Image || !media.describedFile) return false;
+    const std::optional<FileStamp> file = fileStamp(media.path);
+    if (!file || file == media.describedFile) return false;
+    // A file that no longer reads as a still keeps the shape it had; its pixels fail as they would anyway.
+    const std::optional<SourceDescription> source = describeSource(media.path);
+    media.describedFile = file;
+    if (!source || source->kind != MediaKind::Image) return false;
+    adoptShape(media, *source);
+    media.markPlacementChanged();
+    return true;
 }
 
 }  // namespace tervyn

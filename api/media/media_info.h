@@ -55,11 +55,16 @@ struct SourceDescription {
     PixelSize size;  // upright
     double aspectRatio = 0;
     int64_t duration = 0;
+    std::optional<FileStamp> file;  // taken before the file was read, so that a change meanwhile shows later
 };
 
 // Nothing for a file with neither picture nor sound.
 std::optional<SourceDescription> describeSource(const std::string& path);
 void adoptSource(Media& media, const SourceDescription& source);
+
+// Gives a still whose path now leads to another file, or to one written over, the size and turn of that file, and
+// marks it to be placed again. Whether it did.
+bool followReplacedStill(Media& media);
 
 // Whether a file has a picture that a mask or a background can show.
 bool hasPicture(const std::string& path);

@@ -17,9 +17,6 @@ float wholeSide(float pixels) {
 
 // The shader's coverage reaches half a pixel beyond the edge.
 constexpr float kCoverageMargin = 1;
-// Pixels across, below which a hard edge gives each pixel the share that the dab covers. Larger dabs keep a crisp edge,
-// whose whole pixels are a small part of the stroke's width.
-constexpr float kThinDab = 3;
 // The hardest edge the shader's smoothstep keeps apart from the rim.
 constexpr float kHardestEdge = 0.9999f;
 
@@ -33,8 +30,9 @@ KisAutoBrush::KisAutoBrush(const MaskGeneratorParams& mask) : mask_(mask) {
 bool KisAutoBrush::paintsPixelShares() const {
     if (!isMaskFixed() || mask_.effect != BrushEffect::None) return false;
     const float softStart = std::min(2 * std::clamp(mask_.fade, 0.0f, 1.0f) - 1, kHardestEdge);
-    const float diameter = brushSize() * imageScale();
-    return diameter < kThinDab && (1 - softStart) * diameter / 2 < 1;
+    // An edge softened over less than a pixel is hard: each pixel takes the share of it that the dab covers, which a
+    // pixel centre on the rim would otherwise have all or nothing of.
+    return (1 - softStart) * brushSize() * imageScale() / 2 < 1;
 }
 
 float KisAutoBrush::dabMargin() const {
@@ -68,7 +66,6 @@ void KisAutoBrush::applyProgramUniforms(DoodleShaderProgram& program) {
     program.setUniform("randomness", mask_.randomness);
     program.setUniform("density", mask_.density);
     program.setUniform("footprint", 0.0f);
-    program.setUniform("thinDab", kThinDab);
     if (mask_.effect == BrushEffect::Outline) program.setUniform("outlineSize", mask_.outlineSize);
 }
 

@@ -34,8 +34,8 @@ public:
     virtual bool isGenerated() const { return false; }
     // Whether every dab has the same mask.
     virtual bool isMaskFixed() const { return true; }
-    // Whether the dabs are of one colour, and so thin and hard that the shader gives each pixel the share of it that a
-    // dab covers.
+    // Whether the dabs are of one colour, and so hard that the shader gives each pixel the share of it that a dab
+    // covers.
     virtual bool paintsPixelShares() const { return false; }
     // Pixels around each side of a dab that its quad also covers, for that smoothing.
     virtual float dabMargin() const { return 0; }

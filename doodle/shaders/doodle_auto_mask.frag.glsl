@@ -6,7 +6,6 @@ uniform float maxSide;
 uniform float strokeSize;
 uniform float outlineSize;
 uniform float footprint;  // 1 for the whole area that the dab touches, as the opacity limit needs it
-uniform float thinDab;    // pixels across, below which a hard edge gives each pixel its share
 
 // Pixels across the dab along its own axes, however it is turned.
 vec2 dabPixels() {
@@ -42,9 +41,9 @@ vec4 dab(float reach, vec2 offset) {
 #else
     // smoothstep is undefined between equal edges.
     float softStart = min(2.0 * hardness - 1.0, 0.9999);
+    // An edge softened over less than a pixel is hard, and even on both sides of a straight line only as shares.
     vec2 pixels = dabPixels();
-    float thinner = min(pixels.x, pixels.y);
-    if (thinner < thinDab && (1.0 - softStart) * 0.5 * thinner < 1.0) return paint() * pixelCoverage(offset, pixels);
+    if ((1.0 - softStart) * 0.5 * min(pixels.x, pixels.y) < 1.0) return paint() * pixelCoverage(offset, pixels);
     return paint() * (1.0 - smoothstep(softStart, 1.0, reach));
 #endif
 }

@@ -26,7 +26,8 @@ void Snapshots::takeFrame(int64_t time, PixelSize size, uint8_t* pixels, Decoder
     require(pixels && size.isValid());
     clearLastError();
     const std::stop_token stop = stop_.lock()->get_token();
-    std::unique_ptr<FrameProducer> producer = std::move(*idleProducer_.lock());
+    // Only a snapshot that keeps its files takes those kept before; any other reads each file as it is now.
+    std::unique_ptr<FrameProducer> producer = decoders == Decoders::Keep ? std::move(*idleProducer_.lock()) : nullptr;
     if (!producer) producer = std::make_unique<FrameProducer>(slide_, FrameProducer::Purpose::Output);
     const int64_t lastTime = std::max<int64_t>(slide_.timeline.lock()->duration() - 1, 0);
     const auto list = producer->produce(

@@ -12,6 +12,7 @@ class FrameProducer;
 // Single frames of a slide, made on the caller's thread. Any thread may use it.
 class Snapshots {
 public:
+    // Keep leaves the files open for the next snapshot that keeps them; Close opens its own and closes them after.
     enum class Decoders { Keep, Close };
 
     explicit Snapshots(SlideState& slide);

@@ -63,8 +63,13 @@ std::unique_ptr<FrameList> FrameProducer::produce(const FrameRequest& request) {
     return list;
 }
 
+FrameProducer::Reader::Reader(const PictureRecipe& recipe, Callback<LoadImageCallback> loadImage)
+    : file(recipe.use == PictureRecipe::Use::Video ? std::nullopt : fileStamp(recipe.path)),
+      pictures(recipe, loadImage) {}
+
 // Sets all readers to work before any is waited for, and closes those that nothing needs.
 FramePlan FrameProducer::schedule(const FrameRequest& request) {
+    dropReplacedStills();
     Outlook outlook = lookAhead(*slide_.timeline.lock(), request);
     std::set<PictureRecipe> needed;
     // A frame asked for alone, as a snapshot is, tries again what was left out; one of a run of frames does not.
@@ -98,6 +103,17 @@ FramePlan FrameProducer::schedule(const FrameRequest& request) {
     forEachLeaf(outlook.now.layers, [&](const Layer& layer) { shown.insert(layer.media.id); });
     std::erase_if(feedFilters_, [&](const auto& entry) { return !shown.contains(entry.first); });
     return std::move(outlook.now);
+}
+
+// A still keeps its picture for as long as its reader lives, so a file put at its path or written over is read by a
+// new one. One that has gone keeps what was read.
+void FrameProducer::dropReplacedStills() {
+    std::erase_if(readers_, [](const auto& entry) {
+        const auto& [recipe, reader] = entry;
+        if (recipe.use == PictureRecipe::Use::Video) return false;
+        const std::optional<FileStamp> file = fileStamp(recipe.path);
+        return file && file != reader.file;
+    });
 }
 
 FrameProducer::Reader& FrameProducer::readerFor(const PictureRecipe& recipe) {

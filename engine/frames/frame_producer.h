@@ -5,6 +5,7 @@
 
 #include "engine/frames/frame_list.h"
 #include "engine/frames/picture_reader.h"
+#include "platform/files.h"
 
 namespace tervyn::engine {
 
@@ -33,8 +34,9 @@ public:
 
 private:
     struct Reader {
-        Reader(const PictureRecipe& recipe, Callback<LoadImageCallback> loadImage) : pictures(recipe, loadImage) {}
+        Reader(const PictureRecipe& recipe, Callback<LoadImageCallback> loadImage);
 
+        std::optional<FileStamp> file;  // of a still, taken before it was read
         PictureReader pictures;
         bool reported = false;
         std::optional<PicturePtr> bigImage;  // null when the owner was asked and has none
@@ -47,6 +49,7 @@ private:
     PicturePtr grayImageOf(const Layer& layer) override;
 
     FramePlan schedule(const FrameRequest& request);
+    void dropReplacedStills();
     Reader& readerFor(const PictureRecipe& recipe);
     // A picture that only adds to another, such as a mask, is left out when it cannot be read, whatever the purpose.
     enum class Role { Main, Addition };

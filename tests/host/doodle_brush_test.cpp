@@ -74,9 +74,21 @@ TEST_F(DoodleBrushes, BlendsCombineAStrokeWithTheDrawing) {
 
 TEST_F(DoodleBrushes, GeneratedDabsHaveTheirShapeEdgeAndDensity) {
     const auto dab = [&](const std::string& keys) { return only(kRed, {{60, 40}}, 40, generated(keys)); };
+    // A hard edge gives each pixel the share of it that the disc covers, so only the rim is partly red.
     const Picture hard = dab(R"("fade": 1)");
-    EXPECT_NEAR(hard.count(kRed), 1257, 15);
-    EXPECT_EQ(hard.count(kRed) + hard.count(kBlack), kWidth * kHeight);
+    constexpr double kDiscArea = 1257;
+    constexpr int kRimPixels = 150;  // a little more than the circumference
+    double ink = 0;
+    int rim = 0;
+    int otherColors = 0;
+    for (const Rgba& pixel : hard.pixels) {
+        ink += pixel.r / 255.0;
+        rim += distance(pixel, kRed) > 2 && distance(pixel, kBlack) > 2;
+        otherColors += std::max(pixel.g, pixel.b) > 2;
+    }
+    EXPECT_NEAR(ink, kDiscArea, 15);
+    EXPECT_LE(rim, kRimPixels);
+    EXPECT_EQ(otherColors, 0);
     EXPECT_THAT(dab(R"("fade": 0.5)").at(69, 40), IsColor({137, 0, 0}, 4));
     const Picture flat = dab(R"("fade": 1, "maskType": "rect", "ratio": 0.5)");
     EXPECT_EQ(flat.boundsOf(kRed), (Box{40, 30, 80, 50}));
@@ -218,6 +230,57 @@ TEST(ThinStrokes, KeepTheirInkAndColourAtEveryCanvasSize) {
             EXPECT_NEAR(ink / (width * length * opacity), 1, 0.05) << where;
             EXPECT_GE(peak.r, 255 * std::min(width, 1.0f) * opacity * 0.45f) << where;
             EXPECT_LE(std::max(peak.g, peak.b), 1) << where;
+        }
+    }
+}
+
+// A hard line a few pixels wide has the same edge above as below, the same all along, and its width's worth of paint in
+// each column, wherever it lies between pixel centres and whatever the canvas size.
+TEST(HardStrokes, HaveEvenEdgesOnBothSidesAndTheirWidthAcross) {
+    constexpr float kEven = 0.1f;  // of full cover, that a row's shares may differ along the line
+    for (const auto& [canvasWidth, canvasHeight] : {std::pair{120, 120}, {640, 360}}) {
+        for (const float width : {3.0f, 3.1f, 3.5f, 4.0f, 5.0f, 6.0f}) {
+            for (const float betweenCentres : {0.0f, 0.25f, 0.5f}) {
+                TestProject project(canvasWidth, canvasHeight);
+                project.add(kBlack);
+                DoodleBuilder doodle(canvasWidth, canvasHeight);
+                const auto along = [&](float fraction) { return static_cast<float>(canvasWidth) * fraction; };
+                const float y = static_cast<float>(canvasHeight / 2) + betweenCentres;
+                doodle.stroke(kRed, {{along(0.1f), y}, {along(0.9f), y}}, width);
+                ASSERT_OK(QZAddDoodle(project, &doodle.block));
+                const Picture picture = project.snapshot();
+                const std::string where =
+                    testing::PrintToString(std::tuple(canvasWidth, canvasHeight, width, betweenCentres));
+
+                // Well inside the line's round ends.
+                const int first = static_cast<int>(along(0.3f));
+                const int last = static_cast<int>(along(0.7f));
+                const auto share = [&](int x, int row) { return picture.at(x, row).r / 255.0f; };
+                float thinnest = static_cast<float>(canvasHeight);
+                float thickest = 0;
+                for (int x = first; x <= last; ++x) {
+                    float ink = 0;
+                    float moment = 0;
+                    for (int row = 0; row < canvasHeight; ++row) {
+                        ink += share(x, row);
+                        moment += share(x, row) * (static_cast<float>(row) + 0.5f);
+                    }
+                    thinnest = std::min(thinnest, ink);
+                    thickest = std::max(thickest, ink);
+                    EXPECT_NEAR(moment / ink, y, 0.25f) << where << " x " << x;
+                }
+                EXPECT_NEAR(thinnest, width, 0.5f) << where;
+                EXPECT_NEAR(thickest, width, 0.5f) << where;
+                for (int row = 0; row < canvasHeight; ++row) {
+                    float least = 1;
+                    float most = 0;
+                    for (int x = first; x <= last; ++x) {
+                        least = std::min(least, share(x, row));
+                        most = std::max(most, share(x, row));
+                    }
+                    EXPECT_LE(most - least, kEven) << where << " row " << row << " from " << least << " to " << most;
+                }
+            }
         }
     }
 }

@@ -461,11 +461,26 @@ TEST_F(Doodles, BadOperationsAreSkippedOrClamped) {
     wild.fSize = 0;
     const Picture picture = shown();
     EXPECT_THAT(picture.boundsOf(kRed), IsAbout(Box{195, 25, kWidth, 35}));
-    EXPECT_EQ(picture.count(kRed) + picture.count(kPaper), kWidth * kHeight);
+    // Red over the paper, in the share of each pixel that the stroke covers.
+    const auto isRedOverPaper = [](Rgba pixel) {
+        const double uncovered = 1 - pixel.r / 255.0;
+        return pixel.g == 0 && std::abs(pixel.b - kPaper.b * uncovered) <= 2;
+    };
+    EXPECT_EQ(std::ranges::count_if(picture.pixels, isRedOverPaper), kWidth * kHeight);
 
+    // A batch operation made live is drawn again over itself, which deepens only the shares of its edge.
+    const auto isPartlyCovered = [](Rgba pixel) { return distance(pixel, kRed) > 2 && distance(pixel, kPaper) > 2; };
     for (DoodleOperation* operation = doodle_.block.pBatchOps; operation; operation = operation->pNext) {
         goLive(*operation);
-        EXPECT_EQ(distance(shown(), picture), 0);
+        const Picture live = shown();
+        for (size_t i = 0; i < live.pixels.size(); ++i) {
+            if (isPartlyCovered(picture.pixels[i])) {
+                EXPECT_TRUE(isRedOverPaper(live.pixels[i])) << i;
+                EXPECT_GE(live.pixels[i].r, picture.pixels[i].r) << i;
+            } else {
+                EXPECT_EQ(distance(live.pixels[i], picture.pixels[i]), 0) << i;
+            }
+        }
     }
 }
 

@@ -321,6 +321,91 @@ TEST(Media, AStillThatAProjectSavedOverIsShownAsSaved) {
     EXPECT_THAT(frame.at(32, 32), IsColor(kRed));
 }
 
+// The ways in which a host puts another picture at a still's path: written over, turned by its EXIF block alone as
+// a viewer's "rotate" does, and renamed over it.
+struct Replacement {
+    const char* name;
+    std::function<std::string()> first;
+    std::function<void(const std::string&)> replace;
+    Box shown;  // in a 128 x 72 frame, afterwards
+};
+
+std::vector<Replacement> replacements() {
+    const Picture wide = Picture(128, 72, kGrey).fill({64, 0, 128, 72}, kRed);
+    const Picture narrow = Picture(36, 72, kGreen).fill({0, 36, 36, 72}, kBlue);
+    return {
+        {"another shape written over",
+         [=] { return wide.save(scratchPath("reshaped.png")); },
+         [=](const std::string& path) { narrow.save(path); },
+         {46, 0, 82, 72}},
+        {"turned in place",
+         [=] { return orientedStill(Picture::quadrants(128, 72), "turned-in-place.jpg", 1); },
+         [](const std::string&) { orientedStill(Picture::quadrants(128, 72), "turned-in-place.jpg", 6); },
+         {44, 0, 84, 72}},
+        {"another shape renamed over",
+         [=] { return wide.save(scratchPath("renamed.png")); },
+         [=](const std::string& path) { std::filesystem::rename(narrow.save(scratchPath("renamed-new.png")), path); },
+         {46, 0, 82, 72}},
+    };
+}
+
+// A picture-editing handle of the frame's shape that shows one still.
+class EditedPicture {
+public:
+    explicit EditedPicture(const std::string& path) {
+        EXPECT_OK(PESetDisplayRatio(picture_, 16.0f / 9));
+        QZScene* scene = PECreateScene();
+        EXPECT_TRUE(PESceneAddImage(scene, path.c_str()));
+        EXPECT_OK(PEAddScene(picture_, scene));
+    }
+    EditedPicture(const EditedPicture&) = delete;
+    EditedPicture& operator=(const EditedPicture&) = delete;
+    ~EditedPicture() { EXPECT_OK(PEVirtualImageDestory(picture_)); }
+
+    Picture snapshot() const {
+        std::vector<uint8_t> pixels(sizeof(Rgba) * 128 * 72);
+        EXPECT_OK(PEGetSnapShot(picture_, 128, 72, pixels.data()));
+        return Picture::fromBgra(pixels.data(), 128, 72);
+    }
+
+private:
+    PEPicture* picture_ = PEVirtualImageCreate();
+};
+
+// Neither the clear bars of a project nor the black of a picture-editing backdrop or of a file's bars.
+bool isLit(Rgba pixel) {
+    constexpr int kDarkest = 60;
+    return pixel.r + pixel.g + pixel.b > kDarkest;
+}
+
+TEST(Media, AProjectShowsAStillReplacedByAnotherShapeAsANewProjectWould) {
+    for (const Replacement& replacement : replacements()) {
+        SCOPED_TRACE(replacement.name);
+        const std::string path = replacement.first();
+        TestProject old;
+        old.add(path);
+        ASSERT_EQ(old.snapshot().boundsWhere(isLit), (Box{0, 0, 128, 72}));
+        TestProject previewed;
+        previewed.add(path);
+        previewed.startPreview();
+        ASSERT_EQ(previewed.snapshot().boundsWhere(isLit), (Box{0, 0, 128, 72}));
+        const EditedPicture edited(path);
+        ASSERT_EQ(edited.snapshot().boundsWhere(isLit), (Box{0, 0, 128, 72}));
+        replacement.replace(path);
+
+        TestProject fresh;
+        fresh.add(path);
+        const Picture expected = fresh.snapshot();
+        ASSERT_EQ(expected.boundsWhere(isLit), replacement.shown);
+        for (int time = 0; time < 3; ++time) EXPECT_LE(distance(old.snapshot(), expected), kCodecTolerance);
+        EXPECT_LE(distance(previewed.snapshot(), expected), kCodecTolerance) << "previewed";
+        EXPECT_LE(distance(edited.snapshot(), EditedPicture(path).snapshot()), kCodecTolerance) << "edited";
+        const std::vector<Picture> frames = old.exportFrames();
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.front().boundsWhere(isLit), replacement.shown);
+    }
+}
+
 TEST(Media, ClipsAnOversizedPictureAtItsOwnSize) {
     TestProject project;
     QZMedia* media = project.add(Picture::quadrants(3840, 2160)).media;

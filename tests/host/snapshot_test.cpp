@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include "tests/support/clips.h"
 #include "tests/support/test_project.h"
@@ -35,6 +36,60 @@ TEST(Snapshot, AtAnotherSizeAFlatPictureStaysFlatAndTheQuartersStayInPlace) {
             << width << "x" << height;
         ASSERT_OK(QZGetSnapShot(quarters, 0, width, height, bytes.data()));
         EXPECT_THAT(Picture::fromBgra(bytes.data(), width, height), HasQuadrants()) << width << "x" << height;
+    }
+}
+
+constexpr int kCodecTolerance = 8;
+
+TEST(Snapshot, AFileReplacedAfterALiteSnapshotIsReadAgainByTheNextOrdinaryOneAndShowsAsOneWholeFrame) {
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 36;
+    const auto renameOver = [](const std::string& path, const std::string& made) {
+        std::filesystem::rename(made, path);
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(Rgba)> make;
+        std::function<void(const std::string&, const std::string&)> replace;
+        bool liteFollows;  // a Lite snapshot keeps its videos open, and so shows the file that it opened
+    } cases[] = {
+        {"a still written over", [](Rgba color) { return stillFile(Picture(kWidth, kHeight, color)); },
+         [](const std::string& path, const std::string& made) {
+             std::filesystem::copy_file(made, path, std::filesystem::copy_options::overwrite_existing);
+         },
+         true},
+        {"a still renamed over", [](Rgba color) { return stillFile(Picture(kWidth, kHeight, color)); }, renameOver,
+         true},
+        {"a clip renamed over",
+         [](Rgba color) { return makeClip(color == kRed ? "red.mp4" : "blue.mp4", {Picture(kWidth, kHeight, color)}); },
+         renameOver, false},
+    };
+    for (const auto& [name, make, replace, liteFollows] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = make(kRed);
+        TestProject project(kWidth, kHeight);
+        project.add(path);
+        QZRect corner{0.75f, 0, 1, 0.25f};
+        ASSERT_TRUE(QZAddSticker(project, path.c_str(), 0, seconds(1), &corner));
+        // The picture below, and the sticker in the corner.
+        const auto colorsOf = [](const Picture& frame) { return std::pair(frame.at(20, 20), frame.at(56, 4)); };
+        const auto shows = [&](const Picture& frame, Rgba color) {
+            EXPECT_THAT(frame.at(20, 20), IsColor(color, kCodecTolerance));
+            EXPECT_THAT(frame.at(56, 4), IsColor(color, kCodecTolerance));
+        };
+        std::vector<uint8_t> bytes(sizeof(Rgba) * kWidth * kHeight);
+        const auto lite = [&] {
+            EXPECT_OK(QZGetSnapShotLite(project, seconds(0.5), kWidth, kHeight, bytes.data()));
+            return Picture::fromBgra(bytes.data(), kWidth, kHeight);
+        };
+        shows(lite(), kRed);
+
+        replace(path, make(kBlue));
+        const Picture kept = lite();
+        shows(kept, colorsOf(kept).first);
+        if (liteFollows) shows(kept, kBlue);
+        for (int time = 0; time < 2; ++time) shows(project.snapshot(), kBlue);
+        EXPECT_OK(QZStopSnapShot(project));
     }
 }
 
