@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/clips.h"
 #include "tests/support/doodle_builder.h"
@@ -33,14 +35,24 @@ double runSeconds() {
     return value;
 }
 
+// The driver fails when one context maps a texture while another's frame holds many: each sticker is a texture of its
+// own in every frame.
+constexpr int kStickers = 24;
+constexpr int kStickersARow = 6;
+constexpr float kStickerSide = 0.1f;
+
 // One of each part whose draws were seen to meet in the driver: a doodle mosaic, a mosaic region and the bloom effect
-// on the clip, an adjustment layer, a mosaic layer, a picture in the picture and a sticker.
+// on the clip, an adjustment layer, a mosaic layer, a picture in the picture, and stickers.
 class RichEdit {
 public:
-    RichEdit()
-        : clip_(makeClip("rich.mp4", {Picture::quadrants(kWidth, kHeight), Picture(kWidth, kHeight, kBlue)})),
-          still_(stillFile(Picture::quadrants(kWidth / 4, kHeight / 4))) {
+    RichEdit() : clip_(makeClip("rich.mp4", {Picture::quadrants(kWidth, kHeight), Picture(kWidth, kHeight, kBlue)})) {
         doodle_.stroke(kWhite, {{20, 80}, {120, 90}}, 16).nStrokeMaskType = DOODLE_MASK_SQUARES;
+        for (int i = 0; i < kStickers; ++i) {
+            const auto shade = static_cast<uint8_t>(i * 255 / kStickers);
+            Picture still = Picture::quadrants(kWidth / 8, kHeight / 8);
+            still.at(0, 0) = {shade, 0, static_cast<uint8_t>(255 - shade)};
+            stills_.push_back(stillFile(still));
+        }
     }
 
     void applyTo(TestProject& project) {
@@ -54,13 +66,17 @@ public:
         const QZRect lowerRight{0.6f, 0.6f, 0.9f, 0.9f};
         ASSERT_NE(QZAddMosaic(project, &lowerRight, 0.1f, 0, seconds(kClipSeconds)), nullptr);
         project.addPictureInPicture(clip_, {0.55f, 0.05f, 0.95f, 0.45f}, 0, kClipSeconds);
-        QZRect corner{0.02f, 0.6f, 0.25f, 0.95f};
-        ASSERT_NE(QZAddSticker(project, still_.c_str(), 0, seconds(kClipSeconds), &corner), nullptr);
+        for (int i = 0; i < kStickers; ++i) {
+            const float left = 0.02f + static_cast<float>(i % kStickersARow) * 0.12f;
+            const float top = 0.5f + static_cast<float>(i / kStickersARow) * 0.12f;
+            QZRect place{left, top, left + kStickerSide, top + kStickerSide};
+            ASSERT_NE(QZAddSticker(project, stills_[i].c_str(), 0, seconds(kClipSeconds), &place), nullptr);
+        }
     }
 
 private:
     std::string clip_;
-    std::string still_;
+    std::vector<std::string> stills_;
     DoodleBuilder doodle_{kWidth, kHeight};
 };
 
@@ -103,8 +119,8 @@ struct Exports {
     int finished = 0;
 };
 
-Exports exportWhile(TestProject& exporter, LoopingPreview& preview) {
-    const std::string path = scratchPath("beside.mp4");
+Exports exportWhile(TestProject& exporter, LoopingPreview& preview, const std::string& name) {
+    const std::string path = scratchPath(name);
     EXPECT_OK(QZSetOutPath(exporter, path.c_str()));
     EXPECT_OK(QZEditMedia(exporter));
     Exports exports{path};
@@ -142,10 +158,10 @@ protected:
     }
 
     // `exported` may be `previewed` itself.
-    void previewWhileExporting(TestProject& previewed, TestProject& exported) {
-        const std::vector<Picture> alone = exportAlone();
+    void previewWhileExporting(TestProject& previewed, TestProject& exported, const std::vector<Picture>& alone,
+                               const std::string& name = "beside.mp4") {
         LoopingPreview preview(previewed);
-        const Exports exports = exportWhile(exported, preview);
+        const Exports exports = exportWhile(exported, preview, name);
         EXPECT_GT(preview.frames, 0);
         expectSameFrames(decodeFrames(exports.path), alone);
         std::cout << exports.finished << " exports beside " << preview.frames << " preview frames\n";
@@ -157,7 +173,7 @@ protected:
 TEST_F(DrawingAtOnce, AProjectPreviewsWhileItExports) {
     TestProject project(kWidth, kHeight, kFps);
     edit_.applyTo(project);
-    previewWhileExporting(project, project);
+    previewWhileExporting(project, project, exportAlone());
 }
 
 TEST_F(DrawingAtOnce, AProjectPreviewsWhileAnotherExportsTheSameEdit) {
@@ -165,7 +181,22 @@ TEST_F(DrawingAtOnce, AProjectPreviewsWhileAnotherExportsTheSameEdit) {
     TestProject exported(kWidth, kHeight, kFps);
     edit_.applyTo(previewed);
     edit_.applyTo(exported);
-    previewWhileExporting(previewed, exported);
+    previewWhileExporting(previewed, exported, exportAlone());
+}
+
+// Six render threads and three caption threads, each project driven from a host thread of its own.
+TEST_F(DrawingAtOnce, SeveralProjectsPreviewWhileTheyExport) {
+    constexpr int kProjects = 3;
+    const std::vector<Picture> alone = exportAlone();
+    std::vector<std::thread> hosts;
+    for (int i = 0; i < kProjects; ++i) {
+        hosts.emplace_back([&, i] {
+            TestProject project(kWidth, kHeight, kFps);
+            edit_.applyTo(project);
+            previewWhileExporting(project, project, alone, "beside-" + std::to_string(i) + ".mp4");
+        });
+    }
+    for (std::thread& host : hosts) host.join();
 }
 
 }  // namespace
