@@ -199,5 +199,41 @@ TEST_F(DrawingAtOnce, SeveralProjectsPreviewWhileTheyExport) {
     for (std::thread& host : hosts) host.join();
 }
 
+// A render thread lets go of the GL turn while it calls the host, so the host may wait there for render threads that
+// need it: another project's snapshot, which starts that project's render thread, and a caption's measure.
+TEST_F(DrawingAtOnce, AFrameCallbackMayWaitForOtherRenderThreads) {
+    struct Waits {
+        TestProject other{kWidth, kHeight, kFps};
+        QZCaption* sticker =
+            QZCreateCaptionFromConfigure(examplePackage("stickers/sparkle").c_str(), QZ_TEMPLATE_STICKER);
+        std::vector<uint8_t> snapshot = std::vector<uint8_t>(sizeof(Rgba) * kWidth * kHeight);
+        int32_t snapshotResult = 0;
+        QZSize stickerSize{};
+        std::atomic<bool> done = false;
+    } waits;
+    waits.other.add(Picture::quadrants(kWidth, kHeight), 0, kClipSeconds);
+    ASSERT_NE(waits.sticker, nullptr);
+    const auto onFrame = [](int32_t, int32_t, int32_t, uint8_t*, void* user) {
+        auto& waits = *static_cast<Waits*>(user);
+        if (waits.done) return 1;
+        waits.snapshotResult = QZGetSnapShot(waits.other, seconds(0.5), kWidth, kHeight, waits.snapshot.data());
+        waits.stickerSize = QZGetCaptionSize(waits.sticker);
+        waits.done = true;
+        return 1;
+    };
+    TestProject previewed(kWidth, kHeight, kFps);
+    previewed.add(kBlue, 0, kClipSeconds);
+    ASSERT_OK(QZSetDrawVideoFrameCallback2(previewed, onFrame, &waits));
+    previewed.startPreview();
+    ASSERT_OK(QZPreview(previewed));
+
+    ASSERT_TRUE(eventually([&] { return waits.done.load(); }));
+    EXPECT_OK(waits.snapshotResult);
+    EXPECT_THAT(Picture::fromBgra(waits.snapshot.data(), kWidth, kHeight), HasQuadrants());
+    EXPECT_GT(waits.stickerSize.width, 0);
+    EXPECT_GT(waits.stickerSize.height, 0);
+    EXPECT_OK(QZDeleteCaption(waits.sticker));
+}
+
 }  // namespace
 }  // namespace tervyn::test
