@@ -67,14 +67,12 @@ private:
 Rgba drawFrames(const std::atomic<bool>& stop, int& frames) {
     const OwnContext context;
     EXPECT_TRUE(context);
-    std::unique_ptr<ShaderProgram> copy;
+    const GlTurnScope turn;  // the GL objects below are gone before it ends
+    const std::unique_ptr<ShaderProgram> copy = QZCreateCopyProgram();
     std::vector<AutoPtr<Texture2D>> sources;
-    auto target = makeRef<Texture2D>(kSide, kSide);
-    Quad quad;
-    Rgba last;
-    const GlTurnScope turn;
-    copy = QZCreateCopyProgram();
     for (int i = 0; i < kTexturesAFrame; ++i) sources.push_back(filled(shade(i % 256)));
+    const auto target = makeRef<Texture2D>(kSide, kSide);
+    Quad quad;
     while (!stop) {
         gl_turn::letGo();  // between frames, as a render thread waits for the next
         gl_turn::take();
@@ -87,30 +85,23 @@ Rgba drawFrames(const std::atomic<bool>& stop, int& frames) {
         glFlush();
         ++frames;
     }
-    last = firstPixel(*target);
-    quad = {};
-    copy.reset();
-    sources.clear();
-    target = nullptr;
-    return last;
+    return firstPixel(*target);
 }
 
 // Uploads into one texture over and over while any other thread draws; the upload maps the texture.
 Rgba uploadWhile(const std::atomic<int>& drawing, int& uploads) {
     const OwnContext context;
     EXPECT_TRUE(context);
-    const GlTurnScope turn;
-    auto texture = filled(kBlack);
+    const GlTurnScope turn;  // the texture is gone before it ends
+    const auto texture = filled(kBlack);
     const Picture picture(kSide, kSide, kRed);
     while (drawing > 0) {
-        gl_turn::letGo();  // between uploads, so that the drawer is not kept waiting for long
+        gl_turn::letGo();  // between uploads, so that the drawers are not kept waiting for long
         gl_turn::take();
         EXPECT_TRUE(texture->updateSubData(picture.pixels.data(), 0, 0, kSide, kSide));
         ++uploads;
     }
-    const Rgba held = firstPixel(*texture);
-    texture = nullptr;
-    return held;
+    return firstPixel(*texture);
 }
 
 // The software renderer looks into every context's unfinished scenes whenever one maps a texture; without the turn
