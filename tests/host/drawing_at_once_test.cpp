@@ -80,10 +80,12 @@ private:
     DoodleBuilder doodle_{kWidth, kHeight};
 };
 
-// Plays, and seeks all the while so that it draws as fast as it can; counts the frames that the host is handed.
+// Plays, and seeks all the while so that it draws as fast as it can; counts the frames that the host is handed. It is
+// made before its project, since the project's render thread may call it until the project is destroyed.
 class LoopingPreview {
 public:
-    explicit LoopingPreview(TestProject& project) : project_(project) {
+    void start(TestProject& project) {
+        project_ = &project;
         const auto onFrame = [](int32_t, int32_t width, int32_t height, uint8_t* pixels, void* self) {
             auto& preview = *static_cast<LoopingPreview*>(self);
             if (width == kWidth && height == kHeight && pixels) ++preview.frames;
@@ -99,9 +101,9 @@ public:
     void keepDrawing() {
         constexpr double kStep = 0.13;
         seekTo_ = std::fmod(seekTo_ + kStep, kClipSeconds);
-        EXPECT_OK(QZPreviewSeek(project_, seconds(seekTo_)));
+        EXPECT_OK(QZPreviewSeek(*project_, seconds(seekTo_)));
         if (ended.exchange(false)) {
-            EXPECT_OK(QZPreview(project_));
+            EXPECT_OK(QZPreview(*project_));
         }
     }
 
@@ -109,7 +111,7 @@ public:
     std::atomic<bool> ended{false};
 
 private:
-    TestProject& project_;
+    TestProject* project_ = nullptr;
     double seekTo_ = 0;
 };
 
@@ -158,9 +160,9 @@ protected:
     }
 
     // `exported` may be `previewed` itself.
-    void previewWhileExporting(TestProject& previewed, TestProject& exported, const std::vector<Picture>& alone,
-                               const std::string& name = "beside.mp4") {
-        LoopingPreview preview(previewed);
+    void previewWhileExporting(LoopingPreview& preview, TestProject& previewed, TestProject& exported,
+                               const std::vector<Picture>& alone, const std::string& name = "beside.mp4") {
+        preview.start(previewed);
         const Exports exports = exportWhile(exported, preview, name);
         EXPECT_GT(preview.frames, 0);
         expectSameFrames(decodeFrames(exports.path), alone);
@@ -171,17 +173,19 @@ protected:
 };
 
 TEST_F(DrawingAtOnce, AProjectPreviewsWhileItExports) {
+    LoopingPreview preview;
     TestProject project(kWidth, kHeight, kFps);
     edit_.applyTo(project);
-    previewWhileExporting(project, project, exportAlone());
+    previewWhileExporting(preview, project, project, exportAlone());
 }
 
 TEST_F(DrawingAtOnce, AProjectPreviewsWhileAnotherExportsTheSameEdit) {
+    LoopingPreview preview;
     TestProject previewed(kWidth, kHeight, kFps);
     TestProject exported(kWidth, kHeight, kFps);
     edit_.applyTo(previewed);
     edit_.applyTo(exported);
-    previewWhileExporting(previewed, exported, exportAlone());
+    previewWhileExporting(preview, previewed, exported, exportAlone());
 }
 
 // Six render threads and three caption threads, each project driven from a host thread of its own.
@@ -191,9 +195,10 @@ TEST_F(DrawingAtOnce, SeveralProjectsPreviewWhileTheyExport) {
     std::vector<std::thread> hosts;
     for (int i = 0; i < kProjects; ++i) {
         hosts.emplace_back([&, i] {
+            LoopingPreview preview;
             TestProject project(kWidth, kHeight, kFps);
             edit_.applyTo(project);
-            previewWhileExporting(project, project, alone, "beside-" + std::to_string(i) + ".mp4");
+            previewWhileExporting(preview, project, project, alone, "beside-" + std::to_string(i) + ".mp4");
         });
     }
     for (std::thread& host : hosts) host.join();
