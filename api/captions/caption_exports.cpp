@@ -214,13 +214,15 @@ int32_t QZClearCaptionKeyFrameAniamtion(QZCaption* hCaption) {
     });
 }
 
+// A null caption has nothing to animate, which is no failure; a deleted one is refused.
 int32_t QZSetCaptionStickerAnimation(QZCaption* hCaption, const char* szConfig, int32_t nSlot, int64_t nStart,
                                      int64_t nDuration) {
+    if (!hCaption) return kOk;
     if (!fits(szConfig, kPathSize)) return invalidError();
     QZLogPrint(SdkLogLevel::Debug, "%s hCaption:%p szConfig:%s nAnimationType:%d nStartTime:%lld nDuration:%lld\n",
                __func__, static_cast<void*>(hCaption), orEmpty(szConfig), nSlot, static_cast<long long>(nStart),
                static_cast<long long>(nDuration));
-    return withCaption(hCaption, kOk, [&](Caption& caption) {
+    return withCaption(hCaption, invalidError(), [&](Caption& caption) {
         return setAnimationSlot(caption.stickerSlots, nSlot, szConfig, nStart, nDuration);
     });
 }
@@ -228,6 +230,7 @@ int32_t QZSetCaptionStickerAnimation(QZCaption* hCaption, const char* szConfig, 
 int32_t QZSetCaptionStickerAnimationCycleDuration(QZCaption* hCaption, int64_t nCycleDuration) {
     QZLogPrint(SdkLogLevel::Debug, "%s hCaption:%p nCycleDuration:%lld\n", __func__, static_cast<void*>(hCaption),
                static_cast<long long>(nCycleDuration));
-    return withCaption(hCaption, kOk,
+    if (!hCaption) return kOk;
+    return withCaption(hCaption, invalidError(),
                        [&](Caption& caption) { setCycleDuration(caption.stickerSlots, nCycleDuration); });
 }

@@ -65,7 +65,8 @@ std::optional<MediaInfo> probeStill(const std::string& path) {
 }
 
 MediaInfo probe(const std::string& path) {
-    if (path.find('.') == std::string::npos) return {};
+    // A folder goes to the engine all the same, which then keeps why it is no media for the host.
+    if (path.find('.') == std::string::npos && !folderExists(path)) return {};
     if (const auto still = isNamedAsStill(path) ? probeStill(path) : std::nullopt) return *still;
 
     MediaInfo info;

@@ -86,7 +86,8 @@ int32_t QZClearCaptionKeyFrameAniamtion(QZCaption* hCaption);
 
 /* Animates the caption's picture with a package's "config.json"; NULL clears the QZ_ANIMATION_SLOT_*, and another slot
  * fails with kind 17. The start counts from the caption's; an out animation with a start of 0 ends with the caption. A
- * file that is there but is no JSON object is refused. */
+ * file that is there but is no JSON object is refused. A NULL caption gives 1 whatever the slot, here and below; a
+ * deleted one gives kind 17. */
 int32_t QZSetCaptionStickerAnimation(QZCaption* hCaption, const char* szConfig, int32_t nSlot, int64_t nStart,
                                      int64_t nDuration);
 /* The length of one round of the cycle animation. */

@@ -45,7 +45,8 @@ int32_t QZUpdateDeLogoTime(QZProject* hVirtualVideo, QZScene* hEffect, int64_t n
 
 /* Moves a layer on the timeline. */
 int32_t QZUpdateEffectTimeline(QZScene* hEffect, int64_t nStart, int64_t nEnd);
-/* A layer acts on the lower levels, and on what was added before it to its own. Every scene starts at level 0. */
+/* A layer acts on the lower levels, and on what was added before it to its own. Every scene starts at level 0. A NULL
+ * layer gives 1, a deleted one kind 17. */
 int32_t QZUpdateEffectLevel(QZScene* hEffect, int32_t nLevel);
 /* As QZSetSceneTag. */
 int32_t QZSetEffectSceneTag(QZScene* hEffect, const char* szTag);

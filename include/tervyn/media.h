@@ -7,7 +7,8 @@
 
 QZ_BEGIN_DECLS
 
-/* A media for an image, video or sound file, or NULL. Only a scene releases it. */
+/* A media for an image, video or sound file, or NULL. Only a scene releases it. A file that is not there, or a folder,
+ * gives NULL and kind 2 in QZGetLastErrorCode, here and in the other calls that make a media of a path. */
 QZMedia* QZSceneCreateMedia(const char* szPath);
 
 /* A media for the camera of an index or, with index -1, of a name; or NULL. A size of 0 is the camera's own. The camera
@@ -41,7 +42,8 @@ int32_t QZSetMediaMaskVideo(QZMedia* hMedia, const char* szPath);
 /* Probes a file; above 0 on success. The duration is in microseconds. Any output may be NULL. */
 int32_t QZGetMediaInfo(const char* szPath, int64_t* pDuration, QZAudioInfo* pAudio, QZVideoInfo* pVideo);
 
-/* The same, but a file is probed only once in the life of the process. 0 for a path without ".". */
+/* The same, but a file is probed only once in the life of the process. 0 for a path without "." that is no folder; a
+ * folder fails with kind 2. */
 int32_t QZGetMediaInfoLite(const char* szPath, int64_t* pDuration, QZAudioInfo* pAudio, QZVideoInfo* pVideo);
 
 enum { QZ_VIDEO_PROFILE_SIZE = 68 };

@@ -63,7 +63,8 @@ int32_t QZSetMediaBkColor(QZMedia* hMedia, uint32_t nColor);
 /* The strength, 0 to 1, of the blur of QZ_DISPLAY_FIT_OVER_BLUR; in another mode the result is 0. */
 int32_t QZSetMediaBackGroundGaussBlurIntensity(QZMedia* hMedia, float fIntensity);
 
-/* Turns the source clockwise by 0, 90, 180 or 270 degrees before it is placed. */
+/* Turns the source clockwise by 90, 180 or 270 degrees, counted modulo 360, before it is placed. Any other angle of 0
+ * or more, such as 45, is taken and leaves the source as it is; a negative one fails with kind 17. */
 int32_t QZSetMediaRotateAngle(QZMedia* hMedia, int32_t nAngle);
 
 /* Turns the placed picture about its centre, in degrees. */
@@ -106,7 +107,7 @@ enum {
 };
 
 /* The entrance (QZ_ENTER_*) and its length, one second unless set. A media with an entrance shows its whole picture,
- * without clip, angle, transparency or mask. */
+ * without clip, angle, transparency or mask. A NULL media gives 1, a deleted one kind 17. */
 int32_t QZSetMediaCaptionAnimation(QZMedia* hMedia, int32_t nKind);
 int32_t QZSetMediaCaptionAnimationTime(QZMedia* hMedia, int64_t nTime);
 
@@ -127,9 +128,12 @@ int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel);
 int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const float* pGains);
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. It may use the filters and options of
- * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no sound for ten minutes of a tone, fails
- * with kind 17 (one too slow to tell in two seconds is taken); one that no longer fits the project's channels or rate
- * is left out. */
+ * resource/ffmpeg-filters.txt, and its numbers are read in the C locale ("0.5") whatever the process's locale. It is
+ * tried on a tone in a worker process of the engine's (docs/filters.md): one that the engine refuses, that crashes,
+ * fails or takes longer than 2 s to set up or a few seconds on a block, or that gives no samples at all for ten minutes
+ * of the tone, fails with kind 17 (one too slow to tell in two seconds is taken); silent samples count, so "volume=0"
+ * is taken. One that no longer fits the project's channels or rate is left out. An export whose chain is ended later
+ * fails with kind 1, and the log names the chain and the cause. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */
@@ -200,8 +204,13 @@ int32_t QZDeleteMediaAnimation(QZMedia* hMedia);
 int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration);
 
 /* An FFmpeg video filter chain of at most 64 KiB for the decoded frames; NULL removes it. It may use the filters and
- * options of resource/ffmpeg-filters.txt. One that does not parse, uses others or is longer fails with kind 17; one
- * that does not fit the pictures, as a crop larger than they are, is left out of them. */
+ * options of resource/ffmpeg-filters.txt, and its numbers are read in the C locale ("1.2") whatever the process's
+ * locale. It runs in a worker process of the engine's, with at least 1 GiB of memory (docs/filters.md), and is tried
+ * on one picture of the media's size: one that does not parse, uses other filters or options, is longer, has more than
+ * 256 filters or asks one filter for more than 64 pads, or crashes, fails or takes longer than 2 s to set up or a few
+ * seconds on the picture, fails with kind 17; one that does not fit the pictures, as a crop larger than they are, is
+ * left out of them. An export, preview or snapshot whose chain is ended later (a crash, a frame that takes longer than
+ * its limit) fails with kind 1, and the log names the chain and the cause; QZEditStop ends such an export at once. */
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* The callback applies when the media is next placed. */

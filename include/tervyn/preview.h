@@ -8,8 +8,12 @@
 QZ_BEGIN_DECLS
 
 /* Prepares the preview: in the window of QZSetPreviewWindowsHwnd, or else off-screen at the size of QZSetFrameSize.
- * With neither it draws nothing. From now on edits show at once. Set the callbacks below first. */
+ * With neither it draws nothing. From now on edits show at once, and QZSetFrameSize with a size of the same shape
+ * resizes only the preview, so set the size to export at first. Set the callbacks below first. */
 int32_t QZPreviewInit(QZProject* hVirtualVideo);
+
+/* The calls from here to QZSetPreviewFullScreen, and QZSetBackGroundColor, fail with kind 17 for a NULL project and
+ * give 1 for a destroyed one, which has nothing left to play: a host's timers and callbacks may come late. */
 
 /* Plays from the current time, or from the start after the end was reached. */
 int32_t QZPreview(QZProject* hVirtualVideo);
@@ -37,7 +41,7 @@ int64_t QZGetTotalPlaybackTime(QZProject* hVirtualVideo);
 int64_t QZGetCurrentPlaybackTime(QZProject* hVirtualVideo);
 
 /* The colour behind the preview and around it in a window, where the scene has no background of its own: red, green,
- * blue and straight alpha from 0 to 1. It may be NULL when bEnable is 0. */
+ * blue and straight alpha from 0 to 1. It may be NULL when bEnable is 0. A destroyed project gives 1. */
 int32_t QZSetBackGroundColor(QZProject* hVirtualVideo, int32_t bEnable, const float* pColor);
 
 /* Keeps QZPreviewInit from opening a sound output. The audio callback still gets the sound. */
@@ -74,13 +78,14 @@ int32_t QZIsNeedDrawVideoFrame(QZProject* hVirtualVideo);
 
 /* Copies the newest off-screen frame and gives its size. nFormat is the preview's own, or QZ_FRAME_NV12 for an RGBA
  * preview; with any other nothing is copied. Returns 0 when the buffer is too small, and 0 with a zeroed buffer while
- * the frame still has the shape from before QZSetFrameSize. */
+ * the frame still has the shape from before QZSetFrameSize. A NULL or destroyed project gives 1 and copies nothing. */
 int32_t QZGetPreviewingImageData(QZProject* hVirtualVideo, int32_t nFormat, int32_t* pWidth, int32_t* pHeight,
                                  uint8_t* pBuffer, int32_t nBufferSize);
 
 /* With pElements NULL, stores in *pCount how many tagged things the newest off-screen frame has: the one that
  * QZGetPreviewingImageData copies, or the one that the second draw-video callback is given. Otherwise copies them, and
- * fails when *pCount, which it leaves alone, is too small. */
+ * fails when *pCount, which it leaves alone, is too small. A NULL or destroyed project gives 1 and leaves *pCount
+ * alone; a NULL pCount fails with kind 17. */
 int32_t QZGetDrawElements(QZProject* hVirtualVideo, QZDrawElement* pElements, int32_t* pCount);
 
 /* An auto-reset event, for hosts whose language has none. It lives as long as the process. */

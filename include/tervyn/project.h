@@ -45,7 +45,10 @@ int32_t QZSetMessageNotifyCB(QZProject* hVirtualVideo, QZMessageCallback cbMessa
 int32_t QZSetDisplayRatio(QZProject* hVirtualVideo, float fRatio);
 
 /* The size of the picture in pixels, at least 2 x 2 and rounded down to even numbers; it sets the display ratio too.
- * When a preview changes its shape, every media keeps its own. */
+ * When a preview changes its shape, every media keeps its own. Once QZPreviewInit has made a preview, also one that
+ * was stopped, a size of the frame's shape changes only the size that the preview draws at, and exports keep the
+ * frame's size: set the export's size before QZPreviewInit and the preview's after it. A size of another shape
+ * changes both. */
 int32_t QZSetFrameSize(QZProject* hVirtualVideo, int32_t nWidth, int32_t nHeight);
 
 /* Previews in a window. The frame size becomes the largest picture of the display ratio in it. */

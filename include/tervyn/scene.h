@@ -27,21 +27,23 @@ int32_t QZSetSceneTag(QZScene* hScene, const char* szTag);
 /* Moves the scene, with its sound and transitions, to another span. */
 int32_t QZUpdateSceneTimeline(QZScene* hScene, int64_t nStart, int64_t nEnd);
 
-/* Non-zero plays the scene's content again until the scene ends. */
+/* Non-zero plays the scene's content again until the scene ends. A NULL scene gives 1, a deleted one kind 17. */
 int32_t QZSetSceneRepeat(QZScene* hScene, int32_t nRepeat);
 
-/* 0 hides the scene, any other value shows it. */
+/* 0 hides the scene, any other value shows it. A NULL scene gives 1, a deleted one kind 17. */
 int32_t QZSetSceneStatus(QZScene* hScene, int32_t nStatus);
 
 /* Higher levels are drawn over lower ones; within a level, what was added later is on top. A scene starts on level 0.
- * The two functions are the same. */
+ * The two functions are the same. A NULL project or scene, or a level below 0, gives 1 and changes nothing; a deleted
+ * scene gives kind 17. */
 int32_t QZSetPIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nLevel);
 int32_t QZUpdatePIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nLevel);
 
 /* What shows around the media of a main-track scene, which are then fitted into their rectangles: a colour, an image
  * cropped to fill the frame, a blurred copy (strength 0 to 1), or nothing. The colour's alpha is straight:
  * {0, 1, 0, 0.5} is green, half clear. An image file that cannot be read fails with kind 2; one that is deleted later
- * is left out. */
+ * is left out. A NULL scene fails with kind 17 for the colour and gives 1 for the others, as a NULL path does; a
+ * deleted scene gives kind 17. */
 int32_t QZSetSceneBackGroundColor(QZScene* hScene, const QZColor* pColor);
 int32_t QZSetSceneBackGroundImage(QZScene* hScene, const char* szPath);
 int32_t QZSetSceneBackGroundGaussBlur(QZScene* hScene, float fStrength);

@@ -19,7 +19,8 @@ int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, 
 /* Draws the project at a time, with or without a preview, and keeps its files open for the next: for thumbnails.
  * Its alpha is straight. */
 int32_t QZGetSnapShotLite(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
-/* Closes those files, and makes a snapshot fail that another thread is waiting for. */
+/* Closes those files, and makes a snapshot fail that another thread is waiting for. Always 1, also for a NULL handle or
+ * one of a destroyed project. */
 int32_t QZStopSnapShot(QZProject* hVirtualVideo);
 
 /* An open file to take frames from, used by one thread at a time. */

@@ -17,7 +17,7 @@ enum {
     QZ_TRANSITION_AFTER_CUT = 4   /* at the start of the next scene */
 };
 
-/* Chooses the mode of the transition that is set next. */
+/* Chooses the mode of the transition that is set next. A NULL project or scene gives 1, a deleted scene kind 17. */
 int32_t QZSetSceneTransitionMode(QZProject* hVirtualVideo, QZScene* hScene, int32_t nMode);
 
 /* Sets a gray image (.jpg, .jpeg, .png, .bmp) or else a shader transition, nDuration microseconds long or as long as
@@ -25,7 +25,8 @@ int32_t QZSetSceneTransitionMode(QZProject* hVirtualVideo, QZScene* hScene, int3
  * with kind 17; either keeps the transition that was there. */
 int32_t QZSetSceneTransition(QZProject* hVirtualVideo, QZScene* hScene, const char* szPath, int64_t nDuration);
 
-/* A wipe whose shape is the brightness of an image. */
+/* A wipe whose shape is the brightness of an image. A NULL project or scene gives 1 whatever the path, a deleted scene
+ * kind 17. */
 int32_t QZSetSceneTransitionWithGrayImage(QZProject* hVirtualVideo, QZScene* hScene, const char* szPath,
                                           int64_t nDuration);
 

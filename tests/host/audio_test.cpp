@@ -93,6 +93,11 @@ TEST(Music, SettersRefuseWhatNoBuildCanUseAndKeepTheOldValue) {
         EXPECT_ERROR(result, QZ_ERROR_INVALID) << "row " << row;
         ++row;
     }
+    // Silent samples are samples; only a chain that gives none at all is refused.
+    for (const char* silencing : {"volume=0", "aeval=0"}) {
+        EXPECT_OK(QZSetAudioMediaFFmpegFilter(music, silencing)) << silencing;
+    }
+    ASSERT_OK(QZSetAudioMediaFFmpegFilter(music, nullptr));
     EXPECT_NEAR(Sound::load(project.exportTo("out.wav")).level(0.2, 0.8), 0.25, 0.01);
 }
 

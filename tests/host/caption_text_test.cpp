@@ -37,6 +37,26 @@ TEST_F(CaptionText, IsCentredAtItsSizeAndShowsFromItsStartToItsEnd) {
     EXPECT_TRUE(ink(1).empty());
 }
 
+TEST_F(CaptionText, AScaleOf0DrawsNothingButWhereACaptionThatDoesNotStretchHasNoSizeOfItsOwn) {
+    struct Case {
+        int32_t stretch;
+        float scale;
+        float width;
+        bool drawn;
+    };
+    for (const Case& kind : {Case{1, 1, 0, true}, Case{1, 0, 0, false}, Case{0, 0, 0, true}, Case{0, 0, 0.5f, false}}) {
+        CaptionParam param = captionParam();
+        param.bStretch = kind.stretch;
+        param.fScale = kind.scale;
+        param.fWidth = kind.width;
+        param.fHeight = kind.width / 2;
+        const Text text = addText(itemParam(), param);
+        EXPECT_EQ(!ink().empty(), kind.drawn)
+            << "stretch " << kind.stretch << ", scale " << kind.scale << ", width " << kind.width;
+        ASSERT_OK(QZDeleteCaption(text.caption));
+    }
+}
+
 TEST_F(CaptionText, IsUprightAndMovesScalesAndTurnsAboutItsCentre) {
     const Text text = addText(itemParam("T", 100));
     const Picture upright = project.snapshot();

@@ -120,6 +120,41 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "precious");
 }
 
+TEST(Media, EachMediaCallRefusesAFolderAsAFileThatCannotBeOpened) {
+    TestProject project;
+    const QZScene* scene = project.add(kRed).scene;
+    using Call = std::function<const void*(const char*)>;
+    const std::pair<const char*, Call> calls[] = {
+        {"QZSceneCreateMedia", [](const char* path) { return QZSceneCreateMedia(path); }},
+        {"QZSceneAddMedia", [&](const char* path) { return QZSceneAddMedia(const_cast<QZScene*>(scene), path); }},
+        {"QZAddSticker",
+         [&](const char* path) {
+             QZRect place{0, 0, 0.5f, 0.5f};
+             return QZAddSticker(project, path, 0, QZ_SECOND, &place);
+         }},
+        {"QZCreateImageCaption",
+         [&](const char* path) {
+             const QZRect place{0, 0, 0.5f, 0.5f};
+             return QZCreateImageCaption(project, path, 0, QZ_SECOND, &place);
+         }},
+    };
+    // Folders named as none, as a clip and as a still, and a file that is not there.
+    for (const char* name : {"plain", "clips.d/clip.mp4", "clips.d/still.png", "missing.mp4"}) {
+        const std::string folder = scratchPath(name);
+        if (name != "missing.mp4"s) std::filesystem::create_directories(folder);
+        EXPECT_ERROR(QZGetMediaInfoLite(folder.c_str(), nullptr, nullptr, nullptr), QZ_ERROR_CANNOT_OPEN) << name;
+        for (const auto& [call, add] : calls) {
+            // The engine's last error stays until the next one, so each refusal starts from another kind.
+            ASSERT_EQ(QZMediaSnapshotOpen(""), nullptr);
+            ASSERT_EQ(lastErrorKind(), QZ_ERROR_INVALID);
+            EXPECT_EQ(add(folder.c_str()), nullptr) << call << " " << name;
+            EXPECT_EQ(lastErrorKind(), QZ_ERROR_CANNOT_OPEN) << call << " " << name;
+        }
+    }
+    const Picture frame = project.snapshot();
+    EXPECT_EQ(frame.count(kRed), frame.width * frame.height);
+}
+
 TEST(Media, WritesNormalizedRectanglesBack) {
     TestProject project;
     QZMedia* media = project.add(kRed).media;

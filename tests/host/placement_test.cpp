@@ -82,6 +82,8 @@ const Case kCases[] = {
     {"Turn90", [](Placed p) { QZSetMediaRotateAngle(p.media, 90); }, {kFittedSideways, kBlue, kRed, kYellow, kGreen}},
     {"Turn180", [](Placed p) { QZSetMediaRotateAngle(p.media, 180); }, {kFitted, kYellow, kBlue, kGreen, kRed}},
     {"Turn270", [](Placed p) { QZSetMediaRotateAngle(p.media, 270); }, {kFittedSideways, kGreen, kYellow, kRed, kBlue}},
+    {"Turn450", [](Placed p) { QZSetMediaRotateAngle(p.media, 450); }, {kFittedSideways, kBlue, kRed, kYellow, kGreen}},
+    {"Turn45", [](Placed p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 45)); }, {kFitted}},
     {"Turn90Crop", [](Placed p) { QZSetMediaRotateAngle(p.media, 90); QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP); },
      {kFrame, kBlue, kRed, kYellow, kGreen}},
     {"FlipHorizontal", [](Placed p) { QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL); }, {kFitted, kGreen, kRed, kYellow, kBlue}},

@@ -75,6 +75,28 @@ TEST(Project, ReshapingAPreviewKeepsTheShapeOfItsMedia) {
     EXPECT_THAT(frame.at(70, 126), IsColor(kYellow));
 }
 
+// An editor previews small and exports large by setting the large size first.
+TEST(Project, ASizeOfTheSameShapeSetWithAPreviewResizesOnlyThePreview) {
+    TestProject project(256, 144);
+    project.add(Picture::quadrants(256, 144));
+    std::atomic<int64_t> drawnArea = 0;
+    const auto onFrame = [](int32_t, int32_t width, int32_t height, uint8_t*, void* user) {
+        *static_cast<std::atomic<int64_t>*>(user) = int64_t{width} * height;
+        return 1;
+    };
+    ASSERT_OK(QZSetDrawVideoFrameCallback2(project, onFrame, &drawnArea));
+    project.startPreview();
+    ASSERT_OK(QZSetFrameSize(project, 128, 72));
+    ASSERT_OK(QZPreviewSeek(project, seconds(0.5)));
+    EXPECT_TRUE(eventually([&] { return drawnArea == 128 * 72; }));
+    ASSERT_OK(QZPreviewStop(project));
+    ASSERT_OK(QZSetFrameSize(project, 64, 36));
+
+    const Picture frame = project.exportFrames().front();
+    EXPECT_EQ(std::pair(frame.width, frame.height), std::pair(256, 144));
+    EXPECT_THAT(frame, HasQuadrants());
+}
+
 TEST(Project, ValidShowRectCentresTheDisplayRatio) {
     TestProject project(1920, 1080);
     QZRect rect{};
