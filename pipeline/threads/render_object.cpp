@@ -91,8 +91,12 @@ int32_t runLoop(OpenglCtx& ctx, const char* name, void (*runJobs)(OpenglCtx&)) {
     keepExitHandlerEarly();
     ctx.loop->start();
     runJobs(ctx);
-    gl_turn::take();  // The loop ended without it, so that a caption thread that waited for it could end too.
-    ReleaseOpenGLContext(ctx);
+    {
+        // The loop ended without the turn, so that a caption thread that waited for it could end too; and the thread
+        // that ran the loop may outlive it, so it lets go again.
+        const GlTurnScope turn;
+        ReleaseOpenGLContext(ctx);
+    }
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p OUT\n", name, &ctx);
     return kOk;
 }

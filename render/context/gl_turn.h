@@ -21,7 +21,7 @@ void letGo();
 }  // namespace gl_turn
 
 // Holds the turn from its construction to its end: for the body of a thread that calls GL, or a stretch of it. Not to
-// be nested, since the inner one would let go of the outer one's turn.
+// be nested while the outer one holds the turn, since the inner one would let go of it.
 class GlTurnScope {
 public:
     GlTurnScope() { gl_turn::take(); }
