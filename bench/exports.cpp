@@ -1,4 +1,6 @@
 // Workloads that end in a file: tervyn-NAME.mp4, or .jpg for the retouching ones.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -57,6 +59,26 @@ void addOutlinedCaption(QZProject* project, double start, double end, float cent
 
 QZMedia* plain(QZProject* project) {
     return addClip(project, "a.mp4", 0, kLength).media;
+}
+
+constexpr char kCommonChain[] = "eq=contrast=1.2:saturation=1.3";
+constexpr int kSetterRounds = 21;
+
+void filtered(QZProject* project) {
+    check(QZSetMediaFFmpegFilter(plain(project), kCommonChain));
+}
+
+// Each call tries the chain in a worker of its own, which starts, sets the chain up and filters a picture.
+void filterSetter(QZProject* project, const std::string&) {
+    QZMedia* media = plain(project);
+    std::vector<double> times;
+    for (int round = 0; round < kSetterRounds; ++round) {
+        const auto started = std::chrono::steady_clock::now();
+        check(QZSetMediaFFmpegFilter(media, kCommonChain));
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    std::ranges::nth_element(times, times.begin() + kSetterRounds / 2);
+    std::printf("setter %f\n", times[kSetterRounds / 2]);
 }
 
 // A 3840 x 2160 clip in the 1920 x 1080 frame.
@@ -144,6 +166,12 @@ void inARow(QZProject* project, int clips, double length) {
     for (int i = 0; i < clips; ++i) {
         addClip(project, "small.mp4", i * length, (i + 1) * length, std::fmod(i * length, kSourceLength));
     }
+}
+
+// The 1080p clip, whose key frames are 2 s apart, as consecutive scenes, each going on where the one before stops.
+void takes(QZProject* project, int count) {
+    const double length = kLength / count;
+    for (int i = 0; i < count; ++i) addClip(project, "a.mp4", i * length, (i + 1) * length, i * length);
 }
 
 // Four seconds of a small clip, beside captions that show for all of them, each further to the right of the frame.
@@ -257,6 +285,8 @@ Workloads exportWorkloads() {
         {"plain", movie(plain)},
         {"edit", movie(edit)},
         {"downscaled", movie(downscaled)},
+        {"filtered", movie(filtered)},
+        {"filter-setter", filterSetter},
         {"slideshow", movie(slideshow)},
         {"captions-1", movie(withCaptions, 1)},
         {"captions-1000", movie(withCaptions, 1000)},
@@ -265,6 +295,8 @@ Workloads exportWorkloads() {
         {"clips-500", movie(inARow, 500, 1.0)},
         {"clips-5", movie(inARow, 5, 100.0)},
         {"short", movie(inARow, 1, 50.0)},
+        {"takes-1", movie(takes, 1)},
+        {"takes-300", movie(takes, 300)},
         {"shader", movie(withEffect, "shader/config.json")},
         {"scripted", movie(withEffect, "scripted/config.json")},
         {"doodle-1", [](QZProject* project, const std::string&) { doodleFrames(project, 1); }},

@@ -28,17 +28,18 @@ def ffmpeg(arguments):
 def make_files():
     shutil.copytree(ROOT / "bench/packages", FILES, dirs_exist_ok=True)
     shutil.copytree(ROOT / "examples/packages/transitions/overlap", FILES / "overlap", dirs_exist_ok=True)
-    # Files made before the 4K clip and the photos joined them are made again.
-    if (FILES / "complete").exists() and (FILES / "photo-8.jpg").exists():
+    # Files made before the 4K clip and the photos joined them, or before the small clip's key frames were 2 s apart,
+    # are made again.
+    if (FILES / "complete-2").exists() and (FILES / "photo-8.jpg").exists():
         return
     subprocess.run([PEERS, "media", FILES], check=True)
     for arguments in ("-f lavfi -i testsrc2=s=640x360:r=30:d=100 -f lavfi -i anoisesrc=d=100:c=pink:r=44100"
-                      " -preset veryfast -g 30 small.mp4",
+                      " -preset veryfast -g 60 small.mp4",
                       "-f lavfi -i testsrc2=s=4000x3000,noise=alls=12,eq=contrast=0.6 -frames:v 1 -q:v 2 photo.jpg",
                       "-f lavfi -i color=black:4000x3000,format=rgb24,drawbox=1500:1000:200:200:white:fill"
                       " -frames:v 1 hole.png"):
         subprocess.run(ffmpeg(arguments), cwd=FILES, check=True)
-    (FILES / "complete").touch()
+    (FILES / "complete-2").touch()
 
 
 def run_once(command):
@@ -126,6 +127,19 @@ def downscaled(runs):
     against_ffmpeg(runs, "downscaled", likeness.WHOLE, 1)
 
 
+def filters(runs):
+    """A host's chain runs in the filter worker; TERVYN_FILTERS_IN_PROCESS=1 runs it in process, for this alone."""
+    in_process = ["env", "TERVYN_FILTERS_IN_PROCESS=1", WORKLOAD, "filtered"]
+    ours, alone, by_ffmpeg = medians(runs, "filtered", in_process, [PEERS, "ffmpeg", "filtered", FILES])
+    require_same("tervyn-filtered", "ffmpeg-filtered", likeness.WHOLE)
+    compare("filtered: time against the chain in process", ours, alone, "time", 1.1)
+    compare("filtered: time against ffmpeg", ours, by_ffmpeg, "time", 1)
+    compare("filtered: CPU time against ffmpeg", ours, by_ffmpeg, "cpu")
+    setter, = medians(runs, "filter-setter")
+    report("a setter with a common chain, worker's start included", "", f"{setter['setter'] * 1000:.1f} ms",
+           "<= 50 ms", setter["setter"] <= 0.05)
+
+
 def slideshow(runs):
     against_ffmpeg(runs, "slideshow", likeness.SLIDESHOW, 1)
 
@@ -135,6 +149,13 @@ def scale(runs):
     compare("500 clips of 1 s against 5 of 100 s: time", many, few, "time", 1.5)
     compare("500 clips of 1 s against 5 of 100 s: memory", many, few, "memory", 1.2)
     compare("an export ten times as long: memory", few, short, "memory", 1.1)
+
+
+def takes(runs):
+    many, one = medians(runs, "takes-300", "takes-1")
+    require_same("tervyn-takes-300", "tervyn-takes-1", likeness.WHOLE)
+    compare("300 consecutive scenes of one file (key frames every 2 s) against one: time", many, one, "time", 1.3)
+    compare("300 consecutive scenes of one file against one: CPU time", many, one, "cpu")
 
 
 def preview(runs):
@@ -184,8 +205,8 @@ def retouching(runs):
 
 
 def main():
-    groups = {group.__name__: group for group in (plain, edit, downscaled, slideshow, scale, preview, captions,
-                                                      stickers, scripts, doodles, retouching)}
+    groups = {group.__name__: group for group in (plain, edit, downscaled, filters, slideshow, scale, takes, preview,
+                                                   captions, stickers, scripts, doodles, retouching)}
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
     parser.add_argument("groups", nargs="*", metavar="GROUP", help=f"any of {', '.join(groups)}; all by default")
     parser.add_argument("--runs", type=int, default=3, help="runs to take the median of (3)")

@@ -19,6 +19,7 @@ std::span<const float> Mixer::mix(int64_t position, int64_t count) {
     std::erase_if(players_, [&](const auto& entry) { return !std::ranges::count(sounds, entry.first, &Sound::id); });
     for (const Sound& sound : sounds) add(sound, position, position + count);
     for (float& sample : sum_) sample = std::isnan(sample) ? 0 : std::clamp(sample, -1.0f, 1.0f);
+    spares_.age();
     return sum_;
 }
 
@@ -40,7 +41,7 @@ void Mixer::add(const Sound& sound, int64_t first, int64_t end) {
     const int64_t to = std::min(end, soundEnd);
     if (from >= to) return;
     voice_.resize((to - from) * format_.channels);
-    play(sound, from - soundStart, voice_);
+    play(sound, from - soundStart, voice_, to == soundEnd);
 
     const int64_t fadeIn = format_.sampleAt(sound.fadeIn);
     const int64_t fadeOut = format_.sampleAt(sound.fadeOut);
@@ -52,14 +53,20 @@ void Mixer::add(const Sound& sound, int64_t first, int64_t end) {
     }
 }
 
-void Mixer::play(const Sound& sound, int64_t position, std::span<float> samples) {
+void Mixer::play(const Sound& sound, int64_t position, std::span<float> samples, bool last) {
     Player& player = players_[sound.id];
     if (player.chain != sound.chain || player.position != position) player = {.chain = sound.chain};
     player.position = position + std::ssize(samples) / format_.channels;
     try {
         const auto read = [&] {
-            if (!player.source) player.source = openSound(sound.chain, format_, position, stop_);
+            if (!player.source) player.source = openSound(sound.chain, format_, position, stop_, spares_);
             player.source->read(samples);
+            if (!last) return;
+            // The next cut of a take may go on with the file's reader.
+            if (std::unique_ptr<AudioReader> reader = player.source->giveUpReader()) {
+                spares_.keep(std::move(reader));
+                player.source.reset();
+            }
         };
         if (!player.failed) slide_.reading(sound.chain.path, read, stop_);
     } catch (const Failure& failure) {

@@ -28,13 +28,15 @@ private:
     };
 
     std::vector<Sound> soundsBetween(int64_t first, int64_t end);
-    void play(const Sound& sound, int64_t position, std::span<float> samples);
+    // The last samples of a sound leave its reader spare.
+    void play(const Sound& sound, int64_t position, std::span<float> samples, bool last);
     void add(const Sound& sound, int64_t first, int64_t end);
 
     SlideState& slide_;
     AudioFormat format_;
     OnFailure onFailure_;
     std::stop_token stop_;
+    SpareReaders spares_;
     std::map<Id, Player> players_;
     std::vector<float> sum_;
     std::vector<float> voice_;

@@ -22,8 +22,12 @@ void takeOrSilence(std::vector<float>& waiting, std::span<float> samples) {
 // The cut of a file at its own speed, pass after pass when it repeats.
 class FileSamples final : public SampleSource {
 public:
-    FileSamples(const SoundChain& chain, AudioFormat format, int64_t position, std::stop_token stop)
-        : timing_(chain.timing), format_(format), reader_(chain.path, format, std::move(stop)), position_(position) {}
+    FileSamples(const SoundChain& chain, AudioFormat format, int64_t position, std::stop_token stop,
+                SpareReaders& spares)
+        : timing_(chain.timing), format_(format), position_(position) {
+        reader_ = spares.take(chain.path, fileSample());
+        if (!reader_) reader_ = std::make_unique<AudioReader>(chain.path, format, std::move(stop));
+    }
 
     void read(std::span<float> samples) override {
         const int64_t length = timing_.sourceLength();
@@ -31,19 +35,26 @@ public:
             const int64_t pass = length >= kShortestCut ? passAt(length) : 0;
             if (length < kShortestCut || (pass > 0 && !timing_.repeat)) break;
             // Passes begin where their time says, so that rounding to samples never adds up.
-            const int64_t passStart = format_.sampleAt(pass * length);
             const int64_t passEnd = format_.sampleAt((pass + 1) * length);
             const int64_t count = std::min(std::ssize(samples) / format_.channels, passEnd - position_);
-            reader_.read(format_.sampleAt(timing_.cutStart) + position_ - passStart,
-                         samples.first(count * format_.channels));
+            reader_->read(fileSample(), samples.first(count * format_.channels));
             position_ += count;
             samples = samples.subspan(count * format_.channels);
         }
         std::ranges::fill(samples, 0.0f);
     }
 
+    std::unique_ptr<AudioReader> giveUpReader() override { return std::move(reader_); }
+
 private:
     static constexpr int64_t kShortestCut = kMillisecond;
+
+    // Where the next sample lies in the file.
+    int64_t fileSample() const {
+        const int64_t length = timing_.sourceLength();
+        const int64_t pass = length >= kShortestCut ? passAt(length) : 0;
+        return format_.sampleAt(timing_.cutStart) + position_ - format_.sampleAt(pass * length);
+    }
 
     int64_t passAt(int64_t length) const {
         const int64_t pass = format_.timeOf(position_) / length;
@@ -52,7 +63,7 @@ private:
 
     TimeMap timing_;
     AudioFormat format_;
-    AudioReader reader_;
+    std::unique_ptr<AudioReader> reader_;
     int64_t position_;
 };
 
@@ -85,6 +96,7 @@ public:
         const int64_t giveUpAt = position_ + std::ssize(samples) * kMaxInputPerOutput + format_.sampleAt(kMaxDelay);
         while (waiting_.size() < samples.size() && !graph_.hasEnded() && position_ < giveUpAt) {
             if (const FramePtr frame = graph_.pull()) {
+                requireMixFormat(*frame);
                 const auto* first = reinterpret_cast<const float*>(frame->data[0]);
                 waiting_.insert(waiting_.end(), first, first + frame->nb_samples * format_.channels);
             } else {
@@ -98,6 +110,14 @@ private:
     static constexpr int kBlockSize = 1024;
     static constexpr int kMaxInputPerOutput = 100;
     static constexpr int64_t kMaxDelay = 5 * kSecond;
+
+    // The chain ends in a conversion to the mix's format; a sink that gives anything else is not read.
+    void requireMixFormat(const AVFrame& frame) const {
+        if (frame.format != AV_SAMPLE_FMT_FLT || frame.ch_layout.nb_channels != format_.channels ||
+            frame.nb_samples < 0) {
+            fail(ErrorKind::CannotDecode, "a filter chain gives sound in another format than the mix's");
+        }
+    }
 
     void feed() {
         const FramePtr frame = newAudioFrame(format_, AV_SAMPLE_FMT_FLT, kBlockSize);
@@ -113,35 +133,39 @@ private:
     std::vector<float> waiting_;
 };
 
-SampleSourcePtr openInput(const SoundChain& chain, AudioFormat format, int64_t position, std::stop_token stop) {
+SampleSourcePtr openInput(const SoundChain& chain, AudioFormat format, int64_t position, std::stop_token stop,
+                          SpareReaders& spares) {
     if (chain.feed) return std::make_unique<PushedSamples>(chain.feed, format);
-    const auto openFile = [&](int64_t from) { return std::make_unique<FileSamples>(chain, format, from, stop); };
+    const auto openFile = [&](int64_t from) {
+        return std::make_unique<FileSamples>(chain, format, from, stop, spares);
+    };
     if (!chain.timing.changesSpeed()) return openFile(position);
     return std::make_unique<TimeStretch>(openFile, chain.timing, format, position);
 }
 
 // The host's own chain was tried on the format of its time. One that does not fit the format of now, as a swap of
 // channels does not fit mono, is left out, and the sound's other filters stay.
-std::optional<FilterGraph> graphFor(const SoundChain& chain, AudioFormat format) {
+std::optional<FilterGraph> graphFor(const SoundChain& chain, AudioFormat format, const std::stop_token& stop) {
     const std::string filters = filterChainOf(chain, format.sampleRate);
     if (filters.empty()) return std::nullopt;
     try {
-        return FilterGraph{filters, format};
-    } catch (const Failure&) {
-        if (chain.filterText.empty()) throw;
+        return FilterGraph{filters, format, stop};
+    } catch (const Failure& failure) {
+        if (chain.filterText.empty() || errorKind(failure.code) != ErrorKind::Invalid) throw;
         logLine(kEngineLogWarning, "filter chain \"%s\" does not fit %d channels at %d Hz and is left out\n",
                 chain.filterText.c_str(), format.channels, format.sampleRate);
         SoundChain without = chain;
         without.filterText.clear();
-        return graphFor(without, format);
+        return graphFor(without, format, stop);
     }
 }
 
 }  // namespace
 
-SampleSourcePtr openSound(const SoundChain& chain, AudioFormat format, int64_t position, std::stop_token stop) {
-    SampleSourcePtr input = openInput(chain, format, position, std::move(stop));
-    std::optional<FilterGraph> graph = graphFor(chain, format);
+SampleSourcePtr openSound(const SoundChain& chain, AudioFormat format, int64_t position, std::stop_token stop,
+                          SpareReaders& spares) {
+    SampleSourcePtr input = openInput(chain, format, position, stop, spares);
+    std::optional<FilterGraph> graph = graphFor(chain, format, stop);
     if (!graph) return input;
     return std::make_unique<FilteredSamples>(std::move(input), std::move(*graph), format, position);
 }

@@ -15,7 +15,8 @@ AudioReader::AudioReader(std::string path, AudioFormat format, std::stop_token s
       resampler_(format) {}
 
 void AudioReader::read(int64_t position, std::span<float> samples) {
-    if (position != position_) seek(position);
+    if (!readsOnTo(position)) seek(position);
+    position_ = position;
     while (!samples.empty()) {
         if (position_ >= chunkEnd() && !ended_) {
             decodeChunk();
@@ -34,6 +35,11 @@ void AudioReader::read(int64_t position, std::span<float> samples) {
         position_ += count;
         samples = samples.subspan(part.size());
     }
+}
+
+// A seek decodes from a preroll before the position, so decoding on over as much costs no more.
+bool AudioReader::readsOnTo(int64_t position) const {
+    return position >= position_ && position - position_ <= format_.sampleAt(kPreroll);
 }
 
 void AudioReader::seek(int64_t position) {

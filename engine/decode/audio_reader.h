@@ -14,8 +14,11 @@ class AudioReader {
 public:
     AudioReader(std::string path, AudioFormat format, std::stop_token stop = {});
 
-    // Reading on from where the last call ended never seeks.
+    // Reading on from where the last call ended, or from a little after it, never seeks.
     void read(int64_t position, std::span<float> samples);
+    bool readsOnTo(int64_t position) const;
+
+    const std::string& path() const { return path_; }
 
 private:
     void seek(int64_t position);

@@ -29,13 +29,15 @@ Layer makeLayer(Id id, const Source& source, const Placement& placement, TimeRan
                 int64_t playedBefore) {
     const int64_t elapsed = time - range.start;
     const Media& media = *source.media;
+    const bool video = media.kind == MediaKind::Video;
     return {.id = id,
             .media = media,
             .filters = placement.effectFile ? placement.effectFile : source.filters,
             .placement = placement,
             .elapsed = elapsed,
             .length = range.length(),
-            .sourceTime = media.kind == MediaKind::Video ? media.timing.sourceTime(playedBefore + elapsed) : 0,
+            .sourceTime = video ? media.timing.sourceTime(playedBefore + elapsed) : 0,
+            .sourceEnd = video ? media.timing.sourceTime(playedBefore + range.length()) : 0,
             .progress = static_cast<double>(elapsed) / range.length(),
             .opacity = opacityAt(placement, elapsed, range.length())};
 }

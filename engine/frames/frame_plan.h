@@ -16,8 +16,9 @@ struct Layer {
     int64_t elapsed = 0;  // since the element's start
     int64_t length = 0;
     int64_t sourceTime = 0;
-    double progress = 0;  // 0 to 1; that of the incoming side for both sides of a transition
-    double opacity = 1;   // fades included
+    int64_t sourceEnd = 0;  // the time in the file at the element's end
+    double progress = 0;    // 0 to 1; that of the incoming side for both sides of a transition
+    double opacity = 1;     // fades included
     int32_t groupKey = kNoGroupKey;
     MixMode mix = MixMode::None;
     std::vector<Layer> children;  // two for an inner node of a tree, else none

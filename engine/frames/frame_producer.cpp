@@ -7,6 +7,11 @@ namespace tervyn::engine {
 namespace {
 
 constexpr int kFramesAhead = 3;
+// How far past the end of a scene the next one of the same file may start and still go on with its reader. Seeking
+// forwards to a nearer key frame is the cursor's own choice.
+constexpr int64_t kLongestSkip = kSecond;
+// The end of a scene lies a millisecond inside its cut.
+constexpr int64_t kEndSlack = kMillisecond;
 
 std::optional<PictureRecipe> recipeOf(const Media& media) {
     if (media.kind == MediaKind::Video) {
@@ -33,10 +38,15 @@ void forEachNeed(const FramePlan& plan, Visit&& visit) {
     });
 }
 
+struct Start {
+    FramePlan before;  // the last frame before it
+    FramePlan first;
+};
+
 struct Outlook {
     FramePlan now;
     std::vector<FramePlan> nextFrames;
-    std::vector<FramePlan> nextStarts;
+    std::vector<Start> nextStarts;
 };
 
 Outlook lookAhead(const Timeline& timeline, const FrameRequest& request) {
@@ -47,9 +57,23 @@ Outlook lookAhead(const Timeline& timeline, const FrameRequest& request) {
         outlook.nextFrames.push_back(planFrame(timeline, grid.timeOf(grid.indexAt(request.time) + step)));
     }
     for (const int64_t start : upcomingStarts(timeline, request.time)) {
-        outlook.nextStarts.push_back(planFrame(timeline, grid.timeOf(grid.indexAt(start - 1) + 1)));
+        const int64_t before = grid.indexAt(start - 1);
+        outlook.nextStarts.push_back(
+            {planFrame(timeline, grid.timeOf(before)), planFrame(timeline, grid.timeOf(before + 1))});
     }
     return outlook;
+}
+
+// Whether the second picture may be read on by the reader of the first: a video of the same file, unfiltered, whose
+// readers hold nothing else that differs.
+bool sameTake(const PictureRecipe& first, const PictureRecipe& second) {
+    return first.use == PictureRecipe::Use::Video && second.use == first.use && first.media != second.media &&
+           first.path == second.path && first.bgra == second.bgra && first.filterText.empty() &&
+           second.filterText.empty();
+}
+
+bool goesOn(const Layer& last, const Layer& next) {
+    return next.sourceTime >= last.sourceEnd - kEndSlack && next.sourceTime <= last.sourceEnd + kLongestSkip;
 }
 
 }  // namespace
@@ -72,28 +96,40 @@ FramePlan FrameProducer::schedule(const FrameRequest& request) {
     dropReplacedStills();
     Outlook outlook = lookAhead(*slide_.timeline.lock(), request);
     std::set<PictureRecipe> needed;
+    std::set<const Reader*> busy;  // given a time in this round
     // A frame asked for alone, as a snapshot is, tries again what was left out; one of a run of frames does not.
     if (!request.ahead) leftOut_.clear();
     // What was left out is not read ahead.
     const auto reader = [&](const PictureRecipe& recipe) {
-        return leftOut_.contains(recipe) ? nullptr : &readerFor(recipe).pictures;
+        return leftOut_.contains(recipe) ? nullptr : &readerFor(recipe);
     };
+    separateSharers(outlook.now);
     forEachNeed(outlook.now, [&](const PictureRecipe& recipe, int64_t time) {
-        if (needed.insert(recipe).second) {
-            if (PictureReader* pictures = reader(recipe)) pictures->advanceTo(time);
+        if (!needed.insert(recipe).second) return;
+        if (Reader* found = reader(recipe)) {
+            found->pictures.advanceTo(time);
+            busy.insert(found);
         }
     });
+    const FramePlan* before = &outlook.now;
     for (const FramePlan& plan : outlook.nextFrames) {
+        continueReaders(*before, plan);
         forEachNeed(plan, [&](const PictureRecipe& recipe, int64_t time) {
             needed.insert(recipe);
-            if (PictureReader* pictures = reader(recipe)) pictures->prefetch(time);
+            if (Reader* found = reader(recipe)) {
+                found->pictures.prefetch(time);
+                busy.insert(found);
+            }
         });
+        before = &plan;
     }
-    for (const FramePlan& plan : outlook.nextStarts) {
-        forEachNeed(plan, [&](const PictureRecipe& recipe, int64_t time) {
+    for (const Start& start : outlook.nextStarts) {
+        continueReaders(start.before, start.first);
+        forEachNeed(start.first, [&](const PictureRecipe& recipe, int64_t time) {
             // A reader that is already in use must not run ahead of the frames in between.
             if (!needed.insert(recipe).second) return;
-            if (PictureReader* pictures = reader(recipe)) pictures->advanceTo(time);
+            Reader* found = reader(recipe);
+            if (found && busy.insert(found).second) found->pictures.advanceTo(time);
         });
     }
     std::erase_if(readers_, [&](const auto& entry) { return !needed.contains(entry.first); });
@@ -112,12 +148,50 @@ void FrameProducer::dropReplacedStills() {
         const auto& [recipe, reader] = entry;
         if (recipe.use == PictureRecipe::Use::Video) return false;
         const std::optional<FileStamp> file = fileStamp(recipe.path);
-        return file && file != reader.file;
+        return file && file != reader->file;
     });
 }
 
 FrameProducer::Reader& FrameProducer::readerFor(const PictureRecipe& recipe) {
-    return readers_.try_emplace(recipe, recipe, slide_.callbacks.copy().loadImage).first->second;
+    ReaderPtr& reader = readers_[recipe];
+    if (!reader) reader = std::make_shared<Reader>(recipe, slide_.callbacks.copy().loadImage);
+    return *reader;
+}
+
+// A scene that goes on at or a little after where one of the same file stops, as the cuts of a long take do, keeps
+// that one's reader: decoding on costs less than going back to a key frame. The two never show at once.
+void FrameProducer::continueReaders(const FramePlan& before, const FramePlan& plan) {
+    std::vector<std::pair<PictureRecipe, const Layer*>> shown;
+    forEachLeaf(plan.layers, [&](const Layer& layer) {
+        if (std::optional<PictureRecipe> recipe = recipeOf(layer.media)) shown.emplace_back(std::move(*recipe), &layer);
+    });
+    const auto usedBesides = [&](const PictureRecipe& recipe, const ReaderPtr& reader) {
+        return std::ranges::any_of(shown, [&](const auto& other) {
+            const auto found = readers_.find(other.first);
+            return other.first != recipe && found != readers_.end() && found->second == reader;
+        });
+    };
+    for (const auto& [recipe, layer] : shown) {
+        if (readers_.contains(recipe)) continue;
+        forEachLeaf(before.layers, [&](const Layer& last) {
+            const std::optional<PictureRecipe> lastRecipe = recipeOf(last.media);
+            if (readers_.contains(recipe) || !lastRecipe || !sameTake(*lastRecipe, recipe) || !goesOn(last, *layer))
+                return;
+            const auto found = readers_.find(*lastRecipe);
+            if (found != readers_.end() && !usedBesides(recipe, found->second)) readers_.emplace(recipe, found->second);
+        });
+    }
+}
+
+// No two pictures of one frame share a reader, though an edit may have put side by side scenes that shared one.
+void FrameProducer::separateSharers(const FramePlan& plan) {
+    std::set<PictureRecipe> seen;
+    std::set<const Reader*> users;
+    forEachNeed(plan, [&](const PictureRecipe& recipe, int64_t) {
+        const auto found = readers_.find(recipe);
+        if (found == readers_.end() || !seen.insert(recipe).second) return;
+        if (!users.insert(found->second.get()).second) readers_.erase(found);
+    });
 }
 
 PicturePtr FrameProducer::pictureOf(const Layer& layer) {

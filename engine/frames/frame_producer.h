@@ -41,9 +41,12 @@ private:
         bool reported = false;
         std::optional<PicturePtr> bigImage;  // null when the owner was asked and has none
     };
+    // Shared by the consecutive scenes of one take.
+    using ReaderPtr = std::shared_ptr<Reader>;
     struct FeedFilter {
         std::string chain;
-        PictureFilter filter{chain};
+        // It outlives each request, so no request's stop ends it.
+        PictureFilter filter{chain, {}};
     };
 
     PicturePtr grayImageOf(const Layer& layer) override;
@@ -51,6 +54,8 @@ private:
     FramePlan schedule(const FrameRequest& request);
     void dropReplacedStills();
     Reader& readerFor(const PictureRecipe& recipe);
+    void continueReaders(const FramePlan& before, const FramePlan& plan);
+    void separateSharers(const FramePlan& plan);
     // A picture that only adds to another, such as a mask, is left out when it cannot be read, whatever the purpose.
     enum class Role { Main, Addition };
     PicturePtr read(const PictureRecipe& recipe, int64_t time, Role role = Role::Main);
@@ -61,7 +66,7 @@ private:
     SlideState& slide_;
     Purpose purpose_;
     FrameRequest request_;
-    std::map<PictureRecipe, Reader> readers_;
+    std::map<PictureRecipe, ReaderPtr> readers_;
     std::set<PictureRecipe> leftOut_;  // additions that failed, not read again while a run of frames needs them
     std::map<Id, FeedFilter> feedFilters_;
     PictureConverter converter_;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <set>
@@ -84,6 +85,25 @@ TEST_F(AudioTest, SpeedAndCurvesKeepThePitch) {
     const SpeedCurvePoint curve[] = {{0, 4}, {1, 0.5}, {2, 1}, {4, 1}};
     apiSetAudioMediaCurveRate(slide, audio, curve, 4);
     expectSteps({0.25, 2.25, 3.25, 4.25});
+}
+
+TEST_F(AudioTest, ConsecutiveCutsOfOneFileSoundAsItDoesAndReadItOnce) {
+    const std::string steps = makeSteps("steps.m4a");
+    SlideAudio* whole = add(steps, 0, 4 * kSec);
+    int64_t before = bytesRead();
+    const Sound played = slide.mix();
+    const int64_t wholeRead = bytesRead() - before;
+    apiClearAudioMedia(slide, whole);
+    constexpr int64_t kLengths[] = {37 * kMs, 100 * kMs, 13 * kMs, 250 * kMs};
+    for (int64_t start = 0, cut = 0; start < 4 * kSec; start += kLengths[cut++ % std::size(kLengths)]) {
+        const int64_t end = std::min(start + kLengths[cut % std::size(kLengths)], 4 * kSec);
+        apiSetAudioMediaCutTime(slide, add(steps, start, end), start, end);
+    }
+    before = bytesRead();
+    const Sound cut = slide.mix();
+    EXPECT_LT(bytesRead() - before, wholeRead + std::filesystem::file_size(steps) * 0.15);
+    ASSERT_EQ(cut.samples.size(), played.samples.size());
+    for (size_t i = 0; i < cut.samples.size(); ++i) ASSERT_NEAR(cut.samples[i], played.samples[i], 1e-4) << "at " << i;
 }
 
 TEST_F(AudioTest, StaysWithThePictureAfterTenMinutes) {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <latch>
 #include <numeric>
 #include <thread>
@@ -20,14 +19,6 @@ std::vector<int> countFrom(int first, int count) {
     std::vector<int> numbers(count);
     std::iota(numbers.begin(), numbers.end(), first);
     return numbers;
-}
-
-// What the process has read from files so far.
-int64_t bytesRead() {
-    std::string label;
-    int64_t bytes = 0;
-    std::ifstream("/proc/self/io") >> label >> bytes;
-    return bytes;
 }
 
 class ExportTest : public testing::Test {
@@ -302,6 +293,69 @@ TEST(ExportResources, PlayingOnReadsEachByteOnce) {
         ASSERT_EQ(slide.exportTo(scratchPath("out.mp4")), kProgressComplete);
         EXPECT_LT(bytesRead() - before, std::filesystem::file_size(movie) * 1.15) << "at speed " << speed;
     }
+}
+
+// A run of frames of a file: the number of its first frame and a count.
+struct Cut {
+    int first;
+    int count;
+};
+
+// Cuts of one long take, each a scene of its own that starts where the one before ends.
+class TakeTest : public testing::Test {
+protected:
+    // Gives the frames that the cuts show.
+    std::vector<int> addCuts(const std::vector<Cut>& cuts) {
+        std::vector<int> frames;
+        for (const auto [first, count] : cuts) {
+            const int64_t start = std::ssize(frames) * kFrame;
+            SlideSource* source = slide.addClip(take, start, start + count * kFrame).source;
+            apiSetMediaCutTime(slide, source, first * kFrame, (first + count) * kFrame);
+            std::ranges::copy(countFrom(first, count), std::back_inserter(frames));
+        }
+        return frames;
+    }
+
+    // Key frames 2 s apart, as cameras write them, with B-frames between.
+    const std::string take = makeNumberedClip(
+        "take.mp4", 100, "-c:v libx264 -bf 3 -x264-params b-adapt=0:scenecut=0 -g 50 -pix_fmt yuv420p");
+    const std::string output = scratchPath("out.mp4");
+    TestSlide slide;
+};
+
+TEST_F(TakeTest, ConsecutiveCutsReadTheFileOnce) {
+    std::vector<Cut> cuts;
+    for (int first = 0, count = 1; first < 100; first += count, count = count % 4 + 1) {
+        cuts.push_back({first, std::min(count, 100 - first)});
+    }
+    TestSlide whole;
+    whole.addClip(take, 0, 100 * kFrame);
+    int64_t before = bytesRead();
+    ASSERT_EQ(whole.exportTo(output), kProgressComplete);
+    const int64_t wholeRead = bytesRead() - before;
+    const std::vector<int> expected = addCuts(cuts);
+    before = bytesRead();
+    ASSERT_EQ(slide.exportTo(output), kProgressComplete);
+    EXPECT_LT(bytesRead() - before, wholeRead + std::filesystem::file_size(take) * 0.15);
+    EXPECT_EQ(numbersOf(output), expected);
+}
+
+TEST_F(TakeTest, CutsThatGoBackSkipOrJumpShowTheirOwnFrames) {
+    const std::vector<int> expected = addCuts({
+        {0, 10},
+        {10, 5},  // on
+        {5, 5},   // back within the group of pictures
+        {12, 3},  // a little ahead
+        {80, 4},  // far ahead, past a key frame
+        {84, 1},
+        {86, 2},  // on, then over one frame
+        {40, 6},  // back past a key frame
+        {45, 3},  // back by a frame
+        {99, 1},
+        {0, 2},  // the last frame, then the first
+    });
+    ASSERT_EQ(slide.exportTo(output), kProgressComplete);
+    EXPECT_EQ(numbersOf(output), expected);
 }
 
 class ReversalTest : public testing::Test {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace tervyn::test {
@@ -78,6 +79,13 @@ bool eventually(const std::function<bool()>& condition) {
 
 int countEntries(const std::string& folder) {
     return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+int64_t bytesRead() {
+    std::string label;
+    int64_t bytes = 0;
+    std::ifstream("/proc/self/io") >> label >> bytes;
+    return bytes;
 }
 
 TestSlide::TestSlide() {

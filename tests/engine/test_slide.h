@@ -54,6 +54,8 @@ MATCHER_P4(IsRect, left, top, right, bottom, "") {
 // Waits for what another thread brings about; false after a generous time.
 bool eventually(const std::function<bool()>& condition);
 int countEntries(const std::string& folder);
+// What the process has read from files so far.
+int64_t bytesRead();
 
 class TestSlide {
 public:
