@@ -218,6 +218,19 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
          }},
         {"in 10-bit samples, fitted on red", {96, kHeight}, 10, onRed, 0, true},
         {"in 10-bit samples, tagged a quarter and fading", frame, 9, fading(1000000, 0), 90, true},
+        {"moved past the top left corner", frame, 10,
+         [&](const Placed& p) {
+             QZRect show{-0.31f, -0.23f, 0.58f, 0.71f};
+             ASSERT_OK(QZSetMediaShowRect(p.media, &show));
+             onRed(p);
+         }},
+        {"moved past the bottom right corner, tagged a quarter", frame, 10,
+         [&](const Placed& p) {
+             QZRect show{0.37f, 0.41f, 1.29f, 1.17f};
+             ASSERT_OK(QZSetMediaShowRect(p.media, &show));
+             onRed(p);
+         },
+         90},
         {"shrunk unevenly",
          {202, kHeight},
          10,
