@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/system.h"
 #include "tests/host/caption_fixture.h"
 #include "tests/support/clips.h"
 #include "tests/support/doodle_builder.h"
@@ -288,6 +289,31 @@ TEST(ExportStart, TheFirstExportOfAProjectDrawsWhatLaterOnesDo) {
         ASSERT_EQ(next.size(), first.size());
         EXPECT_GT(distance(first.front(), under), kLeastChange) << "drawn over the picture";
         for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(distance(first[i], next[i]), 0) << "frame " << i;
+    }
+}
+
+// The export starts before its render thread has a context, so one that cannot be made fails the export instead:
+// each frame gives the context's kind, and nothing is written. Each host runs in a process of its own, which is
+// left without a GL driver or with the usual ones.
+TEST(ExportStart, WithoutAContextFailsWithItsKindAndWritesNothing) {
+    const std::string clip = makeClip("clip.mp4", {Picture(128, 72, kBlue)});
+    const fs::path folder = scratchPath("out");
+    fs::create_directories(folder);
+    const struct {
+        const char* environment;
+        const char* kinds;  // of QZEditMedia's result and of the last progress
+        bool written;
+    } cases[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES=/no/driver.json", "0 27", false},
+        {"", "0 0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const fs::path output = folder / "movie.mp4";
+        const std::string host = (executableFolder() / "export_host").string();
+        EXPECT_EQ(runCommand(std::string(c.environment) + " " + host + " " + clip + " " + output.string()), c.kinds);
+        EXPECT_EQ(fs::exists(output), c.written);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), c.written ? 1 : 0) << "no scratch file is left";
     }
 }
 
