@@ -1,4 +1,6 @@
 // Workloads that end in a file: tervyn-NAME.mp4, or .jpg for the retouching ones.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -57,6 +59,26 @@ void addOutlinedCaption(QZProject* project, double start, double end, float cent
 
 QZMedia* plain(QZProject* project) {
     return addClip(project, "a.mp4", 0, kLength).media;
+}
+
+constexpr char kCommonChain[] = "eq=contrast=1.2:saturation=1.3";
+constexpr int kSetterRounds = 21;
+
+void filtered(QZProject* project) {
+    check(QZSetMediaFFmpegFilter(plain(project), kCommonChain));
+}
+
+// Each call tries the chain in a worker of its own, which starts, sets the chain up and filters a picture.
+void filterSetter(QZProject* project, const std::string&) {
+    QZMedia* media = plain(project);
+    std::vector<double> times;
+    for (int round = 0; round < kSetterRounds; ++round) {
+        const auto started = std::chrono::steady_clock::now();
+        check(QZSetMediaFFmpegFilter(media, kCommonChain));
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    std::ranges::nth_element(times, times.begin() + kSetterRounds / 2);
+    std::printf("setter %f\n", times[kSetterRounds / 2]);
 }
 
 // A 3840 x 2160 clip in the 1920 x 1080 frame.
@@ -263,6 +285,8 @@ Workloads exportWorkloads() {
         {"plain", movie(plain)},
         {"edit", movie(edit)},
         {"downscaled", movie(downscaled)},
+        {"filtered", movie(filtered)},
+        {"filter-setter", filterSetter},
         {"slideshow", movie(slideshow)},
         {"captions-1", movie(withCaptions, 1)},
         {"captions-1000", movie(withCaptions, 1000)},

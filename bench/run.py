@@ -127,6 +127,19 @@ def downscaled(runs):
     against_ffmpeg(runs, "downscaled", likeness.WHOLE, 1)
 
 
+def filters(runs):
+    """A host's chain runs in the filter worker; TERVYN_FILTERS_IN_PROCESS=1 runs it in process, for this alone."""
+    in_process = ["env", "TERVYN_FILTERS_IN_PROCESS=1", WORKLOAD, "filtered"]
+    ours, alone, by_ffmpeg = medians(runs, "filtered", in_process, [PEERS, "ffmpeg", "filtered", FILES])
+    require_same("tervyn-filtered", "ffmpeg-filtered", likeness.WHOLE)
+    compare("filtered: time against the chain in process", ours, alone, "time", 1.1)
+    compare("filtered: time against ffmpeg", ours, by_ffmpeg, "time", 1)
+    compare("filtered: CPU time against ffmpeg", ours, by_ffmpeg, "cpu")
+    setter, = medians(runs, "filter-setter")
+    report("a setter with a common chain, worker's start included", "", f"{setter['setter'] * 1000:.1f} ms",
+           "<= 50 ms", setter["setter"] <= 0.05)
+
+
 def slideshow(runs):
     against_ffmpeg(runs, "slideshow", likeness.SLIDESHOW, 1)
 
@@ -192,8 +205,8 @@ def retouching(runs):
 
 
 def main():
-    groups = {group.__name__: group for group in (plain, edit, downscaled, slideshow, scale, takes, preview, captions,
-                                                      stickers, scripts, doodles, retouching)}
+    groups = {group.__name__: group for group in (plain, edit, downscaled, filters, slideshow, scale, takes, preview,
+                                                   captions, stickers, scripts, doodles, retouching)}
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
     parser.add_argument("groups", nargs="*", metavar="GROUP", help=f"any of {', '.join(groups)}; all by default")
     parser.add_argument("--runs", type=int, default=3, help="runs to take the median of (3)")

@@ -114,8 +114,16 @@ struct CaptionContent {
 // How far a caption's drawing can reach from its centre, as its last layout found. It lets a frame in which the caption
 // cannot be seen leave it out, without laying it out again.
 struct CaptionReach {
+    // Where one item's drawing can reach, in pixels without the scale: its box, and how far ink lies beyond it.
+    struct Item {
+        Vec2 offset;  // of the box's centre from the caption's
+        Size halfSize;
+        float margin = 0;
+    };
+
     PixelSize frame;   // that it was laid out in
     float radius = 0;  // pixels, without the scale
+    std::vector<Item> items;
 };
 
 struct Caption : CaptionContent, std::enable_shared_from_this<Caption> {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "captions/caption_list.h"
+#include "captions/layout/caption_size.h"
 #include "captions/passes/background_pass.h"
 #include "captions/passes/caption_reach.h"
 #include "captions/passes/caption_renders.h"
@@ -116,6 +117,22 @@ std::vector<LayerKey> captionLayers(const OpenglCtx& ctx) {
         if (isSeen) layers.push_back(caption->layer);
     });
     return layers;
+}
+
+std::optional<std::vector<Rect>> captionsReach(const OpenglCtx& ctx, PixelSize target) {
+    const PixelSize frame = ctx.captions->layoutFrame(target);
+    const Vec2 zoom{sizeOf(target).width / sizeOf(frame).width, sizeOf(target).height / sizeOf(frame).height};
+    std::optional<std::vector<Rect>> reach(std::in_place);
+    ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
+        if (!reach || !caption->showsAt(ctx.frameTime)) return;
+        const std::optional<Rect> own = reachedRect(*caption, frame, ctx.frameTime);
+        if (!own) {
+            reach.reset();
+        } else if (!own->isEmpty()) {
+            reach->push_back({own->x * zoom.x, own->y * zoom.y, own->width * zoom.x, own->height * zoom.y});
+        }
+    });
+    return reach;
 }
 
 int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,

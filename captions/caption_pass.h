@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/pixel_size.h"
+#include "render/base/geometry.h"
 #include "render/context/layer_key.h"
 #include "tervyn/draw_element.h"
 
@@ -27,6 +30,11 @@ enum class CaptionChoice {
 // The layers that hold a caption at the frame time, in the order of adding, but for captions that cannot be seen in the
 // output.
 std::vector<LayerKey> captionLayers(const OpenglCtx& ctx);
+
+// For each caption that draws in a frame of that size at the frame time, the upright rectangle of the frame, in its
+// pixels, outside which it draws nothing; nothing when that cannot be told, as for a caption not laid out since its
+// last change or one with a picture.
+std::optional<std::vector<Rect>> captionsReach(const OpenglCtx& ctx, PixelSize target);
 
 // Draws the caption of one layer over `target`, and leaves that bound. 1 or an error code.
 int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,

@@ -1,27 +1,15 @@
 #include "platform/text.h"
 
-#include <locale.h>
-
 #include <charconv>
 #include <cstdio>
 
 namespace tervyn {
 namespace {
 
-// Puts the calling thread into the "C" locale, so that the decimal separator is a point.
-class NeutralLocale {
-public:
-    NeutralLocale() : previous_(uselocale(neutral())) {}
-    ~NeutralLocale() { uselocale(previous_); }
-
-private:
-    static locale_t neutral() {
-        static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
-        return locale;
-    }
-
-    locale_t previous_;
-};
+locale_t neutralLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
@@ -37,6 +25,12 @@ char toLowerAscii(char c) {
 }
 
 }  // namespace
+
+NeutralLocale::NeutralLocale() : previous_(uselocale(neutralLocale())) {}
+
+NeutralLocale::~NeutralLocale() {
+    uselocale(previous_);
+}
 
 std::string formatText(const char* format, ...) {
     va_list arguments;

@@ -1,6 +1,8 @@
 // Texts and numbers, whatever locale the host has set. All texts are UTF-8.
 #pragma once
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -10,6 +12,19 @@
 #include <string_view>
 
 namespace tervyn {
+
+// Puts the calling thread into the "C" locale while it lives, so that numbers are read and written with a decimal
+// point whatever locale the host has set.
+class NeutralLocale {
+public:
+    NeutralLocale();
+    NeutralLocale(const NeutralLocale&) = delete;
+    NeutralLocale& operator=(const NeutralLocale&) = delete;
+    ~NeutralLocale();
+
+private:
+    locale_t previous_;
+};
 
 [[gnu::format(printf, 1, 2)]] std::string formatText(const char* format, ...);
 [[gnu::format(printf, 1, 0)]] std::string formatTextV(const char* format, va_list arguments);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "captions/layout/caption_size.h"
+#include "text/paragraph/rect_math.h"
 
 namespace tervyn {
 namespace {
@@ -56,6 +57,23 @@ float distanceToFrame(Vec2 point, PixelSize frame) {
     return std::hypot(dx, dy);
 }
 
+// An item's box is turned and scaled about its own centre or the caption's, and its ink stays within the margin of
+// it. Standing on both sides of the caption's centre, the rectangle holds the box in either case.
+Rect reachedRect(const CaptionReach::Item& item, const CaptionPose& pose) {
+    const float radians = pose.angle * kRadiansPerDegree;
+    const float cosine = std::abs(std::cos(radians));
+    const float sine = std::abs(std::sin(radians));
+    const Vec2 offset{std::abs(item.offset.x), std::abs(item.offset.y)};
+    const Size half = item.halfSize;
+    const Vec2 turnedOffset{cosine * offset.x + sine * offset.y, sine * offset.x + cosine * offset.y};
+    const Vec2 turnedHalf{cosine * half.width + sine * half.height, sine * half.width + cosine * half.height};
+    const Vec2 extent = (Vec2{std::max(offset.x, turnedOffset.x), std::max(offset.y, turnedOffset.y)} + turnedHalf +
+                         Vec2{item.margin, item.margin}) *
+                        std::max(1.0f, std::abs(pose.scale));
+    const Vec2 center = pose.center;
+    return Rect::fromEdges(center.x - extent.x, center.y - extent.y, center.x + extent.x, center.y + extent.y);
+}
+
 }  // namespace
 
 ReachFinder::ReachFinder(const Caption& caption)
@@ -66,11 +84,21 @@ void ReachFinder::add(const CaptionItem& item, const CaptionRender& render, cons
     const float halfDiagonal = std::hypot(place.size.width, place.size.height) / 2;
     const float margin = inkMargin(item) * largestFontSize(item, render, frame);
     radius_ = std::max(radius_, std::hypot(place.offset.x, place.offset.y) + halfDiagonal + margin);
+    items_.push_back({place.offset, {place.size.width / 2, place.size.height / 2}, margin});
 }
 
 std::optional<CaptionReach> ReachFinder::result(PixelSize frame) const {
     if (!foretold_ || !std::isfinite(radius_)) return std::nullopt;
-    return CaptionReach{frame, radius_};
+    return CaptionReach{frame, radius_, items_};
+}
+
+std::optional<Rect> reachedRect(const Caption& caption, PixelSize frame, int64_t time) {
+    if (!caption.reach || caption.reach->frame != frame) return std::nullopt;
+    if (drawsNothingIn(caption, frame, time)) return Rect{};
+    const CaptionPose pose = EvaluateCaptionKeyFrames(caption, frame, time);
+    Rect reached;
+    for (const CaptionReach::Item& item : caption.reach->items) reached = united(reached, reachedRect(item, pose));
+    return reached;
 }
 
 bool drawsNothingIn(const Caption& caption, PixelSize frame, int64_t time) {

@@ -23,9 +23,14 @@ public:
 private:
     bool foretold_;
     float radius_ = 0;
+    std::vector<CaptionReach::Item> items_;
 };
 
 // Only for a caption whose reach was found since its last change, in a frame of the same size.
 bool drawsNothingIn(const Caption& caption, PixelSize frame, int64_t time);
+
+// The upright rectangle of the frame, in its pixels, outside which the caption draws nothing at that time; nothing when
+// its reach in a frame of that size is not known.
+std::optional<Rect> reachedRect(const Caption& caption, PixelSize frame, int64_t time);
 
 }  // namespace tervyn

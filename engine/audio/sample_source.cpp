@@ -96,6 +96,7 @@ public:
         const int64_t giveUpAt = position_ + std::ssize(samples) * kMaxInputPerOutput + format_.sampleAt(kMaxDelay);
         while (waiting_.size() < samples.size() && !graph_.hasEnded() && position_ < giveUpAt) {
             if (const FramePtr frame = graph_.pull()) {
+                requireMixFormat(*frame);
                 const auto* first = reinterpret_cast<const float*>(frame->data[0]);
                 waiting_.insert(waiting_.end(), first, first + frame->nb_samples * format_.channels);
             } else {
@@ -109,6 +110,14 @@ private:
     static constexpr int kBlockSize = 1024;
     static constexpr int kMaxInputPerOutput = 100;
     static constexpr int64_t kMaxDelay = 5 * kSecond;
+
+    // The chain ends in a conversion to the mix's format; a sink that gives anything else is not read.
+    void requireMixFormat(const AVFrame& frame) const {
+        if (frame.format != AV_SAMPLE_FMT_FLT || frame.ch_layout.nb_channels != format_.channels ||
+            frame.nb_samples < 0) {
+            fail(ErrorKind::CannotDecode, "a filter chain gives sound in another format than the mix's");
+        }
+    }
 
     void feed() {
         const FramePtr frame = newAudioFrame(format_, AV_SAMPLE_FMT_FLT, kBlockSize);
@@ -136,18 +145,18 @@ SampleSourcePtr openInput(const SoundChain& chain, AudioFormat format, int64_t p
 
 // The host's own chain was tried on the format of its time. One that does not fit the format of now, as a swap of
 // channels does not fit mono, is left out, and the sound's other filters stay.
-std::optional<FilterGraph> graphFor(const SoundChain& chain, AudioFormat format) {
+std::optional<FilterGraph> graphFor(const SoundChain& chain, AudioFormat format, const std::stop_token& stop) {
     const std::string filters = filterChainOf(chain, format.sampleRate);
     if (filters.empty()) return std::nullopt;
     try {
-        return FilterGraph{filters, format};
-    } catch (const Failure&) {
-        if (chain.filterText.empty()) throw;
+        return FilterGraph{filters, format, stop};
+    } catch (const Failure& failure) {
+        if (chain.filterText.empty() || errorKind(failure.code) != ErrorKind::Invalid) throw;
         logLine(kEngineLogWarning, "filter chain \"%s\" does not fit %d channels at %d Hz and is left out\n",
                 chain.filterText.c_str(), format.channels, format.sampleRate);
         SoundChain without = chain;
         without.filterText.clear();
-        return graphFor(without, format);
+        return graphFor(without, format, stop);
     }
 }
 
@@ -155,8 +164,8 @@ std::optional<FilterGraph> graphFor(const SoundChain& chain, AudioFormat format)
 
 SampleSourcePtr openSound(const SoundChain& chain, AudioFormat format, int64_t position, std::stop_token stop,
                           SpareReaders& spares) {
-    SampleSourcePtr input = openInput(chain, format, position, std::move(stop), spares);
-    std::optional<FilterGraph> graph = graphFor(chain, format);
+    SampleSourcePtr input = openInput(chain, format, position, stop, spares);
+    std::optional<FilterGraph> graph = graphFor(chain, format, stop);
     if (!graph) return input;
     return std::make_unique<FilteredSamples>(std::move(input), std::move(*graph), format, position);
 }

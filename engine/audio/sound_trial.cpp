@@ -9,7 +9,8 @@
 namespace tervyn::engine {
 namespace {
 
-constexpr int kBlockSize = 1024;
+// Each block is a round trip to the chain's worker, so the tone goes in large ones.
+constexpr int kBlockSize = 8192;
 // A chain may hold its sound back for a while, as one that trims the start does; one that gives none for this long
 // gives none for any sound a host has.
 constexpr int64_t kLongestTrial = 600 * kSecond;
@@ -38,9 +39,8 @@ bool givesSound(FilterGraph& graph) {
     return false;
 }
 
-}  // namespace
-
-void trySoundChain(const std::string& chain, AudioFormat format) {
+// "Gives no sound" is ErrorKind::Invalid; a worker that is ended on the tone throws ErrorKind::StepFailed.
+void tryOnTone(const std::string& chain, AudioFormat format) {
     FilterGraph graph(chain, format);
     const FramePtr tone = toneBlock(format);
     const int64_t length = format.sampleAt(kLongestTrial);
@@ -52,6 +52,17 @@ void trySoundChain(const std::string& chain, AudioFormat format) {
     }
     graph.push(nullptr);
     if (!givesSound(graph)) fail(ErrorKind::Invalid, "filter chain \"" + chain + "\" gives no sound");
+}
+
+}  // namespace
+
+void trySoundChain(const std::string& chain, AudioFormat format) {
+    try {
+        tryOnTone(chain, format);
+    } catch (const Failure& failure) {
+        if (errorKind(failure.code) == ErrorKind::Invalid) throw;
+        fail(ErrorKind::Invalid, "filter chain \"" + chain + "\" fails on a tone");
+    }
 }
 
 }  // namespace tervyn::engine

@@ -6,9 +6,9 @@
 
 namespace tervyn::engine {
 
-// Throws for a host's sound chain that is refused, does not fit the format, or gives no sound for ten minutes of a
-// tone: such a chain would export silence. It stops at the first sound that comes out, and takes a chain too slow to
-// judge in two seconds.
+// Throws ErrorKind::Invalid for a host's sound chain that is refused, does not fit the format, fails, crashes or hangs
+// on a tone, or gives no samples at all for ten minutes of it (silent ones count): such a chain would fail every
+// export. It stops at the first sound that comes out, and takes a chain too slow to judge in two seconds.
 void trySoundChain(const std::string& chain, AudioFormat format);
 
 }  // namespace tervyn::engine

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/base/av.h"
+#include "engine/base/filter_pads.h"
 #include "engine/embedded.h"
+#include "platform/text.h"
 
 extern "C" {
 #include <libavutil/avstring.h>
@@ -25,10 +27,22 @@ namespace {
 using Text = Owned<char, av_free>;
 using OptionSet = std::unordered_set<std::string_view>;
 
+struct AllowedFilter {
+    OptionSet options;
+    std::vector<std::string_view> padRules;
+};
+
 constexpr const char* kSpaces = " \n\t\r";
 // FFmpeg's reading of a text takes time that grows with the square of its length, a minute for a few megabytes; no
 // chain a person writes comes near this.
 constexpr std::size_t kLongestText = 64 * 1024;
+// FFmpeg links a filter's pads in lists that it walks for each pad, so a text may take minutes to read for asking many
+// pads of one filter; each filter also costs time and often a frame of memory for every frame. No hand-written chain
+// nears either bound: a grid of 8 x 8 pictures is 64 pads.
+constexpr int64_t kMostPads = 64;
+constexpr int kMostFilters = 256;
+// A rule of the list that counts the pads of a filter from its options.
+constexpr std::string_view kPadRule = "pads:";
 // Options that every filter has; the others of that kind choose threads and hardware frames.
 constexpr std::string_view kCommonOptions[] = {"enable"};
 // A graph may begin with the options of its scalers, up to the first ";". FFmpeg keeps them from "flags=" on and
@@ -38,21 +52,29 @@ constexpr std::string_view kScalerOptions = "sws_flags=";
 constexpr std::string_view kScalerOptionsKept = "flags=";
 constexpr std::string_view kScaler = "scale";
 
-// Each line of the list is a filter and the options that a text may set on it; lines of "#" are comments.
-std::unordered_map<std::string_view, OptionSet> readAllowedFilters() {
-    std::unordered_map<std::string_view, OptionSet> filters;
+// Each line of the list is a filter, the options that a text may set on it and the rules that count its pads; lines
+// of "#" are comments.
+std::unordered_map<std::string_view, AllowedFilter> readAllowedFilters() {
+    std::unordered_map<std::string_view, AllowedFilter> filters;
     for (const auto line : std::views::split(embedded::kFfmpegFilters, '\n')) {
         const std::string_view text(line.begin(), line.end());
         if (text.empty() || text.front() == '#') continue;
         auto words = std::views::split(text, ' ');
         auto word = words.begin();
-        OptionSet& options = filters[std::string_view((*word).begin(), (*word).end())];
-        for (++word; word != words.end(); ++word) options.emplace((*word).begin(), (*word).end());
+        AllowedFilter& filter = filters[std::string_view((*word).begin(), (*word).end())];
+        for (++word; word != words.end(); ++word) {
+            const std::string_view name((*word).begin(), (*word).end());
+            if (name.starts_with(kPadRule)) {
+                filter.padRules.push_back(name.substr(kPadRule.size()));
+            } else {
+                filter.options.insert(name);
+            }
+        }
     }
     return filters;
 }
 
-const OptionSet* allowedOptions(const std::string& filter) {
+const AllowedFilter* allowedFilter(const std::string& filter) {
     static const auto filters = readAllowedFilters();
     const auto found = filters.find(filter);
     return found == filters.end() ? nullptr : &found->second;
@@ -75,15 +97,15 @@ void skipLabels(const char*& text) {
     }
 }
 
-// The options that the arguments set, with a value given by position named as FFmpeg names it: the option of the
-// next place of the table (aliases share a place, constants have none), counted on from the option that the value
-// before set, wherever FFmpeg found it, even in the table of a library the filter hands options on to; after an option
-// that every filter has, from the first place again, less the place taken last. `options` is the filter's class, read
-// without creating the filter.
-std::vector<std::string> namesSet(const AVClass* const* options, const char* arguments) {
+// The options that the arguments set, each with its value, and one given by position named as FFmpeg names it: the
+// option of the next place of the table (aliases share a place, constants have none), counted on from the option that
+// the value before set, wherever FFmpeg found it, even in the table of a library the filter hands options on to; after
+// an option that every filter has, from the first place again, less the place taken last. `options` is the filter's
+// class, read without creating the filter.
+std::vector<OptionSetting> settingsOf(const AVClass* const* options, const char* arguments) {
     static const AVClass* common = avfilter_get_class();
     void* const filter = const_cast<const AVClass**>(options);
-    std::vector<std::string> names;
+    std::vector<OptionSetting> settings;
     const AVOption* option = nullptr;
     int place = -1;
     while (*arguments) {
@@ -106,21 +128,25 @@ std::vector<std::string> namesSet(const AVClass* const* options, const char* arg
             option = av_opt_find(filter, name, nullptr, 0, AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ);
             if (!option) fail(ErrorKind::Invalid, std::string("the filter has no option \"") + name + '"');
         }
-        names.emplace_back(name);
+        settings.push_back({name, value ? value : ""});
     }
-    return names;
+    return settings;
 }
 
 void requireAllowed(const std::string& filter, const std::string& arguments) {
-    const OptionSet* allowed = allowedOptions(filter);
+    const AllowedFilter* allowed = allowedFilter(filter);
     const AVFilter* known = avfilter_get_by_name(filter.c_str());
     if (!allowed || !known) refuse(filter, "is unknown or refused");
     if (arguments.empty()) return;
     if (!known->priv_class) refuse(filter, "takes no options");
-    for (const std::string& name : namesSet(&known->priv_class, arguments.c_str())) {
-        if (!allowed->contains(name) && !std::ranges::count(kCommonOptions, name)) {
-            refuse(filter, "may not set \"" + name + '"');
+    const std::vector<OptionSetting> settings = settingsOf(&known->priv_class, arguments.c_str());
+    for (const OptionSetting& setting : settings) {
+        if (!allowed->options.contains(setting.name) && !std::ranges::count(kCommonOptions, setting.name)) {
+            refuse(filter, "may not set \"" + setting.name + '"');
         }
+    }
+    for (const std::string_view rule : allowed->padRules) {
+        if (padsAsked(&known->priv_class, rule, settings) > kMostPads) refuse(filter, "asks for too many pads");
     }
 }
 
@@ -142,12 +168,15 @@ std::string withScalerOptions(const std::string& arguments, const std::string& s
 }  // namespace
 
 void requireHarmlessFilters(const std::string& chain) {
+    const NeutralLocale locale;
     if (chain.size() > kLongestText) fail(ErrorKind::Invalid, "the filter text is too long");
     const char* text = chain.c_str() + std::strspn(chain.c_str(), kSpaces);
     const std::string scalerOptions = takeScalerOptions(text);
     if (!scalerOptions.empty()) requireAllowed(std::string(kScaler), scalerOptions);
     char separator = '\0';
+    int filters = 0;
     do {
+        if (++filters > kMostFilters) fail(ErrorKind::Invalid, "the filter text has too many filters");
         skipLabels(text);
         const std::string instance = takeToken(text, "=,;[");
         const std::string filter = instance.substr(0, instance.find('@'));

@@ -2,6 +2,7 @@
 
 #include "engine/base/failure.h"
 #include "engine/base/threads.h"
+#include "platform/text.h"
 #include "tervyn/playback_types.h"
 #include "tervyn_base/export.h"
 
@@ -50,6 +51,7 @@ void Job::start(const std::function<std::unique_ptr<Work>()>& prepare, Listener 
         clearLastError();
         control->running_ = true;
         thread_ = std::jthread([control, work = std::move(work), listener = std::move(listener)]() mutable {
+            const NeutralLocale locale;  // FFmpeg reads the numbers of filter chains with the thread's locale
             run(*control, std::move(work), listener);
         });
     } catch (...) {

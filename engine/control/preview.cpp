@@ -2,6 +2,7 @@
 #include "engine/control/preview.h"
 
 #include "engine/base/failure.h"
+#include "platform/text.h"
 
 namespace tervyn::engine {
 
@@ -9,11 +10,17 @@ void Preview::startThreads() {
     const Lock lock(mutex_);
     require(!ended_);
     if (!videoThread_.joinable()) {
-        videoThread_ = std::jthread([self = shared_from_this()](const std::stop_token& stop) { self->runVideo(stop); });
+        videoThread_ = std::jthread([self = shared_from_this()](const std::stop_token& stop) {
+            const NeutralLocale locale;  // FFmpeg reads the numbers of filter chains with the thread's locale
+            self->runVideo(stop);
+        });
         videoThreadId_ = videoThread_.get_id();
     }
     if (!audioThread_.joinable()) {
-        audioThread_ = std::jthread([self = shared_from_this()](const std::stop_token& stop) { self->runAudio(stop); });
+        audioThread_ = std::jthread([self = shared_from_this()](const std::stop_token& stop) {
+            const NeutralLocale locale;
+            self->runAudio(stop);
+        });
     }
 }
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "engine/base/filter_graph.h"
 #include "engine/exports/slide_handle.h"
+#include "engine/frames/picture_trial.h"
 #include "engine/model/feeds.h"
 #include "tervyn_base/timeline.h"
 
@@ -140,7 +140,7 @@ int32_t apiSetMediaVideoFilter(Slide* slide, SlideSource* source, const FilterNo
 int32_t apiSetMediaVideoFFmpegFilter(Slide* slide, SlideSource* source, const char* text) {
     return withSlide(slide, [&](Slide& owner) {
         const std::string chain = textOrEmpty(text);
-        if (!chain.empty()) FilterGraph::checkSyntax(chain);
+        if (!chain.empty()) tryPictureChain(chain, owner.state->timeline.lock()->source(idOf(source)).media->path);
         owner.state->timeline.lock()->source(idOf(source)).media->filterText = chain;
     });
 }
@@ -148,7 +148,7 @@ int32_t apiSetMediaVideoFFmpegFilter(Slide* slide, SlideSource* source, const ch
 int32_t apiCheckVideoFFmpegFilter(const char* text) {
     return guarded([&] {
         const std::string chain = textOrEmpty(text);
-        if (!chain.empty()) FilterGraph::checkSyntax(chain);
+        if (!chain.empty()) tryPictureChain(chain);
     });
 }
 

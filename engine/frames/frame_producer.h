@@ -45,7 +45,8 @@ private:
     using ReaderPtr = std::shared_ptr<Reader>;
     struct FeedFilter {
         std::string chain;
-        PictureFilter filter{chain};
+        // It outlives each request, so no request's stop ends it.
+        PictureFilter filter{chain, {}};
     };
 
     PicturePtr grayImageOf(const Layer& layer) override;

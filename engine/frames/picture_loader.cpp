@@ -3,6 +3,7 @@
 #include <libyuv/planar_functions.h>
 
 #include "engine/base/engine_log.h"
+#include "platform/text.h"
 
 namespace tervyn::engine {
 namespace {
@@ -55,12 +56,16 @@ FramePtr PictureFilter::apply(const AVFrame& frame) {
     return output ? std::move(output) : std::move(input);
 }
 
-// A chain that parses may still not fit the picture, as a crop larger than it does not. It is then left out.
+// A chain that parses may still not fit the picture, as a crop larger than it does not. It is then left out; a chain
+// whose worker was ended is not.
 bool PictureFilter::buildGraph(const AVFrame& like) {
     try {
-        graph_.emplace(chain_, like, kMicroseconds);
+        const NeutralLocale locale;  // FFmpeg reads the chain's numbers with the thread's locale
+        graph_.reset();
+        graph_.emplace(chain_, like, kMicroseconds, FilterGraph::Origin::Host, stop_);
         return true;
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+        if (errorKind(failure.code) != ErrorKind::Invalid) throw;
         logLine(kEngineLogWarning, "filter chain \"%s\" does not fit a %dx%d picture and is left out\n", chain_.c_str(),
                 like.width, like.height);
         return false;
@@ -79,7 +84,7 @@ FramePtr PictureFilter::lastOutput() {
 }
 
 PictureLoader::PictureLoader(PictureRecipe recipe, Callback<LoadImageCallback> loadImage, std::stop_token stop)
-    : recipe_(std::move(recipe)), loadImage_(loadImage), stop_(std::move(stop)), filter_(recipe_.filterText) {}
+    : recipe_(std::move(recipe)), loadImage_(loadImage), stop_(std::move(stop)), filter_(recipe_.filterText, stop_) {}
 
 PicturePtr PictureLoader::load(int64_t time) {
     try {

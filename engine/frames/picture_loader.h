@@ -25,10 +25,11 @@ struct PictureRecipe {
 // A copy of the pixels that an image callback describes; nothing when the description makes no sense.
 std::optional<Picture> describedPicture(const ImageDescription& description);
 
-// Runs an FFmpeg filter chain over pictures that arrive in any order, one out for one in.
+// Runs an FFmpeg filter chain over pictures that arrive in any order, one out for one in. A stop ends the chain's
+// worker, and the picture that waits for it throws.
 class PictureFilter {
 public:
-    explicit PictureFilter(std::string chain) : chain_(std::move(chain)) {}
+    PictureFilter(std::string chain, std::stop_token stop) : chain_(std::move(chain)), stop_(std::move(stop)) {}
     FramePtr apply(const AVFrame& frame);
 
 private:
@@ -36,6 +37,7 @@ private:
     FramePtr lastOutput();
 
     std::string chain_;
+    std::stop_token stop_;
     std::optional<FilterGraph> graph_;
     std::pair<PixelSize, int> input_;
     bool unfit_ = false;  // for pictures of the input's shape

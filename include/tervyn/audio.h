@@ -35,9 +35,12 @@ int32_t QZSetAudioMediaEffect(QZAudioMedia* hAudio, int32_t nEffect);
 int32_t QZSetAudioMediaNsLevel(QZAudioMedia* hAudio, int32_t nLevel);
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. It may use the filters and options of
- * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no samples at all for ten minutes of a tone,
- * fails with kind 17 (one too slow to tell in two seconds is taken); silent samples count, so "volume=0" is taken. One
- * that no longer fits the project's channels or rate is left out. */
+ * resource/ffmpeg-filters.txt, and its numbers are read in the C locale ("0.5") whatever the process's locale. It is
+ * tried on a tone in a worker process of the engine's (docs/filters.md): one that the engine refuses, that crashes,
+ * fails or takes longer than 2 s to set up or a few seconds on a block, or that gives no samples at all for ten minutes
+ * of the tone, fails with kind 17 (one too slow to tell in two seconds is taken); silent samples count, so "volume=0"
+ * is taken. One that no longer fits the project's channels or rate is left out. An export whose chain is ended later
+ * fails with kind 1, and the log names the chain and the cause. */
 int32_t QZSetAudioMediaFFmpegFilter(QZAudioMedia* hAudio, const char* szFilter);
 
 /* QZ_EQ_BAND_COUNT centre frequencies in Hz and as many gains in dB. Both are copied. */

@@ -128,9 +128,12 @@ int32_t QZSetMediaAudioNsLevel(QZMedia* hMedia, uint32_t nLevel);
 int32_t QZSetMediaAudioMediaEQ(QZMedia* hMedia, const float* pFrequencies, const float* pGains);
 
 /* An FFmpeg audio filter chain of at most 1023 bytes; NULL removes it. It may use the filters and options of
- * resource/ffmpeg-filters.txt. One that the engine refuses, or that gives no samples at all for ten minutes of a tone,
- * fails with kind 17 (one too slow to tell in two seconds is taken); silent samples count, so "volume=0" is taken. One
- * that no longer fits the project's channels or rate is left out. */
+ * resource/ffmpeg-filters.txt, and its numbers are read in the C locale ("0.5") whatever the process's locale. It is
+ * tried on a tone in a worker process of the engine's (docs/filters.md): one that the engine refuses, that crashes,
+ * fails or takes longer than 2 s to set up or a few seconds on a block, or that gives no samples at all for ten minutes
+ * of the tone, fails with kind 17 (one too slow to tell in two seconds is taken); silent samples count, so "volume=0"
+ * is taken. One that no longer fits the project's channels or rate is left out. An export whose chain is ended later
+ * fails with kind 1, and the log names the chain and the cause. */
 int32_t QZSetMediaAudioFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* ---- Colour ---- */
@@ -201,8 +204,13 @@ int32_t QZDeleteMediaAnimation(QZMedia* hMedia);
 int32_t QZSetMediaAnimationCycleDuration(QZMedia* hMedia, int64_t nDuration);
 
 /* An FFmpeg video filter chain of at most 64 KiB for the decoded frames; NULL removes it. It may use the filters and
- * options of resource/ffmpeg-filters.txt. One that does not parse, uses others or is longer fails with kind 17; one
- * that does not fit the pictures, as a crop larger than they are, is left out of them. */
+ * options of resource/ffmpeg-filters.txt, and its numbers are read in the C locale ("1.2") whatever the process's
+ * locale. It runs in a worker process of the engine's, with at least 1 GiB of memory (docs/filters.md), and is tried
+ * on one picture of the media's size: one that does not parse, uses other filters or options, is longer, has more than
+ * 256 filters or asks one filter for more than 64 pads, or crashes, fails or takes longer than 2 s to set up or a few
+ * seconds on the picture, fails with kind 17; one that does not fit the pictures, as a crop larger than they are, is
+ * left out of them. An export, preview or snapshot whose chain is ended later (a crash, a frame that takes longer than
+ * its limit) fails with kind 1, and the log names the chain and the cause; QZEditStop ends such an export at once. */
 int32_t QZSetMediaFFmpegFilter(QZMedia* hMedia, const char* szFilter);
 
 /* The callback applies when the media is next placed. */

@@ -57,6 +57,18 @@ SampleGrid SampleGrid::reducedBy(int divisor) const {
     return {to, reduced(left), reduced(top), stepX / divisor, stepY / divisor};
 }
 
+SampleGrid SampleGrid::partIn(PixelBox box) const {
+    const int left = std::max(box.x, to.x);
+    const int top = std::max(box.y, to.y);
+    const int right = std::max(std::min(box.x + box.width, to.x + to.width), left);
+    const int bottom = std::max(std::min(box.y + box.height, to.y + to.height), top);
+    return {{left, top, right - left, bottom - top},
+            this->left + stepX * (left - to.x),
+            this->top + stepY * (top - to.y),
+            stepX,
+            stepY};
+}
+
 AxisSamples::AxisSamples(double first, double step, int count, int texels) : lower(count), upper(count), weight(count) {
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<int64_t>(std::floor((first + step * i) * kWhole + 0.5));

@@ -20,6 +20,8 @@ struct SampleGrid {
 
     // The same pixels sampled from a plane with `divisor` times fewer texels on each axis.
     SampleGrid reducedBy(int divisor) const;
+    // The pixels of `box` that are among these, sampled where these sample them.
+    SampleGrid partIn(PixelBox box) const;
 };
 
 // For each pixel along one axis, the two texels that linear filtering weighs and the weight of the second, as the

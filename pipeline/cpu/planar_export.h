@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "pipeline/cpu/linear_resampler.h"
 #include "render/context/texture.h"
 
 namespace tervyn {
 
+struct FrameBufferNode;
 struct FrameInfo;
 struct OpenglCtx;
 struct PixelDestination;
@@ -18,6 +21,10 @@ struct PlanarExport {
     // unless the frame could take this way.
     uint8_t* pixels = nullptr;
     PixelSize size;
+    // The parts of the frame that captions laid over the picture draw on, one for each, with even edges; they alone
+    // are drawn and read back. None when nothing is laid over it, and unset when what is cannot be told apart, or
+    // covers the frame, which keeps the frame from this way.
+    std::optional<std::vector<PixelBox>> overlay;
     bool written = false;
     // How many export frames took this way since the context began, which tests read.
     int64_t frames = 0;
@@ -27,10 +34,14 @@ struct PlanarExport {
 // that the encoder writes, with nothing drawn by the host.
 bool mayGoAsI420(const OpenglCtx& ctx, const FrameInfo& frame, const PixelDestination& destination);
 
-// Whether nothing else is laid over the frame at its time.
-bool hasNothingOver(OpenglCtx& ctx);
+// The parts of a frame of that size that are laid over its pictures at its time, as `PlanarExport::overlay` tells them.
+std::optional<std::vector<PixelBox>> overlayOf(OpenglCtx& ctx, PixelSize frame);
 
 // Puts the picture, filtered onto `grid` as a draw would filter it, into the frame as I420. The grid covers the frame.
 void writeI420(const YuvPlanes& planes, const SampleGrid& grid, const PlanarExport& frame);
+
+// Reads the parts of the overlay back from the target that they were drawn in and puts them into the frame as I420, as
+// the encoder converts a whole frame that was drawn. 1 or kind 17.
+int32_t writeOverlay(OpenglCtx& ctx, const FrameBufferNode& target, const PlanarExport& frame);
 
 }  // namespace tervyn

@@ -54,12 +54,17 @@ int32_t drawWithSmoothEdges(OpenglCtx& ctx, const PlacedPicture& placed, const F
     return apiOpenGLDrawTarget(ctx, *resolved, destination);
 }
 
-// An export frame that may go as I420 does so when this picture replaces all of it and nothing is laid over it.
-bool goesAsI420(OpenglCtx& ctx, const PlacedPicture& placed) {
+// An export frame that may go as I420 does so when this picture replaces all of it and what is laid over it can be
+// told apart. The parts that captions draw on are then put into the canvas too, for them to be drawn over.
+bool goesAsI420(OpenglCtx& ctx, const PlacedPicture& placed, Canvas& canvas) {
     auto& planar = ctx.state<PlanarExport>();
     if (!planar.pixels || placed.dark || !placed.picture.isOpaque() || !coversTarget(placed.positions)) return false;
-    if (!hasNothingOver(ctx)) return false;
+    if (!planar.overlay) return false;
     planar.written = placed.picture.goesAsI420(ctx, placed.placement, planar);
+    if (planar.written && !planar.overlay->empty()) {
+        for (const PixelBox& part : *planar.overlay)
+            placed.picture.copyPart(ctx, placed.placement, canvas.overwrite(), part);
+    }
     return planar.written;
 }
 
@@ -129,7 +134,7 @@ int32_t drawNormalElement(OpenglCtx& ctx, const FrameElement& element, const Pla
     const PlacedPicture placed{working, placement, positions, covered, dark};
     const FilterNode* blendMode = findFilterNode(element.filters, VFT_ID_BLEND_MODE);
     const FilterNode* effectMode = findFilterNode(element.filters, VFT_ID_EFFECT_MODE);
-    if (!blendMode && !effectMode && goesAsI420(ctx, placed)) return kOk;
+    if (!blendMode && !effectMode && goesAsI420(ctx, placed, canvas)) return kOk;
     if (blendMode || effectMode) return drawThroughLayer(ctx, placed, blendMode, effectMode, canvas.touch());
     return RenderNormalFrame(ctx, placed, canvas);
 }

@@ -8,6 +8,7 @@
 #include "effects/filter_nodes.h"
 #include "effects/filter_program.h"
 #include "pipeline/cpu/color_table.h"
+#include "pipeline/cpu/planar_export.h"
 #include "pipeline/draw/caption_layers.h"
 #include "pipeline/draw/element_renderer.h"
 #include "pipeline/draw/frame_groups.h"
@@ -57,6 +58,16 @@ std::map<LayerKey, Layer> collectLayers(OpenglCtx& ctx, const FrameElement* elem
     return layers;
 }
 
+// Whether no picture is drawn after a caption, so that the captions lie over every picture.
+bool captionsLieOver(const std::map<LayerKey, Layer>& layers) {
+    bool captionSeen = false;
+    for (const auto& [key, layer] : layers) {
+        if (captionSeen && !layer.elements.empty()) return false;
+        captionSeen = captionSeen || layer.hasCaptions;
+    }
+    return true;
+}
+
 // The scenes that have captions bound to them, unless their groups already hold those.
 std::vector<const FilterNode*> dueCaptionHolders(const FrameElement* elements, const FrameGroups& groups) {
     std::vector<const FilterNode*> holders;
@@ -88,7 +99,11 @@ int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOpti
 
     const std::vector<const FilterNode*> captionHolders = dueCaptionHolders(elements, groups);
     Canvas canvas(picture, sceneBackgroundOf(elements, options.background));
-    for (const auto& [key, layer] : collectLayers(ctx, elements, groups, options)) {
+    const std::map<LayerKey, Layer> layers = collectLayers(ctx, elements, groups, options);
+    if (auto& planar = ctx.state<PlanarExport>(); planar.pixels) {
+        planar.overlay = captionsLieOver(layers) ? overlayOf(ctx, picture.size()) : std::nullopt;
+    }
+    for (const auto& [key, layer] : layers) {
         for (const FrameElement* element : layer.elements) {
             const bool isGroup = element->kind == ElementKind::Group;
             const int32_t result = isGroup ? groups.draw(*element, canvas) : drawElement(ctx, *element, canvas);

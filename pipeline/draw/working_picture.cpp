@@ -91,14 +91,19 @@ int32_t WorkingPicture::scale(OpenglCtx& ctx, const Placement& placement, const 
                              destination);
 }
 
-int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
-    if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) return scale(ctx, placement, destination);
+std::pair<PixelBox, PixelBox> WorkingPicture::texelBoxes(const Placement& placement) const {
     const auto pixel = [](float value) { return static_cast<int>(std::lround(value)); };
     const PixelSize stored = source_.textures.size;
     const auto [width, height] = size();
     const PixelBox from{pixel(view_.clip.left * static_cast<float>(stored.width)),
                         pixel(view_.clip.top * static_cast<float>(stored.height)), width, height};
     const PixelBox to{pixel(placement.show.left), pixel(placement.show.top), width, height};
+    return {from, to};
+}
+
+int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
+    if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) return scale(ctx, placement, destination);
+    const auto [from, to] = texelBoxes(placement);
     if (target_) {
         blit(*target_, from, destination, to);
         return kOk;
@@ -110,6 +115,21 @@ int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const F
     }
     ColorTable& table = *ctx.state<ColorTables>().find(source_.textures, colors_);
     return converter.convert(ctx, source_.planes, table, from, destination, to);
+}
+
+void WorkingPicture::copyPart(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination,
+                              PixelBox part) const {
+    auto& converter = ctx.state<CpuVideoConverter>();
+    const YuvConversion conversion = yuvConversionOf(source_.textures);
+    if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) {
+        const SampleGrid grid = sampleGrid(view_, source_.textures.size, placement.show, destination.size());
+        const SampleGrid inPart = grid.partIn(part);
+        if (!inPart.to.empty()) converter.convert(source_.planes, conversion, inPart, destination);
+        return;
+    }
+    const auto [from, to] = texelBoxes(placement);
+    converter.convert(source_.planes, conversion,
+                      {from.x + part.x - to.x, from.y + part.y - to.y, part.width, part.height}, destination, part);
 }
 
 bool WorkingPicture::goesAsI420(OpenglCtx& ctx, const Placement& placement, const PlanarExport& frame) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "effects/color_chain.h"
 #include "pipeline/cpu/planar_export.h"
@@ -36,6 +37,8 @@ public:
     bool canBeCopied(OpenglCtx& ctx, const Placement& placement) const;
     // Replaces the pixels of `destination` at that place.
     int32_t copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
+    // The same for the pixels of `part` alone, of a picture that went as I420.
+    void copyPart(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination, PixelBox part) const;
 
     // Puts the picture into an export frame as I420 when it can get to its place there without a draw, unchanged in
     // colour and covering the frame; whether it did.
@@ -46,6 +49,8 @@ public:
 
 private:
     bool canBeScaled(OpenglCtx& ctx) const;
+    // For a picture that goes texel for texel: the texels that it shows, and the pixels where they go.
+    std::pair<PixelBox, PixelBox> texelBoxes(const Placement& placement) const;
     int32_t scale(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
 
     ElementSource source_;

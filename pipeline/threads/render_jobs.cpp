@@ -62,6 +62,7 @@ DrawnFrame drawAsI420(OpenglCtx& ctx, const RenderJob& job, const PixelDestinati
     } disarm{planar};
     DrawnFrame frame = drawFrame(ctx, job, destination.size);
     frame.asI420 = frame.result >= 0 && planar.written;
+    if (frame.asI420) frame.result = writeOverlay(ctx, *frame.picture, planar);
     planar.frames += frame.asI420 ? 1 : 0;
     return frame;
 }

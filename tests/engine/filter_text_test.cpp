@@ -1,12 +1,15 @@
 // A host's filter texts: what they may do to pictures and sound, and that they open nothing.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "platform/files.h"
 #include "tests/engine/test_slide.h"
@@ -158,6 +161,55 @@ TEST_F(FilterTextTest, RefusesATextTooLongToReadInGoodTime) {
     EXPECT_THAT(apiCheckVideoFFmpegFilter(chain.c_str()), IsError(ErrorKind::Invalid));
 }
 
+std::string repeated(std::string_view part, int times, std::string_view between) {
+    std::string text(part);
+    for (int i = 1; i < times; ++i) (text += between) += part;
+    return text;
+}
+
+// Reading them would take FFmpeg minutes or hours, and running them many times the time and memory of the chain.
+TEST_F(FilterTextTest, RefusesATextThatAsksForTooManyPadsOrFiltersAtOnce) {
+    struct Asked {
+        std::string text;
+        bool sound = false;
+    };
+    const Asked refused[] = {
+        {"vstack=inputs=100000"},
+        {"xstack=grid=hd720"},
+        {"xstack=inputs=2:grid=9x8"},
+        {"hstack=inputs=65"},
+        {"split=100000"},
+        {"select=n=65"},
+        {"concat=n=22:v=2:a=1"},
+        {"vstack=inputs='2*50000'"},
+        {"vstack=inputs=99999999999999999999"},
+        {"interleave=n=65"},
+        {"streamselect=inputs=2:map=" + repeated("0", 65, " ")},
+        {"segment=frames=" + repeated("1", 65, "|")},
+        {"asplit=outputs=65", true},
+        {"amix=inputs=65", true},
+        {"join=inputs=100000", true},
+        {"channelsplit=channel_layout=200c", true},
+        {"asegment=samples=" + repeated("1", 65, "|"), true},
+        {repeated("null", 13107, ",")},
+        {repeated("hflip", 1000, ",")},
+    };
+    for (const Asked& text : refused) {
+        SCOPED_TRACE(text.text.substr(0, 80));
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_THAT(text.sound ? apiCheckAudioFFmpegFilter(slide, text.text.c_str())
+                               : apiCheckVideoFFmpegFilter(text.text.c_str()),
+                    IsError(ErrorKind::Invalid));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    }
+    for (const std::string& text : {std::string("xstack=grid=8x8"), std::string("hstack=inputs=64"),
+                                    std::string("split=64"), std::string("concat=n=21:v=2:a=1"),
+                                    std::string("streamselect=inputs=2:map=1 0"), repeated("hflip", 256, ",")}) {
+        EXPECT_EQ(apiCheckVideoFFmpegFilter(text.c_str()), kOk) << text.substr(0, 80);
+    }
+    EXPECT_EQ(apiCheckAudioFFmpegFilter(slide, "asplit=3,amix=inputs=3"), kOk);
+}
+
 // FFmpeg adds the options of the scalers after the arguments of each scale filter, where a quote that the filter's
 // own value holds takes in the ";" that ended them, and what follows is an option of that filter.
 TEST_F(FilterTextTest, JudgesTheOptionsOfTheScalersWhereFfmpegUsesThem) {
@@ -170,6 +222,18 @@ TEST_F(FilterTextTest, JudgesTheOptionsOfTheScalersWhereFfmpegUsesThem) {
          {"sws_flags=neighbor;scale=40:20", "sws_flags=neighbor;scale@small=w=40:h=20,hflip,hflip"}) {
         EXPECT_THAT(filtered(source, text), HasQuadrants(kRed, kGreen, kBlue, kYellow, 6)) << text;
     }
+}
+
+// Options that the tables of a filter hold beyond those its help shows, such as the video size of the scalers.
+TEST_F(FilterTextTest, TakesEveryOptionOfTheFiltersTables) {
+    for (const char* text :
+         {"scale=s=640x360", "scale=size=hd720", "split[a][b];[a][b]scale2ref=size=hd720[c][d];[d][c]overlay",
+          "tinterlace=4:flags=low_pass_filter", "spp=bits_per_sample=8"}) {
+        EXPECT_EQ(apiCheckVideoFFmpegFilter(text), kOk) << text;
+    }
+    SlideSource* source = slide.addClip(Picture::quadrants(200, 100).save(scratchPath("q.png")), 0, kSec).source;
+    EXPECT_THAT(filtered(source, "crop=w=100:h=100:x=100:y=0,scale=s=40x20"),
+                HasQuadrants(kGreen, kGreen, kYellow, kYellow, 6));
 }
 
 TEST_F(FilterTextTest, CommonPictureChainsStillChangeThePixels) {
@@ -220,6 +284,186 @@ TEST_F(FilterTextTest, CommonSoundChainsStillChangeTheSamples) {
     for (const char* text : {"dynaudnorm", "loudnorm", "apad", "aloop=loop=-1:size=4410", "atrim=start=5"}) {
         EXPECT_EQ(apiSetAudioMediaFFmpegFilter(slide, audio, text), kOk) << text;
     }
+}
+
+// Texts that the list takes and on which FFmpeg's own filters crash, hang or run out of memory, or which fail every
+// export. They run in the worker, so the host lives and hears in time: the setter refuses them, or takes them and the
+// export ends.
+enum class Setter { Picture, Sound };
+enum class Answer { Refused, Exports, ExportFails };
+struct FaultyText {
+    std::string_view text;
+    Setter setter;
+    Answer answer;
+    // Refused by the list's bounds on filters and pads; taken without them, and then harmless but slow.
+    bool beyondBounds = false;
+};
+
+// "piece,piece,...,piece"
+std::string chainOf(std::string_view piece, int count) {
+    std::string text(piece);
+    for (int index = 1; index < count; ++index) (text += ',') += piece;
+    return text;
+}
+
+const std::vector<FaultyText>& faultyTexts() {
+    static const std::string nulls = chainOf("null", 13107);
+    static const std::string flips = chainOf("hflip", 1000);
+    static const std::vector<FaultyText> texts = {
+        {"aeval=|:c=mono", Setter::Picture, Answer::Refused},
+        {"aeval=|:c=mono", Setter::Sound, Answer::Refused},
+        {"boxblur=2147483647", Setter::Picture, Answer::Refused},
+        {"boxblur=luma_radius=2147483647", Setter::Picture, Answer::Refused},
+        {"boxblur=chroma_radius=2147483647", Setter::Picture, Answer::Refused},
+        {"swaprect=-1", Setter::Picture, Answer::Refused},
+        {"swaprect=w=inf", Setter::Picture, Answer::Refused},
+        {"swaprect=1e308", Setter::Picture, Answer::Refused},
+        {"swaprect=h=-2147483648", Setter::Picture, Answer::Refused},
+        {"aselect=1e-300", Setter::Sound, Answer::Refused},
+        {"atrim=end=0.1,dynaudnorm", Setter::Sound, Answer::Refused},
+        {"atrim=end=0.3,dynaudnorm=g=3", Setter::Sound, Answer::Refused},
+        {"eq=contrast='while(1,1)'", Setter::Picture, Answer::Refused},
+        {"drawtext=text=a:fontsize='while(1,1)'", Setter::Picture, Answer::Refused},
+        {"aeval=exprs='while(1,1)'", Setter::Sound, Answer::Refused},
+        {"volume=volume='while(1,1)'", Setter::Sound, Answer::Refused},
+        {"geq=lum='while(1,1)':cb=128:cr=128", Setter::Picture, Answer::Refused},
+        {"hflip=enable='while(1,0)'", Setter::Picture, Answer::Refused},
+        {"vstack=inputs=100000", Setter::Picture, Answer::Refused},
+        {"xstack=grid=hd720", Setter::Picture, Answer::Refused},
+        {nulls, Setter::Picture, Answer::Refused, true},
+        {flips, Setter::Picture, Answer::Refused, true},
+        {"loop=loop=-1:size=32767", Setter::Picture, Answer::Exports},
+        {"aresample=48000:filter_size=256:phase_shift=20", Setter::Sound, Answer::Exports},
+        {"drawtext=text=a:reload=1", Setter::Picture, Answer::Refused},
+        {"zscale=t=linear", Setter::Picture, Answer::Refused},
+        {"format=rgb4", Setter::Picture, Answer::Refused},
+        // Fine on the picture and the tone that the setters try, and hung later on.
+        {"geq=lum='if(gt(T,0.5),while(1,1),lum(X,Y))':cb=128:cr=128", Setter::Picture, Answer::ExportFails},
+        {"volume=volume='if(gt(t,0.5),while(1,1),1)':eval=frame", Setter::Sound, Answer::ExportFails},
+    };
+    return texts;
+}
+
+// No worker process, and no descriptor of their shared memory.
+void expectNothingLeft() {
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child process is left";
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        EXPECT_FALSE(std::filesystem::read_symlink(entry, error).string().starts_with("/memfd:"));
+    }
+}
+
+class FaultyTextTest : public FilterTextTest {
+protected:
+    // Whether the list bounds the filters of a text.
+    static bool listBoundsTexts() { return apiCheckVideoFFmpegFilter(chainOf("null", 1000).c_str()) != kOk; }
+
+    void SetUp() override {
+        clip = slide.addClip(makeNumberedClip("numbered.mp4", 25), 0, kSec).source;
+        sound = apiAddAudioMedia2(slide, makeTone("tone.wav", 1, 200, 0.5).c_str(), 0, 0, 1);
+    }
+
+    int32_t set(const FaultyText& text) {
+        const std::string chain(text.text);
+        if (text.setter == Setter::Picture) return apiSetMediaVideoFFmpegFilter(slide, clip, chain.c_str());
+        const int32_t checked = apiCheckAudioFFmpegFilter(slide, chain.c_str());
+        const int32_t set = apiSetAudioMediaFFmpegFilter(slide, sound, chain.c_str());
+        EXPECT_EQ(checked, set) << "the check and the setter differ";
+        return set;
+    }
+
+    // Leaves the clip and the sound as they were.
+    void unset() {
+        apiSetMediaVideoFFmpegFilter(slide, clip, nullptr);
+        apiSetAudioMediaFFmpegFilter(slide, sound, nullptr);
+    }
+
+    SlideSource* clip = nullptr;
+    SlideAudio* sound = nullptr;
+};
+
+// Each setter call and each export must answer well within this, whatever the text.
+constexpr auto kLongestAnswer = 8s;
+
+TEST_F(FaultyTextTest, TextsThatFaultFfmpegAreAnsweredInTimeAndTouchNothing) {
+    const std::string fifo = scratchPath("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string victim = scratchFile("victim", "precious");
+    const std::string absent = scratchPath("fresh/absent");
+    const bool bounded = listBoundsTexts();
+    for (const FaultyText& text : faultyTexts()) {
+        if (text.beyondBounds && !bounded) continue;
+        SCOPED_TRACE(std::string(text.text.substr(0, 80)) +
+                     (text.setter == Setter::Sound ? " on sound" : " on pictures"));
+        auto started = std::chrono::steady_clock::now();
+        const int32_t answer = set(text);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, kLongestAnswer);
+        if (text.answer == Answer::Refused) {
+            EXPECT_THAT(answer, IsError(ErrorKind::Invalid));
+            continue;
+        }
+        EXPECT_EQ(answer, kOk);
+        started = std::chrono::steady_clock::now();
+        const int32_t exported = slide.exportTo(scratchPath("faulty.mp4"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, kLongestAnswer);
+        if (text.answer == Answer::Exports) {
+            EXPECT_EQ(exported, kProgressComplete);
+        } else {
+            EXPECT_THAT(exported, IsError(ErrorKind::StepFailed));
+        }
+        unset();
+    }
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_FALSE(std::filesystem::exists(absent));
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    expectNothingLeft();
+}
+
+TEST_F(FaultyTextTest, StopEndsAnExportThatWaitsForAHungChain) {
+    ASSERT_EQ(apiSetMediaVideoFFmpegFilter(slide, clip, "geq=lum='if(gt(T,0.2),while(1,1),lum(X,Y))':cb=128:cr=128"),
+              kOk);
+    ASSERT_EQ(slide.startExport(scratchPath("hung.mp4")), kOk);
+    std::this_thread::sleep_for(500ms);
+    const auto asked = std::chrono::steady_clock::now();
+    apiStopEdit(slide);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+    EXPECT_FALSE(std::filesystem::exists(scratchPath("hung.mp4")));
+    expectNothingLeft();
+}
+
+// An open quote at the end once took in the conversion that was appended to the text as text, and the mix then read
+// 16-bit mono as floats in the mix's channels. Now nothing follows the text, and its sound is converted back.
+TEST_F(FaultyTextTest, SoundTextCannotUndoTheConversionToTheMix) {
+    constexpr char kToMono[] = "aformat=sample_fmts=s16:channel_layouts=mono:sample_rates=8000";
+    for (const std::string& text :
+         {std::string(kToMono) + ",anull@'", std::string(kToMono) + ",asetnsamples=n=1000000,anull@'"}) {
+        EXPECT_THAT(apiSetAudioMediaFFmpegFilter(slide, sound, text.c_str()), IsError(ErrorKind::Invalid)) << text;
+    }
+    for (const std::string& text : {std::string(kToMono), std::string(kToMono) + ",asetnsamples=n=1000000"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(apiSetAudioMediaFFmpegFilter(slide, sound, text.c_str()), kOk);
+        const Sound mixed = slide.mix();
+        EXPECT_NEAR(mixed.frequency(0.2, 0.8), 200, 4);
+        // Down to mono and back up to two channels halves the power: 0.5 / sqrt(2).
+        EXPECT_NEAR(mixed.level(0.2, 0.8), 0.354, 0.02);
+        EXPECT_LE(*std::ranges::max_element(mixed.samples), 0.55f);
+    }
+}
+
+// A toolkit sets the user's locale at start; FFmpeg reads numbers with the C library's.
+TEST_F(FaultyTextTest, TextsReadTheSameInACommaDecimalLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    for (const char* text : {"eq=contrast=1.2:saturation=1.3", "unsharp=5:5:1.0"}) {
+        EXPECT_EQ(apiSetMediaVideoFFmpegFilter(slide, clip, text), kOk) << text;
+    }
+    for (const char* text : {"volume=0.5", "atempo=1.5"}) {
+        EXPECT_EQ(apiSetAudioMediaFFmpegFilter(slide, sound, text), kOk) << text;
+    }
+    ASSERT_EQ(apiSetAudioMediaFFmpegFilter(slide, sound, "volume=0.5"), kOk);
+    const Sound mixed = slide.mix();
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_NEAR(mixed.level(0.2, 0.8), 0.25, 0.02);
 }
 
 // This one would take the better part of an hour on ten minutes of sound before its first.

@@ -146,23 +146,44 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
     }
 }
 
-TEST_F(I420Export, AFrameWithACaptionOverItIsDrawn) {
+// Only the part that the caption draws on is drawn and read back: the frame is the drawn one there, and the I420 one
+// elsewhere, which agree within rounding. The first frame lays the caption out, and finds where it draws.
+TEST_F(I420Export, ACaptionOverPartOfAFrameDrawsThatPartAlone) {
+    struct Case {
+        const char* what;
+        float centerX;
+        float angle;
+        float scale;
+    };
     project.add(makeClip("under.mp4", {gradient(kWidth, kHeight)}), 0, 1);
-    CaptionParam param = captionParam(0, 1);
-    CaptionItemParam item = itemParam("H", 30);
-    QZCaption* caption = QZCreateCaption(&param);
-    ASSERT_TRUE(QZCreateCaptionItem(caption, &item));
-    ASSERT_OK(QZAddCaption(project, caption));
+    for (const Case c : {Case{"upright", 0.3f, 0, 1}, Case{"turned", 0.5f, 30, 1}, Case{"grown", 0.7f, 0, 1.5f}}) {
+        SCOPED_TRACE(c.what);
+        CaptionParam param = captionParam(0, 1);
+        param.fCenterX = c.centerX;
+        param.fCenterY = 0.3f;
+        param.fAngle = c.angle;
+        param.fScale = c.scale;
+        CaptionItemParam item = itemParam("Hi", 12);
+        QZCaption* caption = QZCreateCaption(&param);
+        ASSERT_TRUE(QZCreateCaptionItem(caption, &item));
+        ASSERT_OK(QZAddCaption(project, caption));
 
-    const Exports exports = exportBothWays("captioned");
-    EXPECT_EQ(exports.planarFrames, 0);
-    const Picture frame = decodeFrames(exports.planar).at(5);
-    const Picture under = gradient(kWidth, kHeight);
-    int inked = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) inked += distance(frame.at(x, y), under.at(x, y)) > 60 ? 1 : 0;
+        const Exports exports = exportBothWays(c.what);
+        EXPECT_EQ(exports.planarFrames, 9);
+        EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
+        const auto drawn = exportContext()->state<PlanarExport>().overlay.value_or(std::vector<PixelBox>{});
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_LT(drawn[0].size().area(), kWidth * kHeight) << "a part of the frame goes as it is";
+
+        const Picture frame = decodeFrames(exports.planar).at(5);
+        const Picture under = gradient(kWidth, kHeight);
+        int inked = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) inked += distance(frame.at(x, y), under.at(x, y)) > 60 ? 1 : 0;
+        }
+        EXPECT_GT(inked, 10) << "the caption shows";
+        ASSERT_OK(QZDeleteCaption(caption));
     }
-    EXPECT_GT(inked, 20) << "the caption shows";
 }
 
 // The encoder writes BT.601, so other planes go through RGB.

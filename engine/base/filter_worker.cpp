@@ -1,0 +1,146 @@
+#include "engine/base/filter_worker.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#include "engine/base/chain_graph.h"
+#include "engine/base/engine_log.h"
+#include "engine/base/frame_transfer.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace tervyn::engine {
+namespace {
+
+using worker::Reply;
+using worker::ReplyKind;
+using worker::Request;
+using worker::RequestKind;
+using Seconds = std::chrono::duration<double>;
+
+// A frame may take this long, and this much more for each frame of 1920 x 1080 in I420 that it holds.
+constexpr Seconds kFrameTime{2};
+constexpr Seconds kFullHdFrameTime{2};
+constexpr double kFullHdFrameBytes = 1920 * 1080 * 3 / 2;
+// How long a worker whose messages have ended may take to be gone before it is killed.
+constexpr std::chrono::milliseconds kPatienceWithAnEnd{200};
+
+std::span<const std::byte> bytesOfRecord(const Request& request) {
+    return std::as_bytes(std::span(&request, 1));
+}
+
+std::span<const std::byte> bytesOfText(const std::string& text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+}  // namespace
+
+FilterWorker::FilterWorker(const std::string& chain, const worker::FrameShape& like, AVRational timeBase,
+                           std::stop_token stop)
+    : chain_(chain), stop_(std::move(stop)), kind_(like.kind) {
+    auto [mine, theirs] = MessageSocket::pair();
+    socket_.emplace(std::move(mine));
+    const int passed[] = {theirs.descriptor(), input_.descriptor(), output_.descriptor()};
+    try {
+        process_.emplace(libraryFolder() / worker::kProgramName, passed);
+    } catch (const std::system_error& error) {
+        fail(ErrorKind::StepFailed, std::string("the filter worker cannot start: ") + error.what());
+    }
+    // Only the worker holds its end now, so that its end is the end of its messages.
+    theirs.close();
+    onStop_.emplace(stop_, [this] { process_->end(); });
+    const Request setup{.kind = RequestKind::Setup,
+                        .timeBaseNumerator = timeBase.num,
+                        .timeBaseDenominator = timeBase.den,
+                        .frame = like};
+    const Reply reply = exchange(setup, bytesOfText(chain_), kLongestSetup, "to set up");
+    if (reply.kind == ReplyKind::Refused) fail(ErrorKind::Invalid, "filter chain \"" + chain_ + "\" " + reasonOf());
+    if (reply.kind == ReplyKind::Unfit) {
+        logLine(kEngineLogWarning, "filter chain \"%s\" %s\n", chain_.c_str(), reasonOf().c_str());
+        throw UnfitChain{errorCode(ErrorKind::Invalid)};
+    }
+    if (reply.kind != ReplyKind::Ready) fault("answered its set-up with nonsense");
+}
+
+FilterWorker::~FilterWorker() {
+    onStop_.reset();
+}
+
+void FilterWorker::push(const AVFrame* frame) {
+    if (!frame) {
+        answer(exchange({.kind = RequestKind::End}, {}, frameLimit(largestInput_), "on the end of its input"));
+        return;
+    }
+    const std::optional<worker::FrameShape> shape = shapeOf(*frame, kind_);
+    if (!shape) fail(ErrorKind::CannotDecode, "filter chain \"" + chain_ + "\" cannot take such a frame");
+    const std::size_t bytes = *bytesOf(*shape);
+    if (!input_.reserve(bytes)) throw std::bad_alloc();
+    writeFrame(*frame, *shape, input_.bytes());
+    largestInput_ = std::max(largestInput_, bytes);
+    answer(exchange({.kind = RequestKind::Push, .frame = *shape}, {}, frameLimit(bytes), "on a frame"));
+}
+
+FramePtr FilterWorker::pull() {
+    if (ended_) return nullptr;
+    const Reply reply = exchange({.kind = RequestKind::Pull}, {}, frameLimit(largestInput_), "on a frame");
+    switch (reply.kind) {
+        case ReplyKind::Again: return nullptr;
+        case ReplyKind::Ended: ended_ = true; return nullptr;
+        case ReplyKind::Frame: break;
+        default: answer(reply); return nullptr;
+    }
+    const std::optional<std::size_t> bytes = bytesOf(reply.frame);
+    if (reply.frame.kind != kind_ || !bytes || !output_.mapAtLeast(*bytes)) fault("gave a frame that makes no sense");
+    return readFrame(reply.frame, output_.bytes());
+}
+
+void FilterWorker::answer(const Reply& reply) {
+    if (reply.kind == ReplyKind::Taken) return;
+    if (reply.kind == ReplyKind::Failed) {
+        fail(ErrorKind::CannotDecode, "filtering with filter chain \"" + chain_ + "\" failed: " + reasonOf());
+    }
+    fault("answered with nonsense");
+}
+
+Reply FilterWorker::exchange(const Request& request, std::span<const std::byte> tail,
+                             std::chrono::steady_clock::duration limit, const char* step) {
+    if (!socket_) fail(ErrorKind::StepFailed, "filter chain \"" + chain_ + "\" was ended before");
+    if (!socket_->send(bytesOfRecord(request), tail)) fault(process_->reap(kPatienceWithAnEnd));
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        switch (socket_->receive(message_, deadline)) {
+            case MessageSocket::Received::TimedOut:
+                fault(formatText("took longer than %.1f s %s", Seconds(limit).count(), step));
+            case MessageSocket::Received::Closed: fault(process_->reap(kPatienceWithAnEnd));
+            case MessageSocket::Received::Message: break;
+        }
+        if (message_.size() < sizeof(Reply)) fault("answered with nonsense");
+        Reply reply;
+        std::memcpy(&reply, message_.data(), sizeof(reply));
+        if (reply.kind != ReplyKind::Log) return reply;
+        logLine(std::clamp(reply.logLevel, kEngineLogError, kEngineLogDebug), "%s", reasonOf().c_str());
+    }
+}
+
+void FilterWorker::fault(const std::string& cause) {
+    const bool stopped = stop_.stop_requested();
+    onStop_.reset();
+    socket_.reset();
+    process_->reap(std::chrono::milliseconds(0));
+    if (stopped) throw Failure{errorCode(ErrorKind::StepFailed)};
+    fail(ErrorKind::StepFailed, "filter chain \"" + chain_ + "\" was ended: its worker " + cause);
+}
+
+// The text after the record of the last message.
+std::string FilterWorker::reasonOf() const {
+    const auto* text = reinterpret_cast<const char*>(message_.data()) + sizeof(Reply);
+    return std::string(text, message_.size() - sizeof(Reply));
+}
+
+std::chrono::steady_clock::duration FilterWorker::frameLimit(std::size_t bytes) const {
+    const Seconds limit = kFrameTime + kFullHdFrameTime * (static_cast<double>(bytes) / kFullHdFrameBytes);
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
+}
+
+}  // namespace tervyn::engine

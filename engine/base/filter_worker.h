@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "engine/base/av.h"
+#include "engine/base/worker_protocol.h"
+#include "platform/child_process.h"
+#include "platform/message_socket.h"
+#include "platform/shared_memory.h"
+
+namespace tervyn::engine {
+
+// A filter chain run in a worker process of the engine's own (engine/worker/), which confines itself before it
+// filters anything, so that no fault of FFmpeg's filters reaches this process. Each step is watched: a set-up that
+// takes longer than kLongestSetup, a frame that takes longer than its limit, a crash or an exit of the worker, and a
+// stop all end the worker and throw ErrorKind::StepFailed, after a log line that names the chain and the cause.
+// Nothing is left behind: no process, no shared memory, no file. For one thread.
+class FilterWorker {
+public:
+    static constexpr auto kLongestSetup = std::chrono::seconds(2);
+
+    // Throws ErrorKind::Invalid for a chain that does not parse, and UnfitChain for one that does not fit `like`.
+    FilterWorker(const std::string& chain, const worker::FrameShape& like, AVRational timeBase,
+                 std::stop_token stop = {});
+    FilterWorker(const FilterWorker&) = delete;
+    FilterWorker& operator=(const FilterWorker&) = delete;
+    ~FilterWorker();
+
+    // Null ends the input. Throws ErrorKind::CannotDecode for a frame that FFmpeg's filters refuse.
+    void push(const AVFrame* frame);
+    // Null when more input is needed or the chain has ended.
+    FramePtr pull();
+    bool hasEnded() const { return ended_; }
+
+private:
+    // Sends a request and waits for its reply, passing on the log lines that come before it.
+    worker::Reply exchange(const worker::Request& request, std::span<const std::byte> tail,
+                           std::chrono::steady_clock::duration limit, const char* step);
+    // Takes Taken; throws for the rest.
+    void answer(const worker::Reply& reply);
+    // Ends the worker and throws ErrorKind::StepFailed.
+    [[noreturn]] void fault(const std::string& cause);
+    std::string reasonOf() const;
+    std::chrono::steady_clock::duration frameLimit(std::size_t bytes) const;
+
+    std::string chain_;
+    std::stop_token stop_;
+    worker::MediaKind kind_;
+    SharedMemory input_;
+    SharedMemory output_;
+    std::optional<MessageSocket> socket_;
+    std::optional<ChildProcess> process_;
+    std::optional<std::stop_callback<std::function<void()>>> onStop_;
+    std::vector<std::byte> message_;
+    std::size_t largestInput_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace tervyn::engine

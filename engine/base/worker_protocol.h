@@ -1,0 +1,73 @@
+// What the engine and its filter worker say to each other. Both are built from the same tree, so a message is the
+// bytes of one of these records; each side still checks every size and shape it receives.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace tervyn::engine::worker {
+
+// The worker's descriptors: the control socket, the pictures or samples going in, and those coming out.
+inline constexpr int kControlDescriptor = 3;
+inline constexpr int kInputDescriptor = 4;
+inline constexpr int kOutputDescriptor = 5;
+
+inline constexpr char kProgramName[] = "tervyn-filter-worker";
+
+enum class MediaKind : int32_t { Video, Audio };
+
+// A frame as laid out in shared memory from its first byte (frame_transfer.h).
+struct FrameShape {
+    MediaKind kind = MediaKind::Video;
+    int32_t format = -1;  // an AVPixelFormat or AVSampleFormat
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t samples = 0;
+    int32_t channels = 0;
+    int32_t sampleRate = 0;
+    int32_t aspectNumerator = 0;
+    int32_t aspectDenominator = 1;
+    int32_t colorRange = 0;
+    int32_t colorSpace = 0;
+    int32_t colorPrimaries = 0;
+    int32_t colorTransfer = 0;
+    int32_t chromaLocation = 0;
+    int64_t pts = 0;
+    int64_t duration = 0;
+};
+
+enum class RequestKind : int32_t {
+    Setup,  // followed by the chain's text
+    Push,   // the input holds `frame`
+    End,    // no more input
+    Pull,
+};
+
+struct Request {
+    RequestKind kind = RequestKind::Pull;
+    int32_t timeBaseNumerator = 1;
+    int32_t timeBaseDenominator = 1;
+    FrameShape frame;  // of Setup: what the chain's input will be like
+};
+
+enum class ReplyKind : int32_t {
+    Ready,    // to Setup
+    Unfit,    // to Setup: the chain parses but cannot be built for such frames; followed by FFmpeg's reason
+    Refused,  // to Setup: the chain does not parse; followed by the reason
+    Taken,    // to Push and End
+    Frame,    // to Pull: the output holds `frame`
+    Again,    // to Pull: more input is needed
+    Ended,    // to Pull
+    Failed,   // to Push, End or Pull: followed by the reason
+    Log,      // a line of FFmpeg's log, before the reply it belongs to; followed by the text
+};
+
+struct Reply {
+    ReplyKind kind = ReplyKind::Failed;
+    int32_t logLevel = 0;
+    FrameShape frame;
+};
+
+static_assert(std::is_trivially_copyable_v<Request> && std::is_trivially_copyable_v<Reply>);
+
+}  // namespace tervyn::engine::worker
