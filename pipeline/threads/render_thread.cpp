@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "pipeline/threads/render_object.h"
 #include "platform/system.h"
+#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 
 namespace tervyn {
@@ -67,6 +68,7 @@ int32_t RenderThread::startBeside(const Options& options) {
     try {
         thread_ = std::thread([this, options] {
             currentRenderThread = this;
+            const GlTurnScope turn;  // The loop lets go of it while it waits for a frame or calls the host.
             StartUp startUp = createObject(options);
             const std::shared_ptr<OpenglCtx> object = startUp.object;
             finishStart(startUp.result, std::move(startUp.object));
