@@ -37,9 +37,9 @@ int64_t recordedEnd(VirtualVideoObj& project);
 // The transitions, the scenes and the image captions.
 int32_t buildAllPictures(VirtualVideoObj& project);
 
-// Whether a still of the project has been replaced at its path since it was described. Each such still is marked to be
-// placed again by the next build, which every build also does by itself.
-bool followReplacedStills(VirtualVideoObj& project);
+// While edits reach the engine at once, places again each still that was replaced since it was described. The engine
+// reads a replaced still's pixels by itself, but the box that they fill is the build's to give.
+int32_t placeReplacedStills(VirtualVideoObj& project);
 
 // One normal, picture-in-picture or effect scene.
 int32_t QZAddNormalGroup(VirtualVideoObj& project, Scene& scene);

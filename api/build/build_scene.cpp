@@ -20,6 +20,19 @@ int32_t buildSoundTracks(VirtualVideoObj& project, Scene& scene) {
     return updateSoundEdges(scene);
 }
 
+// Whether a still of the project has been replaced at its path since it was described. Each such still is marked to be
+// placed again by the next build, which every build also does by itself.
+bool followReplacedStills(VirtualVideoObj& project) {
+    bool replaced = false;
+    for (const auto* scenes : {&project.scenes, &project.imageCaptions}) {
+        for (const auto& scene : *scenes) {
+            for (const auto& media : scene->media) replaced |= followReplacedStill(*media);
+            if (Media* background = scene->background.imageMedia.get()) replaced |= followReplacedStill(*background);
+        }
+    }
+    return replaced;
+}
+
 int32_t buildPictures(VirtualVideoObj& project, Scene& scene) {
     if (const int32_t result = ensureSceneGroup(project, scene); result < 0) return result;
     if (scene.kind == SceneKind::Normal) return QZBuildSceneBackground(project, scene);
@@ -89,15 +102,8 @@ int32_t buildAllPictures(VirtualVideoObj& project) {
     return result < 0 ? result : buildImageCaptions(project);
 }
 
-bool followReplacedStills(VirtualVideoObj& project) {
-    bool replaced = false;
-    for (const auto* scenes : {&project.scenes, &project.imageCaptions}) {
-        for (const auto& scene : *scenes) {
-            for (const auto& media : scene->media) replaced |= followReplacedStill(*media);
-            if (Media* background = scene->background.imageMedia.get()) replaced |= followReplacedStill(*background);
-        }
-    }
-    return replaced;
+int32_t placeReplacedStills(VirtualVideoObj& project) {
+    return project.previewBuilt && followReplacedStills(project) ? buildAllPictures(project) : kOk;
 }
 
 int32_t buildSceneSounds(VirtualVideoObj& project) {

@@ -18,6 +18,7 @@ namespace {
 // The state is set first, because the first frame may arrive before the engine's call has returned.
 int32_t play(VirtualVideoObj& project, int32_t (*startEngine)(Slide*)) {
     const std::scoped_lock lock(previewOf(project).startLock);
+    if (const int32_t placed = placeReplacedStills(project); placed < 0) return placed;
     const bool wasPaused = project.paused;
     const bool wasPlaying = project.playing;
     setPlaying(project, true);
@@ -49,6 +50,7 @@ int32_t buildAndPlay(VirtualVideoObj& project) {
 }
 
 int32_t seek(VirtualVideoObj& project, int64_t time, bool notify) {
+    if (const int32_t placed = placeReplacedStills(project); placed < 0) return placed;
     const int32_t result = apiPreviewSeek2(project.slide, time, notify);
     previewOf(project).windowWatcher.requestRefresh();
     return result;
@@ -131,8 +133,10 @@ int32_t QZPreviewLock(QZProject* hVirtualVideo, int32_t nLock) {
 int32_t QZPreviewRefresh(QZProject* hVirtualVideo) {
     QZLogPrint(SdkLogLevel::Debug, "%s obj:0x:%p\n", __func__, hVirtualVideo);
     return withLiveProject(hVirtualVideo, __func__, [](VirtualVideoObj& project) {
+        if (const int32_t placed = placeReplacedStills(project); placed < 0) return placed;
         apiPrewRefresh(project.slide);
         previewOf(project).windowWatcher.requestRefresh();
+        return kOk;
     });
 }
 

@@ -65,8 +65,8 @@ int32_t takeSnapshot(QZProject* handle, const Request& request, Source source) {
         project = locked.shared_from_this();
         if (source == Source::PreviewOrTimeline) preview = previewRenderObject(locked);
         if (!preview) return buildForSnapshot(locked);
-        // Since an export, edits have been waiting for the next build, as a replaced still waits for one.
-        return locked.previewBuilt && !followReplacedStills(locked) ? kOk : buildAllPictures(locked);
+        // Since an export, edits have been waiting for the next build.
+        return locked.previewBuilt ? placeReplacedStills(locked) : buildAllPictures(locked);
     });
     if (prepared < 0) return prepared;
 

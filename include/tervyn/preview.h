@@ -31,7 +31,8 @@ int32_t QZPreviewSeek2(QZProject* hVirtualVideo, int64_t nSeekTime, int32_t bNot
 
 /* While locked the picture stands still and no message arrives; clock and sound go on. */
 int32_t QZPreviewLock(QZProject* hVirtualVideo, int32_t nLock);
-/* Draws the current frame again. */
+/* Draws the current frame again. It, a seek and QZPreview or QZPreviewConintue show a still that was replaced at its
+ * path at the new picture's shape; frames played meanwhile show it in the old one's box. */
 int32_t QZPreviewRefresh(QZProject* hVirtualVideo);
 /* While above 0, image captions are drawn from their big-size files. */
 int32_t QZSetPreviewFullScreen(QZProject* hVirtualVideo, int32_t nFullScreen);

@@ -16,8 +16,9 @@ int32_t QZGetSnapShot(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, i
  * QZ_ERROR_UNKNOWN_CONTAINER before anything is drawn, and a file that cannot be written, as in a missing folder, with
  * QZ_ERROR_CANNOT_CREATE_OUTPUT. */
 int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, const char* szPath);
-/* Draws the project at a time, with or without a preview, and keeps its files open for the next: for thumbnails.
- * Its alpha is straight. */
+/* Draws the project at a time, with or without a preview, and keeps its videos open for the next Lite snapshot: for
+ * thumbnails. A still replaced at its path is read again, and QZGetSnapShot does not take the files that it keeps. Its
+ * alpha is straight. */
 int32_t QZGetSnapShotLite(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
 /* Closes those files, and makes a snapshot fail that another thread is waiting for. Always 1, also for a NULL handle or
  * one of a destroyed project. */

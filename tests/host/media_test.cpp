@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <functional>
 
 #include "platform/files.h"
+#include "platform/synchronized.h"
 #include "tests/host/edit_stages.h"
 #include "tests/support/clips.h"
 #include "tests/support/oriented_stills.h"
@@ -438,6 +440,70 @@ TEST(Media, AProjectShowsAStillReplacedByAnotherShapeAsANewProjectWould) {
         const std::vector<Picture> frames = old.exportFrames();
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames.front().boundsWhere(isLit), replacement.shown);
+    }
+}
+
+// What a host's off-screen preview shows: its newest frame, and the frame that each seek asking for notice delivered.
+struct PreviewFrames {
+    Synchronized<Picture> newest;
+    std::atomic<int> count = 0;
+    Synchronized<std::vector<Picture>> seeks;
+
+    static int32_t onFrame(int32_t, int32_t width, int32_t height, uint8_t* pixels, void* user) {
+        auto& self = *static_cast<PreviewFrames*>(user);
+        self.newest.exchange(Picture::fromRgba(pixels, width, height));
+        return ++self.count;
+    }
+    static void onMessage(int32_t type, int32_t, void* user) {
+        auto& self = *static_cast<PreviewFrames*>(user);
+        if (type == QZ_MESSAGE_SEEK_DONE) self.seeks.with([&](auto& seeks) { seeks.push_back(self.newest.get()); });
+    }
+
+    Picture afterSeek(QZProject* project) {
+        const size_t before = seeks.get().size();
+        EXPECT_OK(QZPreviewSeek2(project, seconds(0.5), 1));
+        EXPECT_TRUE(eventually([&] { return seeks.get().size() > before; }));
+        return seeks.get().back();
+    }
+    Picture after(const std::function<int32_t()>& call) {
+        const int before = count;
+        EXPECT_OK(call());
+        EXPECT_TRUE(eventually([&] { return count > before; }));
+        return newest.get();
+    }
+};
+
+// The engine reads a replaced still's pixels by itself, but the box they fill is the project's to give; each frame
+// that the host asks of a preview, by a seek, a refresh or playing on, has it.
+TEST(Media, APreviewShowsAReplacedStillInItsNewBoxAtTheNextFrameThatTheHostAsksFor) {
+    constexpr Box kWhole{0, 0, 128, 72};
+    for (const Replacement& replacement : replacements()) {
+        SCOPED_TRACE(replacement.name);
+        const std::string path = replacement.first();
+        PreviewFrames frames;
+        TestProject project;
+        project.add(path);
+        ASSERT_OK(QZSetMessageNotifyCB(project, PreviewFrames::onMessage, &frames));
+        ASSERT_OK(QZSetDrawVideoFrameCallback2(project, PreviewFrames::onFrame, &frames));
+        project.startPreview();
+        ASSERT_EQ(frames.afterSeek(project).boundsWhere(isLit), kWhole);
+
+        replacement.replace(path);
+        TestProject fresh;
+        fresh.add(path);
+        const Picture refreshed = frames.after([&] { return QZPreviewRefresh(project); });
+        EXPECT_EQ(refreshed.boundsWhere(isLit), replacement.shown) << "refresh";
+        EXPECT_LE(distance(refreshed, fresh.snapshot()), kCodecTolerance) << "refresh";
+
+        replacement.first();
+        EXPECT_EQ(frames.afterSeek(project).boundsWhere(isLit), kWhole) << "seek";
+
+        ASSERT_OK(QZPreview(project));
+        ASSERT_OK(QZPreviewPause(project));
+        replacement.replace(path);
+        ASSERT_OK(QZPreviewConintue(project));
+        EXPECT_TRUE(eventually([&] { return frames.newest.get().boundsWhere(isLit) == replacement.shown; }))
+            << "playing on";
     }
 }
 
