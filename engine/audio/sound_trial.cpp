@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/engine_log.h"
 #include "engine/base/filter_graph.h"
 
 namespace tervyn::engine {
@@ -80,7 +81,7 @@ void tryOnTone(const std::string& chain, AudioFormat format) {
             fail(ErrorKind::Invalid, "filter chain \"" + chain + "\" gives no sound");
         }
     } catch (const WorkEnded&) {
-        // Too slow to judge: taken.
+        logLine(kEngineLogInfo, "filter chain \"%s\" is too slow to judge on a tone, and is taken\n", chain.c_str());
     }
 }
 
