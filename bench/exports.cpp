@@ -20,6 +20,8 @@ constexpr int kSlides = 8;
 constexpr double kSlideLength = 3;
 constexpr double kFadeLength = 1;
 constexpr float kZoom = 1.2f;
+// The faded clip's, in and out.
+constexpr double kClipFade = 1;
 
 void exportMovie(QZProject* project, const std::string& name) {
     check(QZSetAudioBitrate(project, 128));
@@ -84,6 +86,16 @@ void filterSetter(QZProject* project, const std::string&) {
 // A 3840 x 2160 clip in the 1920 x 1080 frame.
 void downscaled(QZProject* project) {
     addClip(project, "uhd.mp4", 0, kLength);
+}
+
+// A phone's 1080 x 1920 clip fitted into the 1920 x 1080 frame, with black on either side; `path` may store it
+// turned, with a tag that turns it upright.
+void portrait(QZProject* project, const char* path) {
+    addClip(project, path, 0, kLength);
+}
+
+void faded(QZProject* project) {
+    check(QZSetMediaViewFadeTime(plain(project), seconds(kClipFade), seconds(kClipFade)));
 }
 
 // Phone photos that fill the frame, each zoomed in towards its centre while it shows, and cross-fading into the next.
@@ -285,6 +297,9 @@ Workloads exportWorkloads() {
         {"plain", movie(plain)},
         {"edit", movie(edit)},
         {"downscaled", movie(downscaled)},
+        {"portrait", movie(portrait, "portrait.mp4")},
+        {"tagged", movie(portrait, "tagged.mp4")},
+        {"faded", movie(faded)},
         {"filtered", movie(filtered)},
         {"filter-setter", filterSetter},
         {"slideshow", movie(slideshow)},

@@ -31,7 +31,7 @@ def make_files():
     # Files made before the 4K clip and the photos joined them, or before the small clip's key frames were 2 s apart,
     # are made again.
     if (FILES / "complete-2").exists() and (FILES / "photo-8.jpg").exists():
-        return
+        return make_phone_files()
     subprocess.run([PEERS, "media", FILES], check=True)
     for arguments in ("-f lavfi -i testsrc2=s=640x360:r=30:d=100 -f lavfi -i anoisesrc=d=100:c=pink:r=44100"
                       " -preset veryfast -g 60 small.mp4",
@@ -40,6 +40,11 @@ def make_files():
                       " -frames:v 1 hole.png"):
         subprocess.run(ffmpeg(arguments), cwd=FILES, check=True)
     (FILES / "complete-2").touch()
+
+
+def make_phone_files():
+    if not (FILES / "tagged.mp4").exists():
+        subprocess.run([PEERS, "phone", FILES], check=True)
 
 
 def run_once(command):
@@ -140,6 +145,16 @@ def filters(runs):
            "<= 50 ms", setter["setter"] <= 0.05)
 
 
+def portrait(runs):
+    """A phone's upright clip fitted into the frame, stored upright and stored turned with a rotation tag."""
+    against_ffmpeg(runs, "portrait", likeness.WHOLE, 1)
+    against_ffmpeg(runs, "tagged", likeness.WHOLE, 1)
+
+
+def faded(runs):
+    against_ffmpeg(runs, "faded", likeness.WHOLE, 1)
+
+
 def slideshow(runs):
     against_ffmpeg(runs, "slideshow", likeness.SLIDESHOW, 1)
 
@@ -205,8 +220,8 @@ def retouching(runs):
 
 
 def main():
-    groups = {group.__name__: group for group in (plain, edit, downscaled, filters, slideshow, scale, takes, preview,
-                                                   captions, stickers, scripts, doodles, retouching)}
+    groups = {group.__name__: group for group in (plain, edit, downscaled, portrait, faded, filters, slideshow, scale,
+                                                   takes, preview, captions, stickers, scripts, doodles, retouching)}
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
     parser.add_argument("groups", nargs="*", metavar="GROUP", help=f"any of {', '.join(groups)}; all by default")
     parser.add_argument("--runs", type=int, default=3, help="runs to take the median of (3)")

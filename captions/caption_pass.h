@@ -48,11 +48,16 @@ bool hasCaptionToPrepare(OpenglCtx& ctx);
 // the caption will look. False when no such caption is left.
 bool QZRenderCaptionToCreateSDFTexture(OpenglCtx& ctx);
 
-// The tagged captions of the frame just drawn.
-std::vector<QZDrawElement> captionDrawElements(const OpenglCtx& ctx);
+// What the host learns of the captions of the frame just drawn.
+struct CaptionReport {
+    std::vector<QZDrawElement> drawElements;  // of the tagged captions
+    // The calls that tell the host of each caption whose size on screen has changed, to be made after the lock is
+    // released. They tell the sizes that `drawElements` holds, whatever the host changes meanwhile.
+    std::vector<std::function<void()>> sizeReports;
+};
 
-// Records the captions whose size on screen has changed and gives the calls that tell the host, to be made after the
-// lock is released.
-std::vector<std::function<void()>> QZCheckCaptionSizeChange(OpenglCtx& ctx);
+// Reads each caption once, so that the host is never told of a size before it was given a frame with it. A size counts
+// as told once its report has been made; without `checkSizes` none is looked at.
+CaptionReport QZCheckCaptionSizeChange(OpenglCtx& ctx, bool checkSizes);
 
 }  // namespace tervyn

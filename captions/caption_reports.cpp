@@ -28,46 +28,54 @@ QZDrawElement drawElementOf(const Caption& caption, PixelSize frame) {
     return element;
 }
 
-// An earlier report of the same frame may have made the host delete this caption or replace its callback.
-void reportSize(const OpenglCtx& ctx, const Caption& caption, PixelSize frame) {
+// What a report tells: the caption as it was when the elements of its frame were taken.
+struct SizeReport {
+    Vec2 center;
+    Size size;      // fractions of the frame
+    Size measured;  // pixels
+    float scale;
+};
+
+// An earlier report of the same frame may have made the host delete this caption or replace its callback. A size is
+// recorded as told only here, so that one whose frame never reached the host is told with the next.
+void reportSize(const OpenglCtx& ctx, Caption& caption, const SizeReport& report) {
     constexpr const char* kFunction = "QZCheckCaptionSizeChange";
     std::unique_lock lock(caption.mutex);
+    caption.reportedSize = report.measured;
+    caption.reportedScale = report.scale;
     const QZCaptionSizeCallback callback = caption.released ? nullptr : caption.sizeCallback;
     void* user = caption.sizeCallbackUser;
-    const Vec2 center{caption.param.fCenterX, caption.param.fCenterY};
-    const Size size = shownSize(caption, frame);
-    QZLogPrint(SdkLogLevel::Info, "%s(%p) cbSizeChange start pCaptionList:%p stretchSize(%.3f %.3f) scale:%.3f\n",
-               kFunction, address(ctx), address(caption), caption.measuredSize.width, caption.measuredSize.height,
-               caption.param.fScale);
     lock.unlock();
-    if (callback) callback(center.x, center.y, size.width, size.height, user);
+    QZLogPrint(SdkLogLevel::Info, "%s(%p) cbSizeChange start pCaptionList:%p stretchSize(%.3f %.3f) scale:%.3f\n",
+               kFunction, address(ctx), address(caption), report.measured.width, report.measured.height, report.scale);
+    if (callback) callback(report.center.x, report.center.y, report.size.width, report.size.height, user);
     QZLogPrint(SdkLogLevel::Info, "%s(%p) cbSizeChange end pCaptionList:%p \n", kFunction, address(ctx),
                address(caption));
 }
 
-}  // namespace
-
-std::vector<QZDrawElement> captionDrawElements(const OpenglCtx& ctx) {
-    const PixelSize frame = ctx.captions->layoutFrame(ctx.outputSize);
-    std::vector<QZDrawElement> elements;
-    ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
-        if (!caption->tag.empty() && caption->holds(ctx.frameTime)) elements.push_back(drawElementOf(*caption, frame));
-    });
-    return elements;
+bool hasSizeToTell(const Caption& caption) {
+    const float scale = caption.param.fScale;
+    const bool same = caption.measuredSize == caption.reportedSize && scale == caption.reportedScale;
+    return !same && isPositive(caption.measuredSize) && !std::isnan(scale);
 }
 
-std::vector<std::function<void()>> QZCheckCaptionSizeChange(OpenglCtx& ctx) {
+}  // namespace
+
+CaptionReport QZCheckCaptionSizeChange(OpenglCtx& ctx, bool checkSizes) {
     const PixelSize frame = ctx.captions->layoutFrame(ctx.outputSize);
-    std::vector<std::function<void()>> reports;
+    CaptionReport report;
     ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
-        const float scale = caption->param.fScale;
-        const bool same = caption->measuredSize == caption->reportedSize && scale == caption->reportedScale;
-        if (same || !isPositive(caption->measuredSize) || std::isnan(scale)) return;
-        caption->reportedSize = caption->measuredSize;
-        caption->reportedScale = scale;
-        reports.emplace_back([&ctx, caption, frame] { reportSize(ctx, *caption, frame); });
+        if (!caption->tag.empty() && caption->holds(ctx.frameTime)) {
+            report.drawElements.push_back(drawElementOf(*caption, frame));
+        }
+        if (!checkSizes || !hasSizeToTell(*caption)) return;
+        const SizeReport size{.center = {caption->param.fCenterX, caption->param.fCenterY},
+                              .size = shownSize(*caption, frame),
+                              .measured = caption->measuredSize,
+                              .scale = caption->param.fScale};
+        report.sizeReports.emplace_back([&ctx, caption, size] { reportSize(ctx, *caption, size); });
     });
-    return reports;
+    return report;
 }
 
 }  // namespace tervyn

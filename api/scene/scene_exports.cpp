@@ -94,9 +94,11 @@ int32_t QZSetSceneTag(QZScene* hScene, const char* szTag) {
 int32_t QZSetPIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nLevel) {
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) hScene:%p nLevel:%d\n", __func__, static_cast<void*>(hVirtualVideo),
                static_cast<void*>(hScene), nLevel);
-    if (!hVirtualVideo || !hScene || nLevel < 0) return kOk;
-    return withScene(hScene,
-                     [&](Scene& scene) { return nLevel == scene.level ? kOk : changeSceneLevel(scene, nLevel); });
+    if (!hVirtualVideo || !hScene) return kOk;
+    // A level below 0 changes nothing, but a deleted scene is refused all the same.
+    return withScene(hScene, [&](Scene& scene) {
+        return nLevel < 0 || nLevel == scene.level ? kOk : changeSceneLevel(scene, nLevel);
+    });
 }
 
 int32_t QZUpdatePIPSceneLevel(QZProject* hVirtualVideo, QZScene* hScene, int32_t nLevel) {
@@ -110,7 +112,9 @@ int32_t QZSetSceneBackGroundColor(QZScene* hScene, const QZColor* pColor) {
 }
 
 int32_t QZSetSceneBackGroundImage(QZScene* hScene, const char* szPath) {
-    if (!hScene || !szPath) return kOk;
+    if (!hScene) return kOk;
+    // A null path changes nothing, but a deleted scene is refused all the same.
+    if (!szPath) return withScene(hScene, [](Scene&) {});
     if (!fits(szPath, kPathSize)) return invalidError();
     if (!hasPicture(szPath)) return errorCode(ErrorKind::CannotOpen);
     return setBackground(hScene, BackgroundType::Image,

@@ -65,8 +65,9 @@ int32_t QZSetCaptionLockFontSize(QZCaption* hCaption, int32_t bLock);
 /* The size in pixels, before scale and rotation. An added caption answers with the last frame that drew it, or with
  * zeros; a free-standing one is measured as caption_measure.h describes. */
 QZSize QZGetCaptionSize(QZCaption* hCaption);
-/* The callback runs after each preview frame in which the caption's size or scale has changed. Neither this nor
- * QZDeleteCaption waits for a call that has begun. */
+/* The callback runs after each preview frame in which the caption's size or scale has changed, once the frame has been
+ * handed over, with the size that the caption's draw element of that frame has. A change made meanwhile, even from the
+ * frame's callback, is told with a later frame. Neither this nor QZDeleteCaption waits for a call that has begun. */
 int32_t QZSetCaptionSizeChangeCallback(QZCaption* hCaption, QZCaptionSizeCallback callback, void* pUser);
 
 /* These give 0 or NULL when there is no such item. */

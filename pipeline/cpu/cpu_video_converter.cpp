@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pipeline/cpu/linear_resampler.h"
+#include "pipeline/cpu/row_bands.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace tervyn {
 namespace {
 
 constexpr int kWhole = 1 << AxisSamples::kWeightBits;
-// Below this, starting threads costs more than they save.
-constexpr int64_t kPixelsPerBand = 128 * 1024;
-constexpr int kMostBands = 4;
 
 uint8_t between(int from, int to, int weight) {
     return static_cast<uint8_t>(from + (((to - from) * weight + kWhole / 2) >> AxisSamples::kWeightBits));
@@ -39,7 +33,7 @@ void filterRegularly(const uint8_t* __restrict texels, const AxisSamples& across
 }
 
 template <int Channels>
-void filterAcross(const uint8_t* __restrict texels, const AxisSamples& across, uint8_t* __restrict out) {
+void filterRow(const uint8_t* __restrict texels, const AxisSamples& across, uint8_t* __restrict out) {
     if (across.regularStep == 1) return filterRegularly<Channels, 1>(texels, across, out);
     if (across.regularStep == 2) return filterRegularly<Channels, 2>(texels, across, out);
     const size_t count = across.weight.size();
@@ -54,7 +48,7 @@ void filterAcross(const uint8_t* __restrict texels, const AxisSamples& across, u
 
 SampleGrid SampleGrid::reducedBy(int divisor) const {
     const auto reduced = [&](double at) { return (at + 0.5) / divisor - 0.5; };
-    return {to, reduced(left), reduced(top), stepX / divisor, stepY / divisor};
+    return {to, reduced(left), reduced(top), stepX / divisor, stepY / divisor, downFirst};
 }
 
 SampleGrid SampleGrid::partIn(PixelBox box) const {
@@ -66,7 +60,8 @@ SampleGrid SampleGrid::partIn(PixelBox box) const {
             this->left + stepX * (left - to.x),
             this->top + stepY * (top - to.y),
             stepX,
-            stepY};
+            stepY,
+            downFirst};
 }
 
 AxisSamples::AxisSamples(double first, double step, int count, int texels) : lower(count), upper(count), weight(count) {
@@ -91,6 +86,8 @@ PlaneResampler::PlaneResampler(const uint8_t* plane, int lineSize, PixelSize siz
     : plane_(plane),
       lineSize_(lineSize),
       channels_(channels),
+      width_(size.width),
+      downFirst_(grid.downFirst),
       across_(grid.left, grid.stepX, grid.to.width, size.width),
       down_(grid.top, grid.stepY, grid.to.height, size.height) {}
 
@@ -102,16 +99,32 @@ const uint8_t* PlaneResampler::across(int32_t index) {
     Across& row = rows_[0].index < rows_[1].index ? rows_[0] : rows_[1];
     row.index = index;
     row.samples.resize(across_.weight.size() * channels_);
-    const uint8_t* texels = plane_ + ptrdiff_t{index} * lineSize_;
-    switch (channels_) {
-        case 1: filterAcross<1>(texels, across_, row.samples.data()); break;
-        case 2: filterAcross<2>(texels, across_, row.samples.data()); break;
-        default: filterAcross<4>(texels, across_, row.samples.data()); break;
-    }
+    filterAcross(plane_ + ptrdiff_t{index} * lineSize_, row.samples.data());
     return row.samples.data();
 }
 
+void PlaneResampler::filterAcross(const uint8_t* texels, uint8_t* out) const {
+    switch (channels_) {
+        case 1: filterRow<1>(texels, across_, out); break;
+        case 2: filterRow<2>(texels, across_, out); break;
+        default: filterRow<4>(texels, across_, out); break;
+    }
+}
+
+const uint8_t* PlaneResampler::downFirst(int y) {
+    const uint8_t* __restrict above = plane_ + ptrdiff_t{down_.lower[y]} * lineSize_;
+    const uint8_t* __restrict below = plane_ + ptrdiff_t{down_.upper[y]} * lineSize_;
+    const int weight = down_.weight[y];
+    between_.resize(static_cast<size_t>(width_) * channels_);
+    uint8_t* __restrict mixed = between_.data();
+    for (size_t i = 0, count = between_.size(); i < count; ++i) mixed[i] = between(above[i], below[i], weight);
+    row_.resize(across_.weight.size() * channels_);
+    filterAcross(mixed, row_.data());
+    return row_.data();
+}
+
 const uint8_t* PlaneResampler::row(int y) {
+    if (downFirst_) return downFirst(y);
     const uint8_t* __restrict above = across(down_.lower[y]);
     const int weight = down_.weight[y];
     if (weight == 0) return above;
@@ -120,37 +133,6 @@ const uint8_t* PlaneResampler::row(int y) {
     uint8_t* __restrict out = row_.data();
     for (size_t i = 0, count = row_.size(); i < count; ++i) out[i] = between(above[i], below[i], weight);
     return out;
-}
-
-void forRowBands(int rows, int64_t pixelsPerRow, const std::function<void(int first, int end)>& work) {
-    const int64_t wanted = rows * pixelsPerRow / kPixelsPerBand;
-    const int bands = static_cast<int>(std::clamp<int64_t>(wanted, 1, kMostBands));
-    const int rowsPerBand = (rows + bands - 1) / bands;
-    // What a helper throws is thrown here, once all are done.
-    std::vector<std::exception_ptr> failures(bands);
-    {
-        std::vector<std::jthread> helpers;
-        int first = 0;
-        for (int band = 0; first + rowsPerBand < rows; first += rowsPerBand, ++band) {
-            const int end = first + rowsPerBand;
-            const auto run = [&work, &failure = failures[band], first, end]() noexcept {
-                try {
-                    work(first, end);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            };
-            try {
-                helpers.emplace_back(run);
-            } catch (const std::system_error&) {
-                run();  // No thread to spare: this one does the band.
-            }
-        }
-        work(first, rows);
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
 }
 
 }  // namespace tervyn

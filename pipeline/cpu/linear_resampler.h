@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/pixel_size.h"
@@ -17,6 +16,9 @@ struct SampleGrid {
     double top = 0;
     double stepX = 1;  // texels from one pixel to the next
     double stepY = 1;
+    // Whether each pixel weighs its texels down first and then across, as the driver filters a plane that was stored
+    // turned by a quarter.
+    bool downFirst = false;
 
     // The same pixels sampled from a plane with `divisor` times fewer texels on each axis.
     SampleGrid reducedBy(int divisor) const;
@@ -40,8 +42,8 @@ struct AxisSamples {
 };
 
 // One plane of 8-bit samples with `channels` to a texel, linearly filtered onto a grid. Like the driver, it weighs
-// with 8 bits, first across and then down, and keeps 8 bits each time, so that its pixels are within a level of the
-// driver's.
+// with 8 bits, along the axes in the grid's order, and keeps 8 bits each time, so that its pixels are within a level
+// of the driver's.
 class PlaneResampler {
 public:
     PlaneResampler(const uint8_t* plane, int lineSize, PixelSize size, int channels, const SampleGrid& grid);
@@ -57,18 +59,19 @@ private:
         std::vector<uint8_t> samples;
     };
     const uint8_t* across(int32_t index);
+    void filterAcross(const uint8_t* texels, uint8_t* out) const;
+    const uint8_t* downFirst(int y);
 
     const uint8_t* plane_;
     int lineSize_;
     int channels_;
+    int width_;  // in texels
+    bool downFirst_;
     AxisSamples across_;
     AxisSamples down_;
     std::array<Across, 2> rows_;  // the last two that were asked for
     std::vector<uint8_t> row_;
+    std::vector<uint8_t> between_;  // two rows of the plane weighed together, when down comes first
 };
-
-// Calls `work(first, end)` for bands of `rows` rows on several threads when there are enough of them to pay for the
-// threads, and waits for all.
-void forRowBands(int rows, int64_t pixelsPerRow, const std::function<void(int first, int end)>& work);
 
 }  // namespace tervyn

@@ -12,6 +12,7 @@
 #include "captions/caption_pass.h"
 #include "doodle/doodle_list.h"
 #include "pipeline/cpu/read_back.h"
+#include "pipeline/cpu/row_bands.h"
 #include "render/context/gl_errors.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
@@ -21,6 +22,10 @@ namespace tervyn {
 namespace {
 
 constexpr int kChromaDivisor = 2;
+// Weights of the picture over its backdrop, in 1 / 2^kWeightBits.
+constexpr int kWeightBits = 12;
+constexpr int kWholeWeight = 1 << kWeightBits;
+constexpr int kByteMax = 255;
 
 // Kept in the render object, from frame to frame.
 struct OverlayPixels {
@@ -45,39 +50,106 @@ PixelBox evenBoxInside(const Rect& rect, PixelSize frame) {
     return {left, top, right - left, bottom - top};
 }
 
-// Where the centre of a pair of pixels samples, for the chroma that stands for four of them.
-SampleGrid chromaGridOf(const SampleGrid& luma, PixelSize frame) {
-    const SampleGrid pairs{.to = {0, 0, frame.width / kChromaDivisor, frame.height / kChromaDivisor},
-                           .left = luma.left + luma.stepX / kChromaDivisor,
-                           .top = luma.top + luma.stepY / kChromaDivisor,
+int weightOf(float share) {
+    return static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * kWholeWeight));
+}
+
+// Moves `count` samples toward `under`, keeping `weight` of each.
+void blendToward(uint8_t* __restrict samples, int count, uint8_t under, int weight) {
+    if (weight == kWholeWeight) return;
+    for (int i = 0; i < count; ++i) {
+        const int above = (samples[i] - under) * weight + kWholeWeight / 2;
+        samples[i] = static_cast<uint8_t>(under + (above >> kWeightBits));
+    }
+}
+
+uint8_t halfway(uint8_t some, uint8_t other) {
+    return static_cast<uint8_t>((some + other + 1) / 2);
+}
+
+// The pairs of pixels, along one axis, that share chroma with any of `count` pixels from `first` on.
+struct PairSpan {
+    PairSpan(int first, int count)
+        : first(first / kChromaDivisor),
+          end(count > 0 ? (first + count + kChromaDivisor - 1) / kChromaDivisor : first / kChromaDivisor),
+          halfFirst(count > 0 && first % kChromaDivisor != 0),
+          halfLast(count > 0 && (first + count) % kChromaDivisor != 0) {}
+
+    int size() const { return end - first; }
+    // How much of pair `index` the pixels cover: 1, or 1/2 at an edge that cuts a pair.
+    float share(int index) const {
+        return (index == first && halfFirst) || (index == end - 1 && halfLast) ? 0.5f : 1.0f;
+    }
+
+    int first;
+    int end;
+    bool halfFirst;
+    bool halfLast;
+};
+
+// Where the centre of each pair of `pairs` samples the stored chroma, for the chroma that stands for four pixels.
+SampleGrid chromaGridOf(const SampleGrid& luma, const PairSpan& across, const PairSpan& down) {
+    const auto centre = [](double first, double step, int lumaFirst, int pair) {
+        return first + (kChromaDivisor * pair + 0.5 - lumaFirst) * step;
+    };
+    const SampleGrid pairs{.to = {across.first, down.first, across.size(), down.size()},
+                           .left = centre(luma.left, luma.stepX, luma.to.x, across.first),
+                           .top = centre(luma.top, luma.stepY, luma.to.y, down.first),
                            .stepX = luma.stepX * kChromaDivisor,
                            .stepY = luma.stepY * kChromaDivisor};
     return pairs.reducedBy(kChromaDivisor);
 }
 
-void writeLuma(const YuvPlanes& planes, const SampleGrid& grid, const PlanarExport& frame) {
+void writeLuma(const YuvPlanes& planes, const SampleGrid& grid, const I420Backdrop& under, const PlanarExport& frame) {
     const int width = frame.size.width;
+    const PixelBox& box = grid.to;
+    const int weight = weightOf(under.opacity);
     forRowBands(frame.size.height, width, [&](int first, int end) {
         PlaneResampler luma(planes.luma, planes.lumaLineSize, planes.size, 1, grid);
-        for (int y = first; y < end; ++y) std::memcpy(frame.pixels + ptrdiff_t{y} * width, luma.row(y), width);
+        for (int y = first; y < end; ++y) {
+            uint8_t* row = frame.pixels + ptrdiff_t{y} * width;
+            if (y < box.y || y >= box.y + box.height) {
+                std::memset(row, under.y, width);
+                continue;
+            }
+            std::memset(row, under.y, box.x);
+            std::memcpy(row + box.x, luma.row(y - box.y), box.width);
+            blendToward(row + box.x, box.width, under.y, weight);
+            std::memset(row + box.x + box.width, under.y, width - box.x - box.width);
+        }
     });
 }
 
-void writeChroma(const YuvPlanes& planes, const SampleGrid& grid, const PlanarExport& frame) {
+// One chroma plane of the frame, and the backdrop's sample in it.
+struct ChromaPlane {
+    uint8_t* samples;
+    uint8_t under;
+};
+
+void writeChroma(const YuvPlanes& planes, const SampleGrid& grid, const I420Backdrop& under,
+                 const PlanarExport& frame) {
     const PixelSize half{frame.size.width / kChromaDivisor, frame.size.height / kChromaDivisor};
     const PixelSize stored{planes.size.width / kChromaDivisor, planes.size.height / kChromaDivisor};
-    const SampleGrid chroma = chromaGridOf(grid, frame.size);
+    const PairSpan across(grid.to.x, grid.to.width);
+    const PairSpan down(grid.to.y, grid.to.height);
+    const SampleGrid chroma = chromaGridOf(grid, across, down);
     uint8_t* const u = frame.pixels + frame.size.area();
-    uint8_t* const v = u + half.area();
+    const std::array<ChromaPlane, 2> outputs{{{u, under.u}, {u + half.area(), under.v}}};
     forRowBands(half.height, half.width, [&](int first, int end) {
         PlaneResampler pairs(planes.chroma, planes.chromaLineSize, stored, 2, chroma);
         for (int y = first; y < end; ++y) {
-            const uint8_t* __restrict row = pairs.row(y);
-            uint8_t* __restrict uRow = u + ptrdiff_t{y} * half.width;
-            uint8_t* __restrict vRow = v + ptrdiff_t{y} * half.width;
-            for (int x = 0; x < half.width; ++x) {
-                uRow[x] = row[2 * x];
-                vRow[x] = row[2 * x + 1];
+            const bool inside = y >= down.first && y < down.end;
+            const uint8_t* __restrict row = inside ? pairs.row(y - down.first) : nullptr;
+            const float share = inside ? under.opacity * down.share(y) : 0;
+            for (size_t plane = 0; plane < outputs.size(); ++plane) {
+                const ChromaPlane output = outputs[plane];
+                uint8_t* __restrict to = output.samples + ptrdiff_t{y} * half.width;
+                std::memset(to, output.under, half.width);
+                if (!inside) continue;
+                for (int x = 0; x < across.size(); ++x) to[across.first + x] = row[2 * x + plane];
+                blendToward(to + across.first, across.size(), output.under, weightOf(share));
+                if (across.halfFirst) to[across.first] = halfway(to[across.first], output.under);
+                if (across.halfLast) to[across.end - 1] = halfway(to[across.end - 1], output.under);
             }
         }
     });
@@ -131,9 +203,27 @@ std::optional<std::vector<PixelBox>> overlayOf(OpenglCtx& ctx, PixelSize frame) 
     return parts;
 }
 
-void writeI420(const YuvPlanes& planes, const SampleGrid& grid, const PlanarExport& frame) {
-    writeLuma(planes, grid, frame);
-    writeChroma(planes, grid, frame);
+I420Backdrop backdropOf(const std::array<float, 4>& background, float opacity) {
+    // Two rows of two pixels, as the encoder's conversion takes them.
+    const auto channel = [](float value) {
+        return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * kByteMax));
+    };
+    std::array<uint8_t, 4> pixel{};
+    std::ranges::transform(background, pixel.begin(), channel);
+    std::array<uint8_t, 4 * 4> block{};
+    for (size_t at = 0; at < block.size(); at += pixel.size()) std::ranges::copy(pixel, block.begin() + at);
+    constexpr int kSide = 2;
+    constexpr int kLineSize = kSide * 4;
+    std::array<uint8_t, kSide * kSide> luma{};
+    I420Backdrop under{.opacity = opacity};
+    libyuv::ABGRToI420(block.data(), kLineSize, luma.data(), kSide, &under.u, 1, &under.v, 1, kSide, kSide);
+    under.y = luma[0];
+    return under;
+}
+
+void writeI420(const YuvPlanes& planes, const SampleGrid& grid, const I420Backdrop& under, const PlanarExport& frame) {
+    writeLuma(planes, grid, under, frame);
+    writeChroma(planes, grid, under, frame);
 }
 
 int32_t writeOverlay(OpenglCtx& ctx, const FrameBufferNode& target, const PlanarExport& frame) {

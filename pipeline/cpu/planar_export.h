@@ -1,6 +1,7 @@
 // Export frames that reach the encoder as I420, without a draw, a read-back or a conversion from RGB.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -30,6 +31,19 @@ struct PlanarExport {
     int64_t frames = 0;
 };
 
+// What an I420 frame shows where its picture is not: the background, and the part of it that shows through the
+// picture.
+struct I420Backdrop {
+    uint8_t y = 0;
+    uint8_t u = 0;
+    uint8_t v = 0;
+    float opacity = 1;  // of the picture
+};
+
+// The backdrop of a picture of `opacity` over a premultiplied background, in the encoder's own conversion of it, so
+// that it is what the drawn frame would become.
+I420Backdrop backdropOf(const std::array<float, 4>& background, float opacity);
+
 // Whether an export frame may skip RGB: the encoder takes I420, and the frame is one video in the matrix and range
 // that the encoder writes, with nothing drawn by the host.
 bool mayGoAsI420(const OpenglCtx& ctx, const FrameInfo& frame, const PixelDestination& destination);
@@ -37,8 +51,9 @@ bool mayGoAsI420(const OpenglCtx& ctx, const FrameInfo& frame, const PixelDestin
 // The parts of a frame of that size that are laid over its pictures at its time, as `PlanarExport::overlay` tells them.
 std::optional<std::vector<PixelBox>> overlayOf(OpenglCtx& ctx, PixelSize frame);
 
-// Puts the picture, filtered onto `grid` as a draw would filter it, into the frame as I420. The grid covers the frame.
-void writeI420(const YuvPlanes& planes, const SampleGrid& grid, const PlanarExport& frame);
+// Puts the picture, filtered onto `grid` as a draw would filter it, into the frame as I420, over `under`. The grid's
+// pixels lie inside the frame; the others are the background.
+void writeI420(const YuvPlanes& planes, const SampleGrid& grid, const I420Backdrop& under, const PlanarExport& frame);
 
 // Reads the parts of the overlay back from the target that they were drawn in and puts them into the frame as I420, as
 // the encoder converts a whole frame that was drawn. 1 or kind 17.

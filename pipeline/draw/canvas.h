@@ -19,6 +19,10 @@ public:
     PixelSize size() const { return target_.size(); }
     // Whether it is still transparent all over, so that replacing its pixels is the same as drawing over them.
     bool isBlank() const { return untouched_ && background_ == Color{}; }
+    // Whether nothing has been drawn on it yet.
+    bool isUntouched() const { return untouched_; }
+    // Premultiplied.
+    const Color& background() const { return background_; }
 
     // The target, for drawing on it or reading it.
     const FrameBufferNode& touch() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "captions/caption_pass.h"
 #include "effects/filter_nodes.h"
@@ -39,14 +40,14 @@ std::vector<DrawElement> QZCollectMediaDrawElements(const FrameElement* elements
 
 }  // namespace
 
-std::vector<DrawElement> collectDrawElements(OpenglCtx& ctx, const FrameElement* elements) {
-    std::vector<DrawElement> drawn = QZCollectMediaDrawElements(elements, ctx.requestedSize);
+FrameReport reportFrame(OpenglCtx& ctx, const FrameElement* elements, bool checkCaptionSizes) {
+    FrameReport report{.drawElements = QZCollectMediaDrawElements(elements, ctx.requestedSize)};
     std::scoped_lock lock(ctx.captionLock);
-    if (ctx.captions) {
-        const std::vector<DrawElement> captions = captionDrawElements(ctx);
-        drawn.insert(drawn.end(), captions.begin(), captions.end());
-    }
-    return drawn;
+    if (!ctx.captions) return report;
+    CaptionReport captions = QZCheckCaptionSizeChange(ctx, checkCaptionSizes);
+    report.drawElements.insert(report.drawElements.end(), captions.drawElements.begin(), captions.drawElements.end());
+    report.captionSizeReports = std::move(captions.sizeReports);
+    return report;
 }
 
 }  // namespace tervyn

@@ -54,17 +54,22 @@ int32_t drawWithSmoothEdges(OpenglCtx& ctx, const PlacedPicture& placed, const F
     return apiOpenGLDrawTarget(ctx, *resolved, destination);
 }
 
-// An export frame that may go as I420 does so when this picture replaces all of it and what is laid over it can be
-// told apart. The parts that captions draw on are then put into the canvas too, for them to be drawn over.
+// An export frame that may go as I420 does so when this picture is all that it shows over its background and what is
+// laid over it can be told apart. The parts that captions draw on are then put into the canvas too, for them to be
+// drawn over; as they are copied there without the background, the picture must hide all of it then.
 bool goesAsI420(OpenglCtx& ctx, const PlacedPicture& placed, Canvas& canvas) {
     auto& planar = ctx.state<PlanarExport>();
-    if (!planar.pixels || placed.dark || !placed.picture.isOpaque() || !coversTarget(placed.positions)) return false;
-    if (!planar.overlay) return false;
-    planar.written = placed.picture.goesAsI420(ctx, placed.placement, planar);
-    if (planar.written && !planar.overlay->empty()) {
-        for (const PixelBox& part : *planar.overlay)
-            placed.picture.copyPart(ctx, placed.placement, canvas.overwrite(), part);
+    if (!planar.pixels || placed.dark || !placed.picture.isOpaque() || !canvas.isUntouched() || !planar.overlay) {
+        return false;
     }
+    const bool hidesBackground = coversTarget(placed.positions) && placed.placement.opacity == 1;
+    if (!planar.overlay->empty() && !hidesBackground) return false;
+    const I420Backdrop under = backdropOf(canvas.background(), placed.placement.opacity);
+    planar.written = placed.picture.goesAsI420(ctx, placed.placement, under, planar);
+    if (!planar.written) return false;
+    canvas.overwrite();  // which spares the target its background
+    for (const PixelBox& part : *planar.overlay)
+        placed.picture.copyPart(ctx, placed.placement, canvas.overwrite(), part);
     return planar.written;
 }
 

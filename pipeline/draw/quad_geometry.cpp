@@ -26,16 +26,6 @@ bool isSideways(int degrees) {
     return degrees == 90 || degrees == 270;
 }
 
-// Where a point of the turned picture was before the turn.
-Vec2 beforeTurn(Vec2 point, int degrees) {
-    switch (degrees) {
-        case 90: return {point.y, 1 - point.x};
-        case 180: return {1 - point.x, 1 - point.y};
-        case 270: return {1 - point.y, point.x};
-        default: return point;
-    }
-}
-
 // Enlarging a clip would filter its border with what was cut away. Moving the cut edges in by less than half a texel
 // puts the outermost samples on the outermost texels that were kept.
 void keepSamplesInside(float& from, float& to, int texels, float shownPixels) {
@@ -47,6 +37,15 @@ void keepSamplesInside(float& from, float& to, int texels, float shownPixels) {
 }
 
 }  // namespace
+
+Vec2 beforeTurn(Vec2 point, int degrees) {
+    switch (degrees) {
+        case 90: return {point.y, 1 - point.x};
+        case 180: return {1 - point.x, 1 - point.y};
+        case 270: return {1 - point.y, point.x};
+        default: return point;
+    }
+}
 
 PixelRect normalisedClip(const PixelRect& clip, PixelSize size) {
     const auto fraction = [](float pixels, int whole) {

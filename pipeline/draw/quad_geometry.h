@@ -3,6 +3,7 @@
 
 #include "pipeline/cpu/linear_resampler.h"
 #include "platform/pixel_size.h"
+#include "render/base/geometry.h"
 #include "render/context/quad.h"
 #include "tervyn_base/base.h"
 
@@ -19,6 +20,9 @@ struct PictureView {
     int mirror = 0;
     int finalTurn = 0;
 };
+
+// Where a point of a picture turned clockwise by `degrees` was before the turn, in fractions of each picture.
+Vec2 beforeTurn(Vec2 point, int degrees);
 
 // A clip in pixels of a picture of `size` as fractions of it, kept inside it. A right or bottom of 0 is the picture's
 // own, and a clip without an area is the whole picture.

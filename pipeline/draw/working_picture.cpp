@@ -52,11 +52,22 @@ const FrameBufferNode* WorkingPicture::flatten(OpenglCtx& ctx) {
 }
 
 bool WorkingPicture::canBeCopied(OpenglCtx& ctx, const Placement& placement) const {
-    const bool solid = source_.mask == 0 && placement.opacity == 1;
-    const bool unturned =
-        view_.uprightTurn == 0 && placement.turn == 0 && placement.rotation == 0 && placement.mirror == 0;
-    if (!ctx.fusesPasses || !solid || !unturned) return false;
-    if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) {
+    return source_.mask == 0 && placement.opacity == 1 && reachesPlaceOnCpu(ctx, placement);
+}
+
+PlaneTurn WorkingPicture::turnFor(const Placement& placement) const {
+    PictureView shown = view_;
+    shown.mirror = placement.mirror;
+    shown.finalTurn = placement.turn;
+    return {shown, source_.textures.size};
+}
+
+bool WorkingPicture::reachesPlaceOnCpu(OpenglCtx& ctx, const Placement& placement) const {
+    // Only video planes are turned here.
+    const PlaneTurn turn = turnFor(placement);
+    const bool turnable = turn.isNone() || (source_.planes.luma && canBeTurned(source_.planes));
+    if (!ctx.fusesPasses || placement.rotation != 0 || !turnable) return false;
+    if (!mapsTexelsToPixels(turn.view, turn.size, placement.show)) {
         return placement.show.width() > 0 && placement.show.height() > 0 && canBeScaled(ctx);
     }
     if (target_) return colors_.empty();
@@ -76,71 +87,78 @@ bool WorkingPicture::canBeScaled(OpenglCtx& ctx) const {
 }
 
 int32_t WorkingPicture::scale(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
-    const SampleGrid grid = sampleGrid(view_, source_.textures.size, placement.show, destination.size());
+    const PlaneTurn turn = turnFor(placement);
+    const SampleGrid grid = turn.gridFor(placement.show, destination.size());
     if (grid.to.empty()) return kOk;
     auto& converter = ctx.state<CpuVideoConverter>();
     if (!source_.planes.luma) {
         converter.scale(source_.still, grid, destination);
         return kOk;
     }
+    const YuvPlanes planes = ctx.state<TurnedPlanes>().turn(source_.planes, turn);
     if (colors_.empty()) {
-        converter.convert(source_.planes, yuvConversionOf(source_.textures), grid, destination);
+        converter.convert(planes, yuvConversionOf(source_.textures), grid, destination);
         return kOk;
     }
-    return converter.convert(ctx, source_.planes, *ctx.state<ColorTables>().find(source_.textures, colors_), grid,
-                             destination);
+    return converter.convert(ctx, planes, *ctx.state<ColorTables>().find(source_.textures, colors_), grid, destination);
 }
 
 std::pair<PixelBox, PixelBox> WorkingPicture::texelBoxes(const Placement& placement) const {
+    const PlaneTurn turn = turnFor(placement);
     const auto pixel = [](float value) { return static_cast<int>(std::lround(value)); };
-    const PixelSize stored = source_.textures.size;
-    const auto [width, height] = size();
-    const PixelBox from{pixel(view_.clip.left * static_cast<float>(stored.width)),
-                        pixel(view_.clip.top * static_cast<float>(stored.height)), width, height};
+    const int width = pixel(placement.show.width());
+    const int height = pixel(placement.show.height());
+    const PixelBox from{pixel(turn.view.clip.left * static_cast<float>(turn.size.width)),
+                        pixel(turn.view.clip.top * static_cast<float>(turn.size.height)), width, height};
     const PixelBox to{pixel(placement.show.left), pixel(placement.show.top), width, height};
     return {from, to};
 }
 
 int32_t WorkingPicture::copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const {
-    if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) return scale(ctx, placement, destination);
+    const PlaneTurn turn = turnFor(placement);
+    if (!mapsTexelsToPixels(turn.view, turn.size, placement.show)) return scale(ctx, placement, destination);
     const auto [from, to] = texelBoxes(placement);
     if (target_) {
         blit(*target_, from, destination, to);
         return kOk;
     }
     auto& converter = ctx.state<CpuVideoConverter>();
+    const YuvPlanes planes = ctx.state<TurnedPlanes>().turn(source_.planes, turn);
     if (colors_.empty()) {
-        converter.convert(source_.planes, yuvConversionOf(source_.textures), from, destination, to);
+        converter.convert(planes, yuvConversionOf(source_.textures), from, destination, to);
         return kOk;
     }
     ColorTable& table = *ctx.state<ColorTables>().find(source_.textures, colors_);
-    return converter.convert(ctx, source_.planes, table, from, destination, to);
+    return converter.convert(ctx, planes, table, from, destination, to);
 }
 
 void WorkingPicture::copyPart(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination,
                               PixelBox part) const {
     auto& converter = ctx.state<CpuVideoConverter>();
     const YuvConversion conversion = yuvConversionOf(source_.textures);
-    if (!mapsTexelsToPixels(view_, source_.textures.size, placement.show)) {
-        const SampleGrid grid = sampleGrid(view_, source_.textures.size, placement.show, destination.size());
-        const SampleGrid inPart = grid.partIn(part);
-        if (!inPart.to.empty()) converter.convert(source_.planes, conversion, inPart, destination);
+    const PlaneTurn turn = turnFor(placement);
+    const YuvPlanes planes = ctx.state<TurnedPlanes>().turn(source_.planes, turn);
+    if (!mapsTexelsToPixels(turn.view, turn.size, placement.show)) {
+        const SampleGrid inPart = turn.gridFor(placement.show, destination.size()).partIn(part);
+        if (!inPart.to.empty()) converter.convert(planes, conversion, inPart, destination);
         return;
     }
     const auto [from, to] = texelBoxes(placement);
-    converter.convert(source_.planes, conversion,
-                      {from.x + part.x - to.x, from.y + part.y - to.y, part.width, part.height}, destination, part);
+    converter.convert(planes, conversion, {from.x + part.x - to.x, from.y + part.y - to.y, part.width, part.height},
+                      destination, part);
 }
 
-bool WorkingPicture::goesAsI420(OpenglCtx& ctx, const Placement& placement, const PlanarExport& frame) const {
+bool WorkingPicture::goesAsI420(OpenglCtx& ctx, const Placement& placement, const I420Backdrop& under,
+                                const PlanarExport& frame) const {
     const GeneralSource& textures = source_.textures;
     const bool encoderColours = textures.matrix == ColorMatrix::Bt601 && textures.range == ColorRange::Video;
-    if (target_ || !source_.planes.luma || !colors_.empty() || !encoderColours || !canBeCopied(ctx, placement)) {
+    if (target_ || !source_.planes.luma || source_.mask || !colors_.empty() || !encoderColours ||
+        !reachesPlaceOnCpu(ctx, placement)) {
         return false;
     }
-    const SampleGrid grid = sampleGrid(view_, textures.size, placement.show, frame.size);
-    if (grid.to != PixelBox{0, 0, frame.size.width, frame.size.height}) return false;
-    writeI420(source_.planes, grid, frame);
+    const PlaneTurn turn = turnFor(placement);
+    const YuvPlanes planes = ctx.state<TurnedPlanes>().turn(source_.planes, turn);
+    writeI420(planes, turn.gridFor(placement.show, frame.size), under, frame);
     return true;
 }
 

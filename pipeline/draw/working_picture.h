@@ -5,6 +5,7 @@
 
 #include "effects/color_chain.h"
 #include "pipeline/cpu/planar_export.h"
+#include "pipeline/cpu/plane_turns.h"
 #include "pipeline/draw/element_placement.h"
 #include "pipeline/draw/source_textures.h"
 #include "render/context/target_pool.h"
@@ -33,21 +34,26 @@ public:
 
     // Whether the picture can get to its place without a draw: when it goes there texel for texel, from a target that
     // it leaves unchanged, or from video planes or an opaque still that the CPU converts and scales faster than the
-    // driver would, unturned.
+    // driver would; video planes may also be turned by quarters and mirrored on their way.
     bool canBeCopied(OpenglCtx& ctx, const Placement& placement) const;
     // Replaces the pixels of `destination` at that place.
     int32_t copy(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination) const;
     // The same for the pixels of `part` alone, of a picture that went as I420.
     void copyPart(OpenglCtx& ctx, const Placement& placement, const FrameBufferNode& destination, PixelBox part) const;
 
-    // Puts the picture into an export frame as I420 when it can get to its place there without a draw, unchanged in
-    // colour and covering the frame; whether it did.
-    bool goesAsI420(OpenglCtx& ctx, const Placement& placement, const PlanarExport& frame) const;
+    // Puts the picture into an export frame as I420 over `under` when it can get to its place there without a draw,
+    // unchanged in colour; whether it did.
+    bool goesAsI420(OpenglCtx& ctx, const Placement& placement, const I420Backdrop& under,
+                    const PlanarExport& frame) const;
 
     // Draws the picture at `positions` of the bound frame buffer, with the caller's blending.
     int32_t draw(OpenglCtx& ctx, const Placement& placement, const QuadCorners& positions, bool dark = false) const;
 
 private:
+    // How the picture is turned and mirrored on its way to `placement`.
+    PlaneTurn turnFor(const Placement& placement) const;
+    // The same as `canBeCopied`, whatever the picture's opacity.
+    bool reachesPlaceOnCpu(OpenglCtx& ctx, const Placement& placement) const;
     bool canBeScaled(OpenglCtx& ctx) const;
     // For a picture that goes texel for texel: the texels that it shows, and the pixels where they go.
     std::pair<PixelBox, PixelBox> texelBoxes(const Placement& placement) const;

@@ -81,14 +81,14 @@ void showInWindow(const RenderLoop& loop, const FrameBufferNode& picture, PixelS
     logGlErrors();
 }
 
-int32_t handToSink(OpenglCtx& ctx, const RenderJob& job, const FrameBufferNode& picture) {
+int32_t handToSink(OpenglCtx& ctx, const RenderJob& job, const FrameBufferNode& picture,
+                   std::span<const DrawElement> elements) {
     std::vector<uint8_t>& pixels = ctx.state<SinkBuffer>().pixels;
     pixels.resize(picture.size().byteCount());
     const ReadBackFormat format = job.settings.sinkFormat;
     const int32_t result = MapPackPixelBufferOjecet(ctx, picture, {picture.size(), format, pixels.data()});
     if (result < 0) return result;
 
-    const std::vector<DrawElement> elements = collectDrawElements(ctx, job.frame->info.elements);
     QZLogPrint(SdkLogLevel::Info, "%s(%p) cbPlaybackData time:%lld\n", "PreviewRender", &ctx,
                static_cast<long long>(ctx.frameTime));
     ctx.loop->setCallingHost(true);
@@ -97,12 +97,7 @@ int32_t handToSink(OpenglCtx& ctx, const RenderJob& job, const FrameBufferNode& 
     return kOk;
 }
 
-void reportCaptionSizes(OpenglCtx& ctx) {
-    if (ctx.loop->isFrozen()) return;
-    std::unique_lock lock(ctx.captionLock);
-    if (!ctx.captions) return;
-    const std::vector<std::function<void()>> reports = QZCheckCaptionSizeChange(ctx);
-    lock.unlock();
+void reportCaptionSizes(OpenglCtx& ctx, const std::vector<std::function<void()>>& reports) {
     ctx.loop->setCallingHost(!reports.empty());
     for (const auto& report : reports) {
         if (ctx.loop->isEnding()) break;
@@ -162,15 +157,19 @@ int32_t PreviewRender(OpenglCtx& ctx, const RenderJob& job) {
     // A host's callback during the frame (a fill report, the frame sink) may have destroyed the project, and with it
     // the window and the captions; then neither the host nor the window is given the frame.
     if (ctx.loop->isEnding()) return kOk;
+    // Taken before the host is given the frame, which it may change from the sink.
+    const FrameReport report = reportFrame(ctx, job.frame->info.elements, !loop.isFrozen());
     if (job.settings.sink) {
-        if (const int32_t result = handToSink(ctx, job, *frame.picture); result < 0) return result;
+        if (const int32_t result = handToSink(ctx, job, *frame.picture, report.drawElements); result < 0) {
+            return result;
+        }
         if (ctx.loop->isEnding()) return kOk;
     }
     if (loop.window) {
         showInWindow(loop, *frame.picture, window, place,
                      sceneBackgroundOf(job.frame->info.elements, job.settings.frame.background));
     }
-    reportCaptionSizes(ctx);
+    reportCaptionSizes(ctx, report.captionSizeReports);
     QZLogPrint(SdkLogLevel::Debug, "%s(%p) Out pts:%lld time:%lld\n", __func__, &ctx, time,
                static_cast<long long>(QZGetSystemTimeMs() - startMs));
     return kOk;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/log.h"
+#include "render/context/gl_turn.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
@@ -166,6 +167,13 @@ void RenderLoop::start() {
 }
 
 std::optional<RenderJob> RenderLoop::takeJob() {
+    gl_turn::letGo();
+    std::optional<RenderJob> job = waitForJob();
+    if (job) gl_turn::take();
+    return job;
+}
+
+std::optional<RenderJob> RenderLoop::waitForJob() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return pending_ || exit_; });
     if (exit_) return std::nullopt;
@@ -187,9 +195,13 @@ void RenderLoop::deliver(int32_t result) {
 }
 
 void RenderLoop::setCallingHost(bool calling) {
-    std::scoped_lock lock(mutex_);
-    callingHost_ = calling;
-    changed_.notify_all();
+    if (calling) gl_turn::letGo();
+    {
+        std::scoped_lock lock(mutex_);
+        callingHost_ = calling;
+        changed_.notify_all();
+    }
+    if (!calling) gl_turn::take();
 }
 
 void RenderLoop::finishJob(int32_t result) {

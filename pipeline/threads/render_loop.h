@@ -74,13 +74,15 @@ public:
     // after the callback has returned.
     void stopDrawing();
 
-    // The render thread.
+    // The render thread, which holds the GL turn (render/context/gl_turn.h) but while it waits for a job or calls the
+    // host.
 
     void start();
-    // Waits for work; nothing once the loop is asked to end.
+    // Waits for work without the turn, and takes the turn again with a job; nothing once the loop is asked to end.
     std::optional<RenderJob> takeJob();
     // The job's destination has been written, or will not be.
     void deliver(int32_t result);
+    // Lets go of the turn while the host is called.
     void setCallingHost(bool calling);
     void finishJob(int32_t result);
     void end();
@@ -96,6 +98,7 @@ private:
     };
 
     bool idle() const { return !drawing_ && !pending_; }
+    std::optional<RenderJob> waitForJob();
     bool admitMustDrawFrame(std::unique_lock<std::mutex>& lock);
     int32_t awaitPixels(std::unique_lock<std::mutex>& lock);
 

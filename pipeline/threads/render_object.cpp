@@ -13,6 +13,7 @@
 #include "pipeline/threads/render_loop.h"
 #include "platform/early_exit.h"
 #include "render/context/gl_errors.h"
+#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 
 namespace tervyn {
@@ -90,7 +91,12 @@ int32_t runLoop(OpenglCtx& ctx, const char* name, void (*runJobs)(OpenglCtx&)) {
     keepExitHandlerEarly();
     ctx.loop->start();
     runJobs(ctx);
-    ReleaseOpenGLContext(ctx);
+    {
+        // The loop ended without the turn, so that a caption thread that waited for it could end too; and the thread
+        // that ran the loop may outlive it, so it lets go again.
+        const GlTurnScope turn;
+        ReleaseOpenGLContext(ctx);
+    }
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p OUT\n", name, &ctx);
     return kOk;
 }

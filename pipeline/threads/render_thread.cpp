@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "pipeline/threads/render_object.h"
 #include "platform/system.h"
+#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 
 namespace tervyn {
@@ -55,6 +56,7 @@ int32_t RenderThread::start(const Options& options) {
     std::future<StartUp> outcome = started.get_future();
     thread_ = std::thread([this, options, started = std::move(started)]() mutable {
         currentRenderThread = this;
+        const GlTurnScope turn;  // The loop lets go of it while it waits for a frame or calls the host.
         const StartUp startUp = createObject(options);
         started.set_value(startUp);
         if (!startUp.object) return;

@@ -209,6 +209,56 @@ TEST_F(CaptionInProject, ReportsItsSizeOnceForEachChangeAndIsADrawElement) {
     EXPECT_TRUE(ink().empty());
 }
 
+// A host that is told of a new size looks for it among the draw elements, even when it changed the caption while
+// the frame before was being handed over.
+TEST_F(CaptionInProject, IsToldOfASizeOnlyWithAFrameWhoseDrawElementsHaveIt) {
+    struct Host {
+        QZProject* project;
+        QZCaption* caption;
+        std::atomic<float> scaleInNextFrame = 0;
+        std::mutex mutex;
+        std::vector<std::pair<float, float>> widths;  // told, and of the draw element then
+
+        size_t count() {
+            const std::scoped_lock lock(mutex);
+            return widths.size();
+        }
+    } host{project, addSticker()};
+    const auto onFrame = [](int32_t, int32_t, int32_t, uint8_t*, void* user) {
+        Host& self = *static_cast<Host*>(user);
+        if (const float scale = self.scaleInNextFrame.exchange(0); scale > 0) {
+            EXPECT_OK(QZSetCaptionScale(self.caption, scale));
+        }
+        return int32_t{1};
+    };
+    const auto onSize = [](float, float, float width, float, void* user) {
+        Host& self = *static_cast<Host*>(user);
+        QZDrawElement element{};
+        int32_t count = 1;
+        EXPECT_OK(QZGetDrawElements(self.project, &element, &count));
+        const std::scoped_lock lock(self.mutex);
+        self.widths.emplace_back(width, element.right - element.left);
+    };
+    ASSERT_OK(QZSetCaptionSizeChangeCallback(host.caption, onSize, &host));
+    ASSERT_OK(QZSetCaptionTag(host.caption, "logo"));
+    ASSERT_OK(QZSetDrawVideoFrameCallback2(project, onFrame, &host));
+    project.startPreview();
+    ASSERT_OK(QZPreviewRefresh(project));
+    ASSERT_TRUE(eventually([&] { return host.count() == 1; }));
+
+    host.scaleInNextFrame = 2;
+    ASSERT_OK(QZPreviewRefresh(project));
+    ASSERT_TRUE(eventually([&] { return host.count() == 2; }));
+    ASSERT_OK(QZSetCaptionScale(host.caption, 3));
+    ASSERT_TRUE(eventually([&] { return host.count() == 3; }));
+
+    const std::scoped_lock lock(host.mutex);
+    const auto both = [](float width) {
+        return testing::Pair(testing::FloatNear(width, 0.01f), testing::FloatNear(width, 0.01f));
+    };
+    EXPECT_THAT(host.widths, testing::ElementsAre(both(0.25f), both(0.5f), both(0.75f)));
+}
+
 TEST_F(CaptionInProject, MoreCaptionsThanTheLabelCacheHoldsAllDraw) {
     for (int index = 0; index < 100; ++index) {
         CaptionParam param = captionParam();

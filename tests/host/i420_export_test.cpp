@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -43,6 +44,14 @@ int largestDifference(const std::string& some, const std::string& others) {
         largest = std::max(largest, std::abs(uint8_t(some[i]) - uint8_t(others[i])));
     }
     return largest;
+}
+
+// A clip of the gradient, tagged to be turned upright by so many clockwise degrees.
+std::string gradientClip(const std::string& name, PixelSize size, int rotationTag = 0) {
+    const std::string path = makeClip(name + ".mp4", {gradient(size.width, size.height)});
+    if (rotationTag == 0) return path;
+    return makeWithFfmpeg(name + "-tagged.mp4",
+                          "-i '" + path + "' -c copy -metadata:s:v rotate=" + std::to_string(rotationTag));
 }
 
 class I420Export : public testing::Test {
@@ -112,38 +121,118 @@ TEST_F(I420Export, AVideoAloneGoesAsI420WithTheColoursOfTheDrawnFrame) {
 TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
     struct Case {
         const char* what;
-        int width;
-        bool goesAsI420;
+        PixelSize size;
+        int planarFrames;
         std::function<void(const Placed&)> change;
+        int rotationTag = 0;  // clockwise degrees that turn the stored picture upright
     };
     const QZColor red{1, 0, 0, 1};
+    const QZColor seeThroughBlue{0.2, 0.3, 0.9, 0.6};
+    const auto onRed = [&](const Placed& p) { ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &red)); };
+    const auto fading = [](int64_t in, int64_t out) {
+        return [=](const Placed& p) { ASSERT_OK(QZSetMediaViewFadeTime(p.media, in, out)); };
+    };
+    const PixelSize frame{kWidth, kHeight};
     const std::vector<Case> cases{
-        {"mirrored", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL)); }},
-        {"half-seen", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaTransparency(p.media, 0.5)); }},
-        {"darkened", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaBlendMode(p.media, QZ_BLEND_DARKEN)); }},
-        {"upturned", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 180)); }},
-        {"slanted", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaAnimationAngle(p.media, 30)); }},
-        {"fading", kWidth, false, [](const Placed& p) { ASSERT_OK(QZSetMediaViewFadeTime(p.media, 1000000, 0)); }},
-        {"fitted", 96, false, [&](const Placed& p) { ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &red)); }},
-        {"cropped", 96, true, [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP)); }},
-        {"clipped", kWidth, true,
+        {"mirrored", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL)); }},
+        {"tagged a quarter", frame, 10, onRed, 90},
+        {"tagged a half", frame, 10, [](const Placed&) {}, 180},
+        {"tagged three quarters and mirrored",
+         {96, kHeight},
+         10,
+         [&](const Placed& p) {
+             onRed(p);
+             ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL));
+         },
+         270},
+        {"tagged a quarter and upside down",
+         {kWidth, 90},
+         10,
+         [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_VERTICAL)); },
+         90},
+        {"tagged a half and fading", frame, 9, fading(1000000, 0), 180},
+        {"turned a quarter", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 90)); }},
+        {"half-seen", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaTransparency(p.media, 0.5)); }},
+        {"faint over blue", frame, 10,
+         [&](const Placed& p) {
+             ASSERT_OK(QZSetMediaTransparency(p.media, 0.15));
+             ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &seeThroughBlue));
+         }},
+        {"darkened", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaBlendMode(p.media, QZ_BLEND_DARKEN)); }},
+        {"upturned", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaRotateAngle(p.media, 180)); }},
+        {"slanted", frame, 0, [](const Placed& p) { ASSERT_OK(QZSetMediaAnimationAngle(p.media, 30)); }},
+        // The first frame shows nothing of the picture, and is drawn.
+        {"fading in", frame, 9, fading(1000000, 0)},
+        {"fading in and out", frame, 9, fading(400000, 500000)},
+        {"fitted", {96, kHeight}, 10, onRed},
+        {"fitted over its blurred self",
+         {96, kHeight},
+         0,
+         [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_FIT_OVER_BLUR)); }},
+        {"pillarboxed from an odd column", {42, kHeight}, 10, onRed},
+        {"letterboxed from an odd row", {kWidth, 42}, 10, onRed},
+        {"shrunk into bars", {256, 100}, 10, onRed},
+        {"fitted and fading out over red",
+         {90, kHeight},
+         10,
+         [&](const Placed& p) {
+             onRed(p);
+             fading(0, 800000)(p);
+         }},
+        {"cropped",
+         {96, kHeight},
+         10,
+         [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP)); }},
+        {"clipped", frame, 10,
          [](const Placed& p) {
              QZRect clip{0.13f, 0.21f, 0.77f, 0.9f};
              ASSERT_OK(QZSetMediaClip(p.media, &clip));
              ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP));
          }},
-        {"shrunk unevenly", 202, true,
+        {"shrunk unevenly",
+         {202, kHeight},
+         10,
          [](const Placed& p) { ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_STRETCH)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Placed clip = project.add(makeClip(std::string(c.what) + ".mp4", {gradient(c.width, kHeight)}), 0, 1);
+        const Placed clip = project.add(gradientClip(c.what, c.size, c.rotationTag), 0, 1);
         c.change(clip);
         const Exports exports = exportBothWays(c.what);
         EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
-        EXPECT_EQ(exports.planarFrames, c.goesAsI420 ? 10 : 0);
+        EXPECT_EQ(exports.planarFrames, c.planarFrames);
         ASSERT_OK(QZDeleteScene(clip.scene));
     }
+}
+
+// Bars of colours well inside the gamut, with edges at odd columns and an odd row, where the round trip of a drawn
+// frame through RGB blurs chroma and clips luma.
+Picture colourBars(int width, int height) {
+    constexpr uint8_t kOn = 191;
+    const std::array<Rgba, 7> colours{{{kOn, kOn, kOn, 255},
+                                       {kOn, kOn, 0, 255},
+                                       {0, kOn, kOn, 255},
+                                       {0, kOn, 0, 255},
+                                       {kOn, 0, kOn, 255},
+                                       {kOn, 0, 0, 255},
+                                       {0, 0, kOn, 255}}};
+    Picture picture(width, height);
+    const int split = height / 2 - 1;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const int left = static_cast<int>(i) * width / static_cast<int>(colours.size());
+        const int right = static_cast<int>(i + 1) * width / static_cast<int>(colours.size());
+        picture.fill({left, 0, right, split}, colours[i]);
+        picture.fill({left, split, right, height}, colours[colours.size() - 1 - i]);
+    }
+    return picture;
+}
+
+TEST_F(I420Export, TheI420WayKeepsTheSourcePlanesAtSharpColourEdges) {
+    const std::string path = makeClip("bars.mp4", {colourBars(kWidth, kHeight)});
+    project.add(path, 0, 1);
+    const Exports exports = exportBothWays("bars");
+    EXPECT_EQ(exports.planarFrames, 10);
+    EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(path)), kMostLevels);
 }
 
 // Only the part that the caption draws on is drawn and read back: the frame is the drawn one there, and the I420 one
@@ -183,6 +272,35 @@ TEST_F(I420Export, ACaptionOverPartOfAFrameDrawsThatPartAlone) {
         }
         EXPECT_GT(inked, 10) << "the caption shows";
         ASSERT_OK(QZDeleteCaption(caption));
+    }
+}
+
+// The parts under captions are copied without the background, so a video that leaves some of it is drawn then.
+TEST_F(I420Export, ACaptionOverATurnedOrFittedVideoMakesTheDrawnFrame) {
+    const QZColor red{1, 0, 0, 1};
+    struct Case {
+        const char* what;
+        PixelSize size;
+        int rotationTag;
+        int planarFrames;
+    };
+    for (const Case c :
+         {Case{"tagged a half", {kWidth, kHeight}, 180, 9}, Case{"fitted on red", {96, kHeight}, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        const Placed clip = project.add(gradientClip(c.what, c.size, c.rotationTag), 0, 1);
+        ASSERT_OK(QZSetSceneBackGroundColor(clip.scene, &red));
+        CaptionParam param = captionParam(0, 1);
+        param.fCenterX = 0.1f;
+        CaptionItemParam item = itemParam("Hi", 12);
+        QZCaption* caption = QZCreateCaption(&param);
+        ASSERT_TRUE(QZCreateCaptionItem(caption, &item));
+        ASSERT_OK(QZAddCaption(project, caption));
+
+        const Exports exports = exportBothWays(c.what);
+        EXPECT_EQ(exports.planarFrames, c.planarFrames);
+        EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
+        ASSERT_OK(QZDeleteCaption(caption));
+        ASSERT_OK(QZDeleteScene(clip.scene));
     }
 }
 

@@ -94,7 +94,8 @@ void expectStillDraws(TestProject& project, EditingStock& stock) {
     EXPECT_THAT(Picture::fromBgra(pixels.data(), kWidth, kHeight), HasQuadrants());
 }
 
-// One project from its creation to its end. Seeds take turns: playing, exporting, both, and both with a calm end.
+// One project from its creation to its end. Seeds take turns: playing, exporting, both, and both with a calm end. So a
+// run's twelve consecutive seeds give six lives whose preview draws beside their export.
 void liveOneLife(EditingStock& stock, unsigned seed, RandomEditor::Tally& tally) {
     constexpr int kEdits = 100;
     const bool plays = seed % 4 != 1;

@@ -231,7 +231,7 @@ Picture busyPicture(int width, int height) {
     return picture.fill(part(5, 7, 22, 30), kRed).fill(part(22, 9, 41, 13), kBlue).fill(part(50, 36, 64, 48), kWhite);
 }
 
-TEST_F(ElementTest, PicturesThatAreOnlyScaledAndMovedAreScaledOnTheCpuAsTheyAreDrawn) {
+TEST_F(ElementTest, PicturesThatAreOnlyScaledMovedTurnedOrMirroredAreScaledOnTheCpuAsTheyAreDrawn) {
     // Zoomed in towards the lower right and cropped, and caught between the two.
     const std::array<QZKeyFrame, 2> zoom{
         {{.time = 0, .showRect = {0, 0, 1, 1}, .alpha = 1},
@@ -242,6 +242,9 @@ TEST_F(ElementTest, PicturesThatAreOnlyScaledAndMovedAreScaledOnTheCpuAsTheyAreD
         PixelSize size;
         PixelRect clip, show;
         const std::array<QZKeyFrame, 2>* keyFrames = nullptr;
+        int sourceRotation = 0;
+        int mirror = 0;
+        int drawRotation = 0;
     } cases[] = {
         {"video larger", ElementKind::Nv12, {32, 24}, {}, {3.3f, 2.7f, 61.1f, 45.9f}},
         {"video smaller", ElementKind::Nv12, {128, 96}, {}, {5, 4, 41, 31}},
@@ -254,6 +257,49 @@ TEST_F(ElementTest, PicturesThatAreOnlyScaledAndMovedAreScaledOnTheCpuAsTheyAreD
         {"still smaller", ElementKind::Bgra, {128, 96}, {}, {10, 6, 50.5f, 40}},
         {"still of red first", ElementKind::Rgba, {40, 30}, {}, {2, 3, 60, 45}},
         {"still zoomed by key frames", ElementKind::Bgra, {32, 24}, {}, TestFrame::kWhole, &zoom},
+        {"video turned at its source", ElementKind::Nv12, {64, 48}, {}, {3.3f, 2.7f, 40, 60}, nullptr, 90},
+        {"video turned at its source and cut",
+         ElementKind::Nv12,
+         {64, 48},
+         {5, 7, 40, 50},
+         {1, 2, 60, 45},
+         nullptr,
+         270},
+        {"video upside down and mirrored",
+         ElementKind::Nv12,
+         {64, 48},
+         {},
+         {5, 4, 41, 31},
+         nullptr,
+         0,
+         kMirrorHorizontal,
+         180},
+        {"video turned both ways and flipped",
+         ElementKind::Nv12,
+         {64, 48},
+         {},
+         {-7, 3, 50, 40.5f},
+         nullptr,
+         90,
+         kMirrorVertical,
+         90},
+        {"video upside down at its source, mirrored and moved by half a pixel",
+         ElementKind::Nv12,
+         {64, 48},
+         {},
+         {0.5f, 0, 64.5f, 48},
+         nullptr,
+         180,
+         kMirrorHorizontal},
+        {"video mirrored both ways and turned",
+         ElementKind::Nv12,
+         {64, 48},
+         {},
+         {2, 1, 50.5f, 46},
+         nullptr,
+         0,
+         kMirrorHorizontal | kMirrorVertical,
+         270},
     };
     auto& converter = ctx.state<CpuVideoConverter>();
     for (const auto& c : cases) {
@@ -265,6 +311,9 @@ TEST_F(ElementTest, PicturesThatAreOnlyScaledAndMovedAreScaledOnTheCpuAsTheyAreD
         element.opaque = 1;
         element.clip = c.clip;
         element.show = c.show;
+        element.sourceRotation = c.sourceRotation;
+        element.mirror = c.mirror;
+        element.drawRotation = c.drawRotation;
         if (c.keyFrames) {
             for (const QZKeyFrame& block : *c.keyFrames)
                 drawn.addFilter(element, VFT_ID_KEYFRAME, KeyFrameData{block, 0});
@@ -297,6 +346,12 @@ TEST_F(ElementTest, APictureScaledOnTheCpuMakesTheFrameThatDrawingItMakes) {
         {"mirrored", ElementKind::Nv12, true, [](TestFrame&, FrameElement& e) { e.mirror = kMirrorHorizontal; }},
         {"flipped", ElementKind::Nv12, false, [](TestFrame&, FrameElement& e) { e.mirror = kMirrorVertical; }},
         {"turned at its source", ElementKind::Nv12, true, [](TestFrame&, FrameElement& e) { e.sourceRotation = 90; }},
+        {"at its size, turned at its source and mirrored", ElementKind::Nv12, false,
+         [](TestFrame&, FrameElement& e) {
+             e.sourceRotation = 270;
+             e.mirror = kMirrorVertical;
+             e.show = {0, 0, 96, 128};
+         }},
         {"upside down", ElementKind::Bgra, true, [](TestFrame&, FrameElement& e) { e.rotation = 180; }},
         {"half seen", ElementKind::Nv12, true, [](TestFrame&, FrameElement& e) { e.transparency = 50; }},
         {"half seen by key frames", ElementKind::Bgra, true,

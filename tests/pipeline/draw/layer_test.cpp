@@ -123,7 +123,7 @@ TEST_F(LayerTest, TaggedMediaBecomeDrawElements) {
     tag(inset, {.level = 4, .tag = "inset"}, false);
     render();
 
-    const std::vector<DrawElement> drawn = collectDrawElements(ctx, frame.info.elements);
+    const std::vector<DrawElement> drawn = reportFrame(ctx, frame.info.elements, true).drawElements;
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_STREQ(drawn[0].tag, "main");
     EXPECT_STREQ(drawn[1].tag, "inset");

@@ -4,6 +4,7 @@
 
 #include "pipeline/threads/render_jobs.h"
 #include "pipeline/threads/render_object.h"
+#include "render/context/gl_turn.h"
 #include "tervyn_base/error_code.h"
 #include "tests/pipeline/test_frame.h"
 
@@ -13,7 +14,8 @@ namespace {
 constexpr int kWidth = TestFrame::kWidth;
 constexpr int kHeight = TestFrame::kHeight;
 
-// A render object on a thread of its own, whose loop starts once `beforeLoop` has returned.
+// A render object on a thread of its own, whose loop starts once `beforeLoop` has returned. The thread takes the GL
+// turn as a render thread does.
 class RunningObject {
 public:
     explicit RunningObject(
@@ -21,10 +23,15 @@ public:
         std::promise<std::shared_ptr<OpenglCtx>> published;
         auto future = published.get_future();
         thread_ = std::jthread([=, published = std::move(published)]() mutable {
-            const auto ctx = apiOpenGLCreateWindows(0, kWidth, kHeight, preview, 0);
-            EXPECT_EQ(apiOpenGLInitialize(*ctx), kOk);
+            std::shared_ptr<OpenglCtx> ctx;
+            {
+                const GlTurnScope turn;
+                ctx = apiOpenGLCreateWindows(0, kWidth, kHeight, preview, 0);
+                EXPECT_EQ(apiOpenGLInitialize(*ctx), kOk);
+            }
             published.set_value(ctx);
             beforeLoop();
+            const GlTurnScope turn;  // as a render thread's, which its loop lets go of while it waits
             preview ? apiOpenGLPreviewRenderStart(*ctx) : apiOpenGLEncodeRenderStart(*ctx);
         });
         ctx_ = future.get();
