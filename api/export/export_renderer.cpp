@@ -30,7 +30,8 @@ int32_t startExportRenderer(VirtualVideoObj& project) {
     const PixelSize size = project.renderSize();
     if (const auto object = thread.object()) return apiOpenGLUpdateFrameSize(*object, size.width, size.height);
     apiSetEncodeCallback(project.slide, QZEditMediaFrameCallback, &project);
-    return thread.start({
+    // The engine opens its files and its encoder meanwhile; its first frame waits for the object.
+    return thread.startBeside({
         .width = size.width,
         .height = size.height,
         .displayRatio = project.displayRatio,

@@ -73,7 +73,7 @@ std::vector<std::shared_ptr<OpenglCtx>> renderObjects(VirtualVideoObj& project) 
 }
 
 bool hasExportRenderThread(VirtualVideoObj& project) {
-    return exportOf(project).renderThread.object() != nullptr;
+    return exportOf(project).renderThread.isStarted();
 }
 
 bool QZCheckEventTimeOut(VirtualVideoObj& project) {

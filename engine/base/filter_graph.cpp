@@ -79,4 +79,8 @@ bool FilterGraph::hasEnded() const {
     return local_ ? local_->hasEnded() : worker_->hasEnded();
 }
 
+void FilterGraph::endWorkAt(std::chrono::steady_clock::time_point when) {
+    if (worker_) worker_->endWorkAt(when);
+}
+
 }  // namespace tervyn::engine

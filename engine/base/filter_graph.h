@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <stop_token>
 
@@ -9,6 +10,9 @@ namespace tervyn::engine {
 
 class ChainGraph;
 class FilterWorker;
+
+// Thrown by a step of a chain's worker that was still running when the work given to the chain ran out.
+struct WorkEnded : Failure {};
 
 // An FFmpeg filter chain with one input and one output. A chain that holds a host's text runs in a filter worker
 // (filter_worker.h); the engine's own run in this process. A chain that is refused or cannot be built throws:
@@ -33,6 +37,9 @@ public:
     // Null when more input is needed or the chain has ended.
     FramePtr pull();
     bool hasEnded() const;
+    // From now on a step still running at `when` ends the worker and throws WorkEnded; a chain run in this process
+    // is not cut short.
+    void endWorkAt(std::chrono::steady_clock::time_point when);
 
 private:
     std::unique_ptr<ChainGraph> local_;

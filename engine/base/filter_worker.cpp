@@ -6,6 +6,7 @@
 
 #include "engine/base/chain_graph.h"
 #include "engine/base/engine_log.h"
+#include "engine/base/filter_graph.h"
 #include "engine/base/frame_transfer.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -54,7 +55,10 @@ FilterWorker::FilterWorker(const std::string& chain, const worker::FrameShape& l
                         .timeBaseNumerator = timeBase.num,
                         .timeBaseDenominator = timeBase.den,
                         .frame = like};
-    const Reply reply = exchange(setup, bytesOfText(chain_), kLongestSetup, "to set up");
+    if (exchange(setup, bytesOfText(chain_), kLongestStart, "to start").kind != ReplyKind::Started) {
+        fault("started with nonsense");
+    }
+    const Reply reply = awaitReply(kLongestSetup, "to set up");
     if (reply.kind == ReplyKind::Refused) fail(ErrorKind::Invalid, "filter chain \"" + chain_ + "\" " + reasonOf());
     if (reply.kind == ReplyKind::Unfit) {
         logLine(kEngineLogWarning, "filter chain \"%s\" %s\n", chain_.c_str(), reasonOf().c_str());
@@ -107,10 +111,19 @@ Reply FilterWorker::exchange(const Request& request, std::span<const std::byte> 
                              std::chrono::steady_clock::duration limit, const char* step) {
     if (!socket_) fail(ErrorKind::StepFailed, "filter chain \"" + chain_ + "\" was ended before");
     if (!socket_->send(bytesOfRecord(request), tail)) fault(process_->reap(kPatienceWithAnEnd));
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    return awaitReply(limit, step);
+}
+
+Reply FilterWorker::awaitReply(std::chrono::steady_clock::duration limit, const char* step) {
+    const auto limitEnds = std::chrono::steady_clock::now() + limit;
+    const bool workEndsFirst = workEnds_ && *workEnds_ < limitEnds;
     for (;;) {
-        switch (socket_->receive(message_, deadline)) {
+        switch (socket_->receive(message_, workEndsFirst ? *workEnds_ : limitEnds)) {
             case MessageSocket::Received::TimedOut:
+                if (workEndsFirst) {
+                    end();
+                    throw WorkEnded{errorCode(ErrorKind::StepFailed)};
+                }
                 fault(formatText("took longer than %.1f s %s", Seconds(limit).count(), step));
             case MessageSocket::Received::Closed: fault(process_->reap(kPatienceWithAnEnd));
             case MessageSocket::Received::Message: break;
@@ -125,11 +138,15 @@ Reply FilterWorker::exchange(const Request& request, std::span<const std::byte> 
 
 void FilterWorker::fault(const std::string& cause) {
     const bool stopped = stop_.stop_requested();
+    end();
+    if (stopped) throw Failure{errorCode(ErrorKind::StepFailed)};
+    fail(ErrorKind::StepFailed, "filter chain \"" + chain_ + "\" was ended: its worker " + cause);
+}
+
+void FilterWorker::end() {
     onStop_.reset();
     socket_.reset();
     process_->reap(std::chrono::milliseconds(0));
-    if (stopped) throw Failure{errorCode(ErrorKind::StepFailed)};
-    fail(ErrorKind::StepFailed, "filter chain \"" + chain_ + "\" was ended: its worker " + cause);
 }
 
 // The text after the record of the last message.

@@ -16,12 +16,16 @@
 namespace tervyn::engine {
 
 // A filter chain run in a worker process of the engine's own (engine/worker/), which confines itself before it
-// filters anything, so that no fault of FFmpeg's filters reaches this process. Each step is watched: a set-up that
-// takes longer than kLongestSetup, a frame that takes longer than its limit, a crash or an exit of the worker, and a
-// stop all end the worker and throw ErrorKind::StepFailed, after a log line that names the chain and the cause.
-// Nothing is left behind: no process, no shared memory, no file. For one thread.
+// filters anything, so that no fault of FFmpeg's filters reaches this process. Each step is watched: a start that
+// takes longer than kLongestStart, a set-up that takes longer than kLongestSetup, a frame that takes longer than its
+// limit, a crash or an exit of the worker, and a stop all end the worker and throw ErrorKind::StepFailed, after a log
+// line that names the chain and the cause. Nothing is left behind: no process, no shared memory, no file. For one
+// thread.
 class FilterWorker {
 public:
+    // Starting is loading the worker's libraries, some 80 ms on an idle machine; the limit only ends a worker that
+    // never gets going, on a machine however loaded, so the set-up's own limit counts from its end.
+    static constexpr auto kLongestStart = std::chrono::seconds(20);
     static constexpr auto kLongestSetup = std::chrono::seconds(2);
 
     // Throws ErrorKind::Invalid for a chain that does not parse, and UnfitChain for one that does not fit `like`.
@@ -36,15 +40,20 @@ public:
     // Null when more input is needed or the chain has ended.
     FramePtr pull();
     bool hasEnded() const { return ended_; }
+    // A step still running at `when` ends the worker and throws WorkEnded, however long its own limit.
+    void endWorkAt(std::chrono::steady_clock::time_point when) { workEnds_ = when; }
 
 private:
     // Sends a request and waits for its reply, passing on the log lines that come before it.
     worker::Reply exchange(const worker::Request& request, std::span<const std::byte> tail,
                            std::chrono::steady_clock::duration limit, const char* step);
+    worker::Reply awaitReply(std::chrono::steady_clock::duration limit, const char* step);
     // Takes Taken; throws for the rest.
     void answer(const worker::Reply& reply);
     // Ends the worker and throws ErrorKind::StepFailed.
     [[noreturn]] void fault(const std::string& cause);
+    // Kills the worker and forgets it.
+    void end();
     std::string reasonOf() const;
     std::chrono::steady_clock::duration frameLimit(std::size_t bytes) const;
 
@@ -58,6 +67,7 @@ private:
     std::optional<std::stop_callback<std::function<void()>>> onStop_;
     std::vector<std::byte> message_;
     std::size_t largestInput_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> workEnds_;
     bool ended_ = false;
 };
 

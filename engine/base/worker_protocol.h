@@ -51,6 +51,7 @@ struct Request {
 };
 
 enum class ReplyKind : int32_t {
+    Started,  // the first message, once the worker's libraries are loaded
     Ready,    // to Setup
     Unfit,    // to Setup: the chain parses but cannot be built for such frames; followed by FFmpeg's reason
     Refused,  // to Setup: the chain does not parse; followed by the reason

@@ -147,6 +147,8 @@ int main() {
     uselocale(newlocale(LC_ALL_MASK, "C", nullptr));
     engine::setLogCallback(sendLine);
     limitProcessorTime(kStepProcessorTime);
+    // The engine times the chain's set-up from here: what came before is the start of any process of this program.
+    reply({.kind = ReplyKind::Started});
     std::unique_ptr<engine::ChainGraph> graph;
     try {
         graph = setUp();

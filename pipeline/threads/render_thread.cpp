@@ -1,6 +1,6 @@
 #include "pipeline/threads/render_thread.h"
 
-#include <future>
+#include <system_error>
 
 #include "core/error.h"
 #include "core/log.h"
@@ -52,27 +52,68 @@ void apiOpenGLEncodeRenderScreen(OpenglCtx& object) {
 }  // namespace
 
 int32_t RenderThread::start(const Options& options) {
-    std::promise<StartUp> started;
-    std::future<StartUp> outcome = started.get_future();
-    thread_ = std::thread([this, options, started = std::move(started)]() mutable {
-        currentRenderThread = this;
-        const GlTurnScope turn;  // The loop lets go of it while it waits for a frame or calls the host.
-        const StartUp startUp = createObject(options);
-        started.set_value(startUp);
-        if (!startUp.object) return;
-        (options.preview ? QZPreviewRenderThread : apiOpenGLEncodeRenderScreen)(*startUp.object);
-    });
-    const StartUp startUp = outcome.get();
-    if (!startUp.object) thread_.join();
-    object_.exchange(startUp.object);
-    return startUp.result;
+    if (const int32_t launched = startBeside(options); launched < 0) return launched;
+    const int32_t result = awaitStart();
+    if (result < 0) thread_.join();
+    return result;
+}
+
+int32_t RenderThread::startBeside(const Options& options) {
+    // A start that failed has left its ended thread to be joined.
+    if (thread_.joinable()) thread_.join();
+    {
+        const std::scoped_lock lock(mutex_);
+        starting_ = true;
+    }
+    try {
+        thread_ = std::thread([this, options] {
+            currentRenderThread = this;
+            const GlTurnScope turn;  // The loop lets go of it while it waits for a frame or calls the host.
+            StartUp startUp = createObject(options);
+            const std::shared_ptr<OpenglCtx> object = startUp.object;
+            finishStart(startUp.result, std::move(startUp.object));
+            if (object) (options.preview ? QZPreviewRenderThread : apiOpenGLEncodeRenderScreen)(*object);
+        });
+    } catch (const std::system_error&) {
+        const int32_t failure = errorCode(ErrorKind::StepFailed);
+        finishStart(failure, nullptr);
+        return failure;
+    }
+    return kOk;
+}
+
+void RenderThread::finishStart(int32_t result, std::shared_ptr<OpenglCtx> object) {
+    const std::scoped_lock lock(mutex_);
+    startResult_ = result;
+    object_ = std::move(object);
+    starting_ = false;
+    started_.notify_all();
+}
+
+int32_t RenderThread::awaitStart() const {
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [&] { return !starting_; });
+    return startResult_;
 }
 
 void RenderThread::stop() {
     // The object stays published until its loop has ended, so that whoever edits what it draws still takes its lock.
     if (const auto running = object()) apiOpenGLlDestroyWindows(*running);
     if (thread_.joinable()) thread_.join();
-    object_.exchange(nullptr);
+    std::shared_ptr<OpenglCtx> released;
+    const std::scoped_lock lock(mutex_);
+    released.swap(object_);
+}
+
+std::shared_ptr<OpenglCtx> RenderThread::object() const {
+    std::unique_lock lock(mutex_);
+    if (!isCurrentThread()) started_.wait(lock, [&] { return !starting_; });
+    return object_;
+}
+
+bool RenderThread::isStarted() const {
+    const std::scoped_lock lock(mutex_);
+    return starting_ || object_;
 }
 
 bool RenderThread::isCurrentThread() const {

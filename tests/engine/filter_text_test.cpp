@@ -295,8 +295,6 @@ struct FaultyText {
     std::string_view text;
     Setter setter;
     Answer answer;
-    // Refused by the list's bounds on filters and pads; taken without them, and then harmless but slow.
-    bool beyondBounds = false;
 };
 
 // "piece,piece,...,piece"
@@ -328,10 +326,12 @@ const std::vector<FaultyText>& faultyTexts() {
         {"volume=volume='while(1,1)'", Setter::Sound, Answer::Refused},
         {"geq=lum='while(1,1)':cb=128:cr=128", Setter::Picture, Answer::Refused},
         {"hflip=enable='while(1,0)'", Setter::Picture, Answer::Refused},
+        // Without a loop of its own: some thousand evaluations of the one inside at each of three levels, a pixel.
+        {"geq=lum='root(root(root(ld(0)+1,1),1),1)':cb=128:cr=128", Setter::Picture, Answer::Refused},
         {"vstack=inputs=100000", Setter::Picture, Answer::Refused},
         {"xstack=grid=hd720", Setter::Picture, Answer::Refused},
-        {nulls, Setter::Picture, Answer::Refused, true},
-        {flips, Setter::Picture, Answer::Refused, true},
+        {nulls, Setter::Picture, Answer::Refused},
+        {flips, Setter::Picture, Answer::Refused},
         {"loop=loop=-1:size=32767", Setter::Picture, Answer::Exports},
         {"aresample=48000:filter_size=256:phase_shift=20", Setter::Sound, Answer::Exports},
         {"drawtext=text=a:reload=1", Setter::Picture, Answer::Refused},
@@ -355,9 +355,6 @@ void expectNothingLeft() {
 
 class FaultyTextTest : public FilterTextTest {
 protected:
-    // Whether the list bounds the filters of a text.
-    static bool listBoundsTexts() { return apiCheckVideoFFmpegFilter(chainOf("null", 1000).c_str()) != kOk; }
-
     void SetUp() override {
         clip = slide.addClip(makeNumberedClip("numbered.mp4", 25), 0, kSec).source;
         sound = apiAddAudioMedia2(slide, makeTone("tone.wav", 1, 200, 0.5).c_str(), 0, 0, 1);
@@ -390,9 +387,7 @@ TEST_F(FaultyTextTest, TextsThatFaultFfmpegAreAnsweredInTimeAndTouchNothing) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string victim = scratchFile("victim", "precious");
     const std::string absent = scratchPath("fresh/absent");
-    const bool bounded = listBoundsTexts();
     for (const FaultyText& text : faultyTexts()) {
-        if (text.beyondBounds && !bounded) continue;
         SCOPED_TRACE(std::string(text.text.substr(0, 80)) +
                      (text.setter == Setter::Sound ? " on sound" : " on pictures"));
         auto started = std::chrono::steady_clock::now();
@@ -434,19 +429,24 @@ TEST_F(FaultyTextTest, StopEndsAnExportThatWaitsForAHungChain) {
 // An open quote at the end once took in the conversion that was appended to the text as text, and the mix then read
 // 16-bit mono as floats in the mix's channels. Now nothing follows the text, and its sound is converted back.
 TEST_F(FaultyTextTest, SoundTextCannotUndoTheConversionToTheMix) {
+    const auto expectTone = [&](double level) {
+        const Sound mixed = slide.mix();
+        EXPECT_NEAR(mixed.frequency(0.2, 0.8), 200, 4);
+        EXPECT_NEAR(mixed.level(0.2, 0.8), level, 0.02);
+        EXPECT_LE(*std::ranges::max_element(mixed.samples), 0.55f);
+    };
     constexpr char kToMono[] = "aformat=sample_fmts=s16:channel_layouts=mono:sample_rates=8000";
     for (const std::string& text :
          {std::string(kToMono) + ",anull@'", std::string(kToMono) + ",asetnsamples=n=1000000,anull@'"}) {
-        EXPECT_THAT(apiSetAudioMediaFFmpegFilter(slide, sound, text.c_str()), IsError(ErrorKind::Invalid)) << text;
+        SCOPED_TRACE(text);
+        EXPECT_THAT(apiSetAudioMediaFFmpegFilter(slide, sound, text.c_str()), IsError(ErrorKind::Invalid));
+        expectTone(0.5);
     }
     for (const std::string& text : {std::string(kToMono), std::string(kToMono) + ",asetnsamples=n=1000000"}) {
         SCOPED_TRACE(text);
         ASSERT_EQ(apiSetAudioMediaFFmpegFilter(slide, sound, text.c_str()), kOk);
-        const Sound mixed = slide.mix();
-        EXPECT_NEAR(mixed.frequency(0.2, 0.8), 200, 4);
         // Down to mono and back up to two channels halves the power: 0.5 / sqrt(2).
-        EXPECT_NEAR(mixed.level(0.2, 0.8), 0.354, 0.02);
-        EXPECT_LE(*std::ranges::max_element(mixed.samples), 0.55f);
+        expectTone(0.354);
     }
 }
 

@@ -4,7 +4,10 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/system.h"
+#include "tests/host/caption_fixture.h"
 #include "tests/support/clips.h"
+#include "tests/support/doodle_builder.h"
 #include "tests/support/test_project.h"
 
 namespace tervyn::test {
@@ -38,13 +41,16 @@ protected:
         ASSERT_TRUE(QZAddAudioMedia(project, makeTone("tone.wav", 3).c_str(), 0.5, 0, 0, 0, seconds(2)));
     }
 
-    // Starts an export over an earlier file that is far too long to finish.
-    std::string startEndlessExport() {
+    // Starts an export over an earlier file that is far too long to finish. Without waiting for its first frames it
+    // returns while the export's render thread may still be starting.
+    std::string startEndlessExport(bool waitForFrames = true) {
         project.add(kBlue, 2, 3000);
         const std::string path = scratchFile("out/movie.mp4", "earlier");
         EXPECT_OK(QZSetOutPath(project, path.c_str()));
         EXPECT_OK(QZEditMedia(project));
-        EXPECT_TRUE(eventually([&] { return QZEditProgressEx(project) > 0; }));
+        if (waitForFrames) {
+            EXPECT_TRUE(eventually([&] { return QZEditProgressEx(project) > 0; }));
+        }
         return path;
     }
 
@@ -227,6 +233,88 @@ TEST_F(Export, EndsWithItsProject) {
     const std::string path = startEndlessExport();
     EXPECT_OK(QZVirtualVideoDestory(project.release()));
     expectUntouched(path);
+}
+
+TEST_F(Export, EndsWithItsProjectWhileItsRendererStarts) {
+    const std::string path = startEndlessExport(false);
+    EXPECT_OK(QZVirtualVideoDestory(project.release()));
+    expectUntouched(path);
+}
+
+TEST_F(Export, StopsWhileItsRendererStartsAndTheNextExportDraws) {
+    const std::string path = startEndlessExport(false);
+    ASSERT_OK(QZEditStop(project));
+    EXPECT_LT(project.waitForExport(), 0);
+    expectUntouched(path);
+
+    ASSERT_OK(QZEditSetLimitTime(project, seconds(0.5), seconds(1.5)));
+    EXPECT_THAT(centres(project.exportFrames()), RedThenGreen(5, 5));
+}
+
+// The first export starts its render thread beside the engine's own start; its first frames must not come before
+// the thread has what it draws.
+TEST(ExportStart, TheFirstExportOfAProjectDrawsWhatLaterOnesDo) {
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 90;
+    constexpr int kLeastChange = 60;
+    const Picture under = Picture::quadrants(kWidth, kHeight);
+    DoodleBuilder doodle(kWidth, kHeight);
+    doodle.stroke(kYellow, {{20, 20}, {140, 70}}, 12);
+    const struct {
+        const char* what;
+        std::function<void(TestProject&, QZMedia*)> add;
+    } cases[] = {
+        {"caption",
+         [](TestProject& project, QZMedia*) {
+             const CaptionParam param = captionParam(0, 1);
+             CaptionItemParam item = itemParam("H", 40);
+             QZCaption* caption = QZCreateCaption(&param);
+             ASSERT_TRUE(QZCreateCaptionItem(caption, &item));
+             ASSERT_OK(QZAddCaption(project, caption));
+         }},
+        {"effect",
+         [](TestProject&, QZMedia* media) {
+             ASSERT_OK(QZSetMediaSpecialEffect(media, examplePackage("effects/color_split").c_str(), 0, 0));
+         }},
+        {"doodle", [&](TestProject& project, QZMedia*) { ASSERT_OK(QZAddDoodle(project, &doodle.block)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProject project(kWidth, kHeight);
+        ASSERT_OK(QZSetVideoCodec(project, "ffv1"));  // so that both exports hold exactly what was drawn
+        c.add(project, project.add(under).media);
+        const std::vector<Picture> first = decodeFrames(project.exportTo("first.mkv"));
+        const std::vector<Picture> next = decodeFrames(project.exportTo("next.mkv"));
+        ASSERT_EQ(first.size(), 10u);
+        ASSERT_EQ(next.size(), first.size());
+        EXPECT_GT(distance(first.front(), under), kLeastChange) << "drawn over the picture";
+        for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(distance(first[i], next[i]), 0) << "frame " << i;
+    }
+}
+
+// The export starts before its render thread has a context, so one that cannot be made fails the export instead:
+// each frame gives the context's kind, and nothing is written. Each host runs in a process of its own, which is
+// left without a GL driver or with the usual ones.
+TEST(ExportStart, WithoutAContextFailsWithItsKindAndWritesNothing) {
+    const std::string clip = makeClip("clip.mp4", {Picture(128, 72, kBlue)});
+    const fs::path folder = scratchPath("out");
+    fs::create_directories(folder);
+    const struct {
+        const char* environment;
+        const char* kinds;  // of QZEditMedia's result and of the last progress
+        bool written;
+    } cases[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES=/no/driver.json", "0 27", false},
+        {"", "0 0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const fs::path output = folder / "movie.mp4";
+        const std::string host = (executableFolder() / "export_host").string();
+        EXPECT_EQ(runCommand(std::string(c.environment) + " " + host + " " + clip + " " + output.string()), c.kinds);
+        EXPECT_EQ(fs::exists(output), c.written);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), c.written ? 1 : 0) << "no scratch file is left";
+    }
 }
 
 TEST_F(Export, ACallbackCannotWaitForTheFrameThatItHoldsUp) {
