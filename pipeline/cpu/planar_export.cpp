@@ -169,7 +169,7 @@ int32_t writePart(OpenglCtx& ctx, const FrameBufferNode& target, PixelBox box, c
         frame.pixels + frame.size.area() + ptrdiff_t{box.y / kChromaDivisor} * half + box.x / kChromaDivisor;
     uint8_t* const v = u + frame.size.area() / (kChromaDivisor * kChromaDivisor);
     // libyuv names the channels from the last byte to the first.
-    libyuv::ABGRToI420(rgba.data(), box.width * 4, luma, width, u, half, v, half, box.width, box.height);
+    libyuv::ABGRToI420(rgba.data(), box.width * kBytesPerPixel, luma, width, u, half, v, half, box.width, box.height);
     return kOk;
 }
 
@@ -208,12 +208,12 @@ I420Backdrop backdropOf(const std::array<float, 4>& background, float opacity) {
     const auto channel = [](float value) {
         return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * kByteMax));
     };
-    std::array<uint8_t, 4> pixel{};
-    std::ranges::transform(background, pixel.begin(), channel);
-    std::array<uint8_t, 4 * 4> block{};
-    for (size_t at = 0; at < block.size(); at += pixel.size()) std::ranges::copy(pixel, block.begin() + at);
     constexpr int kSide = 2;
-    constexpr int kLineSize = kSide * 4;
+    constexpr int kLineSize = kSide * kBytesPerPixel;
+    std::array<uint8_t, kBytesPerPixel> pixel{};
+    std::ranges::transform(background, pixel.begin(), channel);
+    std::array<uint8_t, kSide * kLineSize> block{};
+    for (size_t at = 0; at < block.size(); at += pixel.size()) std::ranges::copy(pixel, block.begin() + at);
     std::array<uint8_t, kSide * kSide> luma{};
     I420Backdrop under{.opacity = opacity};
     libyuv::ABGRToI420(block.data(), kLineSize, luma.data(), kSide, &under.u, 1, &under.v, 1, kSide, kSide);

@@ -106,6 +106,36 @@ TEST_F(AudioTest, ConsecutiveCutsOfOneFileSoundAsItDoesAndReadItOnce) {
     for (size_t i = 0; i < cut.samples.size(); ++i) ASSERT_NEAR(cut.samples[i], played.samples[i], 1e-4) << "at " << i;
 }
 
+// A cut that starts a little after, or a little before, where the one before ended sounds as the file does there.
+TEST_F(AudioTest, CutsThatSkipALittleOrGoBackSoundAsTheFileDoes) {
+    const std::string steps = makeSteps("steps.m4a");
+    SlideAudio* whole = add(steps, 0, 4 * kSec);
+    const Sound played = slide.mix();
+    apiClearAudioMedia(slide, whole);
+    struct Cut {
+        int64_t start;  // on the timeline
+        int64_t from;   // in the file
+    };
+    constexpr int64_t kCutLength = 900 * kMs;
+    constexpr Cut kCuts[] = {{0, 0}, {kCutLength, 1150 * kMs}, {2 * kCutLength, 2000 * kMs}};
+    for (const Cut cut : kCuts) {
+        apiSetAudioMediaCutTime(slide, add(steps, cut.start, cut.start + kCutLength), cut.from, cut.from + kCutLength);
+    }
+    const Sound cuts = slide.mix();
+    // Going back seeks, which starts the conversion of the rate afresh: its samples lie within a hundredth of a sample
+    // of those of reading through, where a sample's shift would differ by ten times this.
+    constexpr float kMostDifference = 1e-3f;
+    const auto sampleAt = [&](int64_t time) { return static_cast<size_t>(time * played.sampleRate / kSec); };
+    for (const Cut cut : kCuts) {
+        SCOPED_TRACE(cut.start);
+        for (size_t i = 0; i < sampleAt(kCutLength); ++i) {
+            ASSERT_NEAR(cuts.samples.at(sampleAt(cut.start) + i), played.samples.at(sampleAt(cut.from) + i),
+                        kMostDifference)
+                << "at " << i;
+        }
+    }
+}
+
 TEST_F(AudioTest, StaysWithThePictureAfterTenMinutes) {
     // A beep starts with frame 25 of a clip whose length is no whole number of samples or packets.
     const std::string movie = makeNumberedClip(

@@ -358,6 +358,22 @@ TEST_F(TakeTest, CutsThatGoBackSkipOrJumpShowTheirOwnFrames) {
     EXPECT_EQ(numbersOf(output), expected);
 }
 
+// A cut that takes over the reader of the one before must show its own frames whatever that one's speed or loop.
+TEST_F(TakeTest, CutsThatGoOnFromAFasterOrLoopingCutShowTheirOwnFrames) {
+    const auto addCut = [&](int64_t start, int first, int count, int shown) {
+        SlideSource* source = slide.addClip(take, start * kFrame, (start + shown) * kFrame).source;
+        apiSetMediaCutTime(slide, source, first * kFrame, (first + count) * kFrame);
+        return source;
+    };
+    apiSetMediaPlaySpeed(slide, addCut(0, 0, 10, 5), 2);
+    addCut(5, 10, 5, 5);
+    apiSetMediaRepeat(slide, addCut(10, 20, 4, 8));
+    addCut(18, 24, 3, 3);
+    ASSERT_EQ(slide.exportTo(output), kProgressComplete);
+    EXPECT_THAT(numbersOf(output),
+                ElementsAre(0, 2, 4, 6, 8, 10, 11, 12, 13, 14, 20, 21, 22, 23, 20, 21, 22, 23, 24, 25, 26));
+}
+
 class ReversalTest : public testing::Test {
 protected:
     ~ReversalTest() override { apiMediaReverseClose(job); }

@@ -147,6 +147,28 @@ TEST_F(PreviewTest, SeeksAndRefreshesWhileStopped) {
     EXPECT_EQ(play().time, 2 * kSec);
 }
 
+// Cuts of one take share a reader; seeking back and forth between them and playing on shows each cut's own frames.
+TEST_F(PreviewTest, SeeksAcrossCutsOfOneTakeShowTheirOwnFrames) {
+    constexpr int64_t kSkip = 5 * kFrame;  // of the last cut past where the one before ends
+    for (int64_t start = 0; start < 3 * kSec; start += kSec) {
+        const int64_t from = start + (start == 2 * kSec ? kSkip : 0);
+        apiSetMediaCutTime(slide, slide.addClip(movie, start, start + kSec).source, from, from + kSec);
+    }
+    const auto numberAt = [&](int64_t time) {
+        return static_cast<int>((time + (time >= 2 * kSec ? kSkip : 0)) / kFrame);
+    };
+    for (const int64_t time : {kSec + kSec / 2, kSec / 2, 2 * kSec + kFrame, kSec - kFrame, kSec}) {
+        EXPECT_EQ(seek(time).number, numberAt(time)) << "at " << time;
+    }
+    const size_t before = frames().size();
+    EXPECT_EQ(play().time, kSec);
+    ASSERT_TRUE(eventually([&] { return ends == 1; }));
+    const std::vector<Shown> all = frames();
+    ASSERT_GT(all.size(), before + 40);
+    for (size_t i = before; i < all.size(); ++i)
+        EXPECT_EQ(all[i].number, numberAt(all[i].time)) << "at " << all[i].time;
+}
+
 TEST_F(PreviewTest, LockHoldsFramesBackUntilItIsReleased) {
     slide.addClip(movie, 0, 4 * kSec);
     apiPrewFreezeFrame(slide, 1);

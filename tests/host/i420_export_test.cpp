@@ -46,9 +46,13 @@ int largestDifference(const std::string& some, const std::string& others) {
     return largest;
 }
 
-// A clip of the gradient, tagged to be turned upright by so many clockwise degrees.
-std::string gradientClip(const std::string& name, PixelSize size, int rotationTag = 0) {
-    const std::string path = makeClip(name + ".mp4", {gradient(size.width, size.height)});
+// A clip of the gradient, tagged to be turned upright by so many clockwise degrees, in 10-bit samples if asked.
+std::string gradientClip(const std::string& name, PixelSize size, int rotationTag = 0, bool tenBit = false) {
+    std::string path = makeClip(name + ".mp4", {gradient(size.width, size.height)});
+    if (tenBit) {
+        path = makeWithFfmpeg(name + "-10bit.mp4",
+                              "-i '" + path + "' -c:v libx264 -qp 0 -pix_fmt yuv420p10le -color_range tv");
+    }
     if (rotationTag == 0) return path;
     return makeWithFfmpeg(name + "-tagged.mp4",
                           "-i '" + path + "' -c copy -metadata:s:v rotate=" + std::to_string(rotationTag));
@@ -125,6 +129,7 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
         int planarFrames;
         std::function<void(const Placed&)> change;
         int rotationTag = 0;  // clockwise degrees that turn the stored picture upright
+        bool tenBit = false;
     };
     const QZColor red{1, 0, 0, 1};
     const QZColor seeThroughBlue{0.2, 0.3, 0.9, 0.6};
@@ -189,6 +194,43 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
              ASSERT_OK(QZSetMediaClip(p.media, &clip));
              ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP));
          }},
+        {"tagged a quarter and clipped", frame, 10,
+         [](const Placed& p) {
+             QZRect clip{0.1f, 0.3f, 0.85f, 0.7f};
+             ASSERT_OK(QZSetMediaClip(p.media, &clip));
+             ASSERT_OK(QZSetMediaDisplayMode(p.media, QZ_DISPLAY_CROP));
+         },
+         90},
+        {"tagged three quarters, clipped and fitted on red", frame, 10,
+         [&](const Placed& p) {
+             QZRect clip{0.05f, 0.2f, 0.6f, 0.9f};
+             ASSERT_OK(QZSetMediaClip(p.media, &clip));
+             onRed(p);
+         },
+         270},
+        {"fading in over a clear background",
+         {96, kHeight},
+         9,
+         [&](const Placed& p) {
+             const QZColor clear{0.2, 0.6, 0.4, 0};
+             ASSERT_OK(QZSetSceneBackGroundColor(p.scene, &clear));
+             fading(1000000, 0)(p);
+         }},
+        {"in 10-bit samples, fitted on red", {96, kHeight}, 10, onRed, 0, true},
+        {"in 10-bit samples, tagged a quarter and fading", frame, 9, fading(1000000, 0), 90, true},
+        {"moved past the top left corner", frame, 10,
+         [&](const Placed& p) {
+             QZRect show{-0.31f, -0.23f, 0.58f, 0.71f};
+             ASSERT_OK(QZSetMediaShowRect(p.media, &show));
+             onRed(p);
+         }},
+        {"moved past the bottom right corner, tagged a quarter", frame, 10,
+         [&](const Placed& p) {
+             QZRect show{0.37f, 0.41f, 1.29f, 1.17f};
+             ASSERT_OK(QZSetMediaShowRect(p.media, &show));
+             onRed(p);
+         },
+         90},
         {"shrunk unevenly",
          {202, kHeight},
          10,
@@ -196,7 +238,7 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Placed clip = project.add(gradientClip(c.what, c.size, c.rotationTag), 0, 1);
+        const Placed clip = project.add(gradientClip(c.what, c.size, c.rotationTag, c.tenBit), 0, 1);
         c.change(clip);
         const Exports exports = exportBothWays(c.what);
         EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
