@@ -11,10 +11,7 @@ namespace {
 template <class Change>
 int32_t changeSettings(Slide* slide, bool valid, Change&& change,
                        std::source_location where = std::source_location::current()) {
-    return withSlide(slide, [&](Slide& owner) {
-        require(valid, where);
-        change(*owner.exportSettings.lock());
-    });
+    return changeSettingsOf(slide, &Slide::exportSettings, valid, std::forward<Change>(change), where);
 }
 
 int32_t accept(Slide* slide) {

@@ -14,21 +14,10 @@ struct MediaReverse {
 
 namespace {
 
-template <class Body>
-auto withJob(MediaReverse* job, Body&& body) {
-    return guarded([&] {
-        require(job);
-        return body(*job);
-    });
-}
-
 template <class Change>
 int32_t changeSettings(MediaReverse* job, bool valid, Change&& change,
                        std::source_location where = std::source_location::current()) {
-    return withJob(job, [&](MediaReverse& owner) {
-        require(valid, where);
-        change(*owner.settings.lock());
-    });
+    return changeSettingsOf(job, &MediaReverse::settings, valid, std::forward<Change>(change), where);
 }
 
 }  // namespace
@@ -78,20 +67,20 @@ int32_t apiMediaReverseSetEnocdeThreads(MediaReverse* job, int32_t threads) {
 }
 
 int32_t apiMediaReverseEncode(MediaReverse* job) {
-    return withJob(
+    return withHandle(
         job, [](MediaReverse& owner) { owner.job.start([&] { return prepareReversal(owner.settings.copy()); }); });
 }
 
 int32_t apiMediaReverseGetProgress(MediaReverse* job) {
-    return withJob(job, [](MediaReverse& owner) { return owner.job.progress(); });
+    return withHandle(job, [](MediaReverse& owner) { return owner.job.progress(); });
 }
 
 int32_t apiMediaReverseStop(MediaReverse* job) {
-    return withJob(job, [](MediaReverse& owner) { owner.job.stop(); });
+    return withHandle(job, [](MediaReverse& owner) { owner.job.stop(); });
 }
 
 int32_t apiMediaReverseClose(MediaReverse* job) {
-    return withJob(job, [](MediaReverse& owner) { delete &owner; });
+    return withHandle(job, [](MediaReverse& owner) { delete &owner; });
 }
 
 }  // namespace tervyn

@@ -32,11 +32,27 @@ Media describeMedia(Slide& slide, const std::string& path);
 // Disconnects the cameras of removed sources, which waits for their callbacks, so not under the lock.
 void releaseDroppedFeeds(Slide& slide);
 
+// The body runs on the record behind a handle that must not be null.
+template <class Handle, class Body>
+auto withHandle(Handle* handle, Body&& body) {
+    return guarded([&] {
+        require(handle);
+        return body(*handle);
+    });
+}
+
 template <class Body>
 auto withSlide(Slide* slide, Body&& body) {
-    return guarded([&] {
-        require(slide);
-        return body(*slide);
+    return withHandle(slide, std::forward<Body>(body));
+}
+
+// A setter of a handle's settings: the value is checked first, then the settings change under their lock.
+template <class Handle, class Settings, class Change>
+int32_t changeSettingsOf(Handle* handle, Guarded<Settings> Handle::*settings, bool valid, Change&& change,
+                         std::source_location where) {
+    return withHandle(handle, [&](Handle& owner) {
+        require(valid, where);
+        change(*(owner.*settings).lock());
     });
 }
 

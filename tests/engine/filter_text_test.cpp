@@ -453,7 +453,7 @@ TEST_F(FaultyTextTest, SoundTextCannotUndoTheConversionToTheMix) {
 // A toolkit sets the user's locale at start; FFmpeg reads numbers with the C library's.
 TEST_F(FaultyTextTest, TextsReadTheSameInACommaDecimalLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/setup makes the locale de_DE.UTF-8";
     for (const char* text : {"eq=contrast=1.2:saturation=1.3", "unsharp=5:5:1.0"}) {
         EXPECT_EQ(apiSetMediaVideoFFmpegFilter(slide, clip, text), kOk) << text;
     }

@@ -61,7 +61,7 @@ void expectSameSound(const Sound& actual, const Sound& expected) {
 TEST(FilterTextLocale, ChainsDoInACommaLocaleWhatTheyDoInTheCLocale) {
     const Filtered expected = filterAll();
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, kCommaLocale)) GTEST_SKIP() << "the locale " << kCommaLocale << " is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, kCommaLocale), nullptr) << "scripts/setup makes the locale " << kCommaLocale;
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     const Filtered actual = filterAll();
     std::setlocale(LC_ALL, previous.c_str());

@@ -137,6 +137,14 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
     const auto fading = [](int64_t in, int64_t out) {
         return [=](const Placed& p) { ASSERT_OK(QZSetMediaViewFadeTime(p.media, in, out)); };
     };
+    // A picture that shows the part of itself, or lies at the place, that a rectangle gives, over red.
+    const auto onRedWith = [&](int32_t (*set)(QZMedia*, QZRect*), QZRect rect) {
+        return [&, set, rect](const Placed& p) {
+            QZRect given = rect;
+            ASSERT_OK(set(p.media, &given));
+            onRed(p);
+        };
+    };
     const PixelSize frame{kWidth, kHeight};
     const std::vector<Case> cases{
         {"mirrored", frame, 10, [](const Placed& p) { ASSERT_OK(QZSetMediaFlip(p.media, QZ_FLIP_HORIZONTAL)); }},
@@ -202,12 +210,7 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
          },
          90},
         {"tagged three quarters, clipped and fitted on red", frame, 10,
-         [&](const Placed& p) {
-             QZRect clip{0.05f, 0.2f, 0.6f, 0.9f};
-             ASSERT_OK(QZSetMediaClip(p.media, &clip));
-             onRed(p);
-         },
-         270},
+         onRedWith(QZSetMediaClip, {0.05f, 0.2f, 0.6f, 0.9f}), 270},
         {"fading in over a clear background",
          {96, kHeight},
          9,
@@ -218,19 +221,9 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
          }},
         {"in 10-bit samples, fitted on red", {96, kHeight}, 10, onRed, 0, true},
         {"in 10-bit samples, tagged a quarter and fading", frame, 9, fading(1000000, 0), 90, true},
-        {"moved past the top left corner", frame, 10,
-         [&](const Placed& p) {
-             QZRect show{-0.31f, -0.23f, 0.58f, 0.71f};
-             ASSERT_OK(QZSetMediaShowRect(p.media, &show));
-             onRed(p);
-         }},
+        {"moved past the top left corner", frame, 10, onRedWith(QZSetMediaShowRect, {-0.31f, -0.23f, 0.58f, 0.71f})},
         {"moved past the bottom right corner, tagged a quarter", frame, 10,
-         [&](const Placed& p) {
-             QZRect show{0.37f, 0.41f, 1.29f, 1.17f};
-             ASSERT_OK(QZSetMediaShowRect(p.media, &show));
-             onRed(p);
-         },
-         90},
+         onRedWith(QZSetMediaShowRect, {0.37f, 0.41f, 1.29f, 1.17f}), 90},
         {"shrunk unevenly",
          {202, kHeight},
          10,
