@@ -11,6 +11,7 @@
 #include "api/guard.h"
 #include "captions/pictures/frame_set.h"
 #include "core/log.h"
+#include "pipeline/threads/render_waits.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "tervyn/export.h"
@@ -117,12 +118,6 @@ int32_t askSlide(QZProject* handle, int32_t (*call)(Slide*)) {
     });
 }
 
-// Stopping waits for the frame being drawn, so a callback from that frame cannot do it.
-bool isDrawingForExport(QZProject* handle) {
-    const auto project = findProject(handle);
-    return project && exportOf(*project).renderThread.isCurrentThread();
-}
-
 int32_t controlExport(QZProject* handle, const char* name, int32_t (*call)(Slide*)) {
     QZLogPrint(SdkLogLevel::Debug, "%s obj:%p\n", name, handle);
     const int32_t result = askSlide(handle, call);
@@ -165,7 +160,10 @@ int32_t QZEditMediaContinue(QZProject* hVirtualVideo) {
 
 int32_t QZEditStop(QZProject* hVirtualVideo) {
     QZLogPrint(SdkLogLevel::Debug, "QZEditStop obj:%p", hVirtualVideo);
-    const int32_t result = isDrawingForExport(hVirtualVideo) ? invalidError() : askSlide(hVirtualVideo, apiStopEdit);
+    // Stopping waits for the frame being drawn, so neither a callback from that frame nor one that it waits for can.
+    const auto project = findProject(hVirtualVideo);
+    const RenderThreadWait wait{project ? &exportOf(*project).renderThread : nullptr};
+    const int32_t result = wait ? askSlide(hVirtualVideo, apiStopEdit) : invalidError();
     QZLogPrint(SdkLogLevel::Debug, "QZEditStop OUT obj:%p", hVirtualVideo);
     return result;
 }

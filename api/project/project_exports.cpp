@@ -5,9 +5,11 @@
 #include "api/guard.h"
 #include "api/project/engine_callbacks.h"
 #include "api/project/playback.h"
+#include "api/project/playback_state.h"
 #include "api/project/process_exit.h"
 #include "api/project/teardown.h"
 #include "core/log.h"
+#include "pipeline/threads/render_waits.h"
 #include "render/base/pixel_scaling.h"
 #include "tervyn_base/image.h"
 
@@ -53,7 +55,9 @@ int32_t QZVirtualVideoDestory(QZProject* hVirtualVideo) {
         }
         closeToEdits(*project);
         logDestroyStart(name, *project);
-        if (QZCheckEventTimeOut(*project)) {
+        // The teardown waits for the render threads, which a callback cannot do when one of them waits for it.
+        const RenderThreadWait wait{&previewOf(*project).renderThread, &exportOf(*project).renderThread};
+        if (!wait || QZCheckEventTimeOut(*project)) {
             // The host frees what it handed over as soon as this returns, so only its stuck callbacks outlast it.
             stopDrawing(*project);
             destroyLater(project);

@@ -7,6 +7,7 @@
 #include "api/project/playback.h"
 #include "api/project/playback_state.h"
 #include "effects/face/landmarks.h"
+#include "pipeline/threads/render_waits.h"
 #include "platform/files.h"
 #include "platform/image_file.h"
 #include "tervyn/snapshot.h"
@@ -47,7 +48,6 @@ int32_t drawFromTimeline(VirtualVideoObj& project, const Request& request, Sourc
 }
 
 int32_t drawFromPreview(VirtualVideoObj& project, OpenglCtx& object, const Request& request) {
-    if (previewOf(project).renderThread.isCurrentThread()) return invalidError();
     finishLoadingFaceDetector();  // a preview does not wait for it by itself
     const int32_t result = apiOpenGLGetSnapShot(object, request.width, request.height, request.pixels,
                                                 [&] { apiPrewRefresh(project.slide); });
@@ -60,10 +60,14 @@ int32_t takeSnapshot(QZProject* handle, const Request& request, Source source) {
     if (!request.pixels || !request.hasValidSize()) return invalidError();
     std::shared_ptr<VirtualVideoObj> project;
     std::shared_ptr<OpenglCtx> preview;
+    std::optional<RenderThreadWait> wait;
     const int32_t prepared = withProject(handle, [&](VirtualVideoObj& locked) {
-        if (locked.scenes.empty() || exportOf(locked).renderThread.isCurrentThread()) return invalidError();
+        if (locked.scenes.empty()) return invalidError();
         project = locked.shared_from_this();
         if (source == Source::PreviewOrTimeline) preview = previewRenderObject(locked);
+        // Refused when the thread that draws it is the caller, or in a callback that waits for the caller.
+        const RenderThread* drawer = preview ? &previewOf(locked).renderThread : &exportOf(locked).renderThread;
+        if (!wait.emplace({drawer})) return invalidError();
         if (!preview) return buildForSnapshot(locked);
         // Since an export, edits have been waiting for the next build.
         return locked.previewBuilt ? placeReplacedStills(locked) : buildAllPictures(locked);

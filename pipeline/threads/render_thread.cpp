@@ -120,4 +120,8 @@ bool RenderThread::isCurrentThread() const {
     return currentRenderThread == this;
 }
 
+const RenderThread* RenderThread::current() {
+    return currentRenderThread;
+}
+
 }  // namespace tervyn

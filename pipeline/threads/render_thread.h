@@ -44,6 +44,8 @@ public:
     std::shared_ptr<OpenglCtx> object() const;
     // True inside the host's callbacks that this thread makes, where waiting for it would never end.
     bool isCurrentThread() const;
+    // The render thread that the caller runs on; null on any other thread.
+    static const RenderThread* current();
 
 private:
     void finishStart(int32_t result, std::shared_ptr<OpenglCtx> object);
