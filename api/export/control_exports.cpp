@@ -160,10 +160,13 @@ int32_t QZEditMediaContinue(QZProject* hVirtualVideo) {
 
 int32_t QZEditStop(QZProject* hVirtualVideo) {
     QZLogPrint(SdkLogLevel::Debug, "QZEditStop obj:%p", hVirtualVideo);
-    // Stopping waits for the frame being drawn, so neither a callback from that frame nor one that it waits for can.
-    const auto project = findProject(hVirtualVideo);
-    const RenderThreadWait wait{project ? &exportOf(*project).renderThread : nullptr};
-    const int32_t result = wait ? askSlide(hVirtualVideo, apiStopEdit) : invalidError();
+    const int32_t result = guarded([&] {
+        // Stopping waits for the frame being drawn, so neither a callback from that frame nor one that it waits for
+        // can.
+        const auto project = findProject(hVirtualVideo);
+        const RenderThreadWait wait{project ? &exportOf(*project).renderThread : nullptr};
+        return wait ? askSlide(hVirtualVideo, apiStopEdit) : invalidError();
+    });
     QZLogPrint(SdkLogLevel::Debug, "QZEditStop OUT obj:%p", hVirtualVideo);
     return result;
 }

@@ -46,7 +46,9 @@ int32_t QZEditMediaUseAgentProcess(QZProject* hVirtualVideo);
 int32_t QZEditMedia(QZProject* hVirtualVideo);
 int32_t QZEditMediaPause(QZProject* hVirtualVideo);
 int32_t QZEditMediaContinue(QZProject* hVirtualVideo);
-/* Waits until the export has ended; it therefore fails inside a callback that the export makes for a frame. */
+/* Waits until the export has ended, which takes at most the frame under way and the callbacks that it makes. It
+ * therefore fails at once with QZ_ERROR_INVALID inside a callback that the export makes for a frame, and inside a
+ * callback of another render thread that the export's render thread waits for through other callbacks. */
 int32_t QZEditStop(QZProject* hVirtualVideo);
 
 /* Percent, whole or in tenths: 100 once the file is in place. After a failure the error code itself, and after

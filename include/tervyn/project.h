@@ -28,8 +28,9 @@ void QZUnInit(void);
 QZProject* QZVirtualVideoCreate(void);
 
 /* Stops the project and releases it with its scenes, media, music and captions. The release finishes in the background
- * when this is called from one of its callbacks, or while its QZDrawVideoCallback or the thread of its messages is
- * stuck; otherwise any callback that runs is waited for. Either way, once this returns no frame is drawn and nothing
+ * when this is called from one of its callbacks, or from another project's render thread whose callback one of its
+ * render threads waits for, or while its QZDrawVideoCallback or the thread of its messages is stuck; otherwise any
+ * callback that runs is waited for. Either way, once this returns no frame is drawn and nothing
  * that the host handed to the project, such as a doodle block, is read again. Only a callback that is under way may
  * still run, and what it asks of the project fails. A destroyed handle gives 1. */
 int32_t QZVirtualVideoDestory(QZProject* hVirtualVideo);

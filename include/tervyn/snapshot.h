@@ -10,7 +10,9 @@
 QZ_BEGIN_DECLS
 
 /* Draws the project at a time, premultiplied. Once there is a preview it gives the preview's current frame instead.
- * It fails without scenes, while the preview is locked, and inside a callback from the render thread that it needs. */
+ * It fails without scenes, while the preview is locked, and at once with QZ_ERROR_INVALID inside a callback from the
+ * render thread that it needs, or from a render thread that the one it needs waits for through other callbacks (two
+ * exports whose callbacks snapshot each other: the second to ask is refused, and the first gets its picture). */
 int32_t QZGetSnapShot(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
 /* The same, saved to a ".png", ".jpg", ".jpeg" or ".bmp" file. As with an export, another extension fails with
  * QZ_ERROR_UNKNOWN_CONTAINER before anything is drawn, and a file that cannot be written, as in a missing folder, with
