@@ -161,8 +161,7 @@ int32_t QZEditMediaContinue(QZProject* hVirtualVideo) {
 int32_t QZEditStop(QZProject* hVirtualVideo) {
     QZLogPrint(SdkLogLevel::Debug, "QZEditStop obj:%p", hVirtualVideo);
     const int32_t result = guarded([&] {
-        // Stopping waits for the frame being drawn, so neither a callback from that frame nor one that it waits for
-        // can.
+        // A stop waits for the frame being drawn, which neither that frame's callbacks nor those it waits for can.
         const auto project = findProject(hVirtualVideo);
         const RenderThreadWait wait{project ? &exportOf(*project).renderThread : nullptr};
         return wait ? askSlide(hVirtualVideo, apiStopEdit) : invalidError();
