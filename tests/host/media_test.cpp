@@ -137,6 +137,9 @@ TEST(Media, EachMediaCallRecordsWhyItRefusesAPathThatIsNoFile) {
              const QZRect place{0, 0, 0.5f, 0.5f};
              return QZCreateImageCaption(project, path, 0, QZ_SECOND, &place);
          }},
+        {"QZAddOverlay", [&](const char* path) { return QZAddOverlay(project, path, 0, QZ_SECOND); }},
+        {"PESceneAddImage", [&](const char* path) { return PESceneAddImage(const_cast<QZScene*>(scene), path); }},
+        {"QZMediaSnapshotOpen", [](const char* path) { return QZMediaSnapshotOpen(path); }},
     };
     for (const char* name : {"plain", "clips.d/clip.mp4", "clips.d/still.png"}) {
         std::filesystem::create_directories(scratchPath(name));
@@ -164,6 +167,10 @@ TEST(Media, EachMediaCallRecordsWhyItRefusesAPathThatIsNoFile) {
             EXPECT_EQ(lastErrorKind(), kind) << call << " " << shown;
         }
     }
+    // Music is read only when it plays, so only a path that cannot be kept is refused at once.
+    ASSERT_EQ(QZMediaSnapshotOpen("/dev/null"), nullptr);
+    EXPECT_EQ(QZAddAudioMedia(project, pathOfLength(2048).c_str(), 1, 0, 0, 0, QZ_SECOND), nullptr);
+    EXPECT_EQ(lastErrorKind(), QZ_ERROR_INVALID);
     const Picture frame = project.snapshot();
     EXPECT_EQ(frame.count(kRed), frame.width * frame.height);
 }
