@@ -2,6 +2,7 @@
 #include "api/audio/sound_values.h"
 #include "api/build/build.h"
 #include "api/guard.h"
+#include "api/media/media_info.h"
 #include "core/log.h"
 #include "core/numeric.h"
 #include "tervyn/audio.h"
@@ -57,7 +58,8 @@ int32_t pushFailure(const QZAudioMedia* handle, std::source_location where = std
 
 QZAudioMedia* QZAddAudioMedia(QZProject* hVirtualVideo, const char* szPath, double fVolume, int64_t nCutStart,
                               int64_t nCutEnd, int64_t nTimelineStart, int64_t nTimelineEnd) {
-    if (!szPath || !fits(szPath, kPathSize) || !isVolume(fVolume)) return failWithNull(invalidError());
+    if (!szPath || !fits(szPath, kPathSize)) return failWithNull(engineRefusal(szPath));
+    if (!isVolume(fVolume)) return failWithNull(invalidError());
     return withProject(hVirtualVideo, [&](VirtualVideoObj& project) {
         const auto audio = newAudioMedia();
         audio->path = szPath;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -52,6 +53,11 @@ private:
     std::unordered_map<std::string, Record> records_;
 };
 
+bool isThereButNoFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) && !fileExists(path);
+}
+
 bool isNamedAsStill(const std::string& path) {
     const std::string extension = fileExtension(path);
     return extension == ".jpg" || extension == ".jpeg" || extension == ".png" || extension == ".bmp";
@@ -65,8 +71,9 @@ std::optional<MediaInfo> probeStill(const std::string& path) {
 }
 
 MediaInfo probe(const std::string& path) {
-    // A folder goes to the engine all the same, which then keeps why it is no media for the host.
-    if (path.find('.') == std::string::npos && !folderExists(path)) return {};
+    // A name without an extension is no media. What is there but is no file, such as a folder or a device, goes to the
+    // engine all the same, which then keeps why it cannot be opened for the host.
+    if (path.find('.') == std::string::npos && !isThereButNoFile(path)) return {};
     if (const auto still = isNamedAsStill(path) ? probeStill(path) : std::nullopt) return *still;
 
     MediaInfo info;
@@ -183,6 +190,11 @@ EngineVideoInfo turnedUpright(EngineVideoInfo video, int32_t turn) {
         if (video.aspectRatio > 0) video.aspectRatio = 1 / video.aspectRatio;
     }
     return video;
+}
+
+int32_t engineRefusal(const char* path) {
+    const int32_t result = apiGetMediaInfo(path, nullptr, nullptr, nullptr);
+    return result < 0 ? result : invalidError();
 }
 
 std::optional<SourceDescription> describeSource(const std::string& path) {

@@ -58,6 +58,11 @@ struct SourceDescription {
     std::optional<FileStamp> file;  // taken before the file was read, so that a change meanwhile shows later
 };
 
+// The engine's refusal of a path that it cannot take at all, as one that is empty or too long for its records. Asking
+// the engine, rather than refusing the path here, keeps the reason where the host looks for it: in the engine's last
+// error.
+int32_t engineRefusal(const char* path);
+
 // Nothing for a file with neither picture nor sound.
 std::optional<SourceDescription> describeSource(const std::string& path);
 void adoptSource(Media& media, const SourceDescription& source);

@@ -9,7 +9,7 @@
 namespace tervyn {
 
 std::shared_ptr<Media> createFileMedia(const char* path) {
-    if (isEmpty(path) || !fits(path, kPathSize)) return failWithNull(invalidError());
+    if (isEmpty(path) || !fits(path, kPathSize)) return failWithNull(engineRefusal(path));
     const auto source = describeSource(path);
     if (!source) return failWithNull(invalidError());
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "engine/base/engine_log.h"
 #include "platform/files.h"
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSoundExtensions[] = {".mp3", ".aac", ".m4a", ".m4r", ".wav", ".wma", ".flac", ".mka"};
 constexpr std::string_view kH264AndAacContainers[] = {"mp4", "mov", "matroska", "ipod", "mpegts", "flv", "3gp", "3g2"};
+// Containers that keep the latest packet until the trailer and free it only there, not when the context is freed.
+constexpr std::string_view kHoldPacketsUntilTheTrailer[] = {"gif"};
 
 const AVOutputFormat* containerOf(const std::string& path) {
     if (isRtmpAddress(path)) return av_guess_format("flv", nullptr, nullptr);
@@ -41,6 +44,7 @@ Muxer::Muxer(std::string path) : path_(std::move(path)) {
 }
 
 Muxer::~Muxer() {
+    releaseHeldPackets();
     if (temporaryPath_.empty()) return;
     const std::string name = fs::path(temporaryPath_).filename();
     std::error_code ignored;
@@ -49,6 +53,13 @@ Muxer::~Muxer() {
     } else {
         fs::remove(temporaryPath_, ignored);
     }
+}
+
+void Muxer::releaseHeldPackets() {
+    if (!std::exchange(trailerDue_, false) || !std::ranges::count(kHoldPacketsUntilTheTrailer, context_->oformat->name))
+        return;
+    // What it writes goes to the temporary file, which is removed next; a full disk only makes it fail.
+    av_write_trailer(context_.get());
 }
 
 bool Muxer::prefersH264AndAac() const {
@@ -97,6 +108,7 @@ void Muxer::start(bool indexFirst) {
     Options options;
     if (indexFirst) options.set("movflags", "+faststart");
     const int result = avformat_write_header(context_.get(), options.get());
+    trailerDue_ = result >= 0;
     check(io_->error, ErrorKind::WritingFailed, "writing the header");
     check(result, ErrorKind::ContainerRefused, "writing the header");
 }
@@ -118,6 +130,7 @@ void Muxer::encode(AVCodecContext& encoder, const AVStream& stream, const AVFram
 }
 
 void Muxer::finish() {
+    trailerDue_ = false;
     check(av_write_trailer(context_.get()), ErrorKind::WritingFailed, "writing");
     avio_flush(io_.get());
     check(io_->error, ErrorKind::WritingFailed, "writing");

@@ -32,6 +32,8 @@ public:
 
 private:
     bool prefersH264AndAac() const;
+    // Lets a container that holds packets back until its trailer free them, when the file is given up.
+    void releaseHeldPackets();
 
     std::string path_;
     std::string temporaryPath_;
@@ -39,6 +41,8 @@ private:
     std::unique_ptr<HeldFolder> folder_;
     IoPtr io_;
     Owned<AVFormatContext, avformat_free_context> context_;
+    // The trailer is due from a written header on, and is written at most once.
+    bool trailerDue_ = false;
     std::mutex writeMutex_;
 };
 

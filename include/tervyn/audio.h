@@ -9,7 +9,8 @@ QZ_BEGIN_DECLS
 
 /* Lays a sound file on the timeline, repeating it if it is shorter; the project's new audio, or NULL. A cut that is
  * empty or ends at 0 is the whole file. The volume is as QZSetAudioMediaVolFactor's. A file that cannot be opened is
- * silent in a preview and fails an export. */
+ * silent in a preview and fails an export; a path of more than 2047 bytes gives NULL and kind 17 in
+ * QZGetLastErrorCode. */
 QZAudioMedia* QZAddAudioMedia(QZProject* hVirtualVideo, const char* szPath, double fVolume, int64_t nCutStart,
                               int64_t nCutEnd, int64_t nTimelineStart, int64_t nTimelineEnd);
 

@@ -7,8 +7,9 @@
 
 QZ_BEGIN_DECLS
 
-/* A media for an image, video or sound file, or NULL. Only a scene releases it. A file that is not there, or a folder,
- * gives NULL and kind 2 in QZGetLastErrorCode, here and in the other calls that make a media of a path. */
+/* A media for an image, video or sound file, or NULL. Only a scene releases it. A file that is not there, a folder or
+ * a device gives NULL and kind 2 in QZGetLastErrorCode, and a path of more than 2047 bytes kind 17, here and in the
+ * other calls that make a media of a path. */
 QZMedia* QZSceneCreateMedia(const char* szPath);
 
 /* A media for the camera of an index or, with index -1, of a name; or NULL. A size of 0 is the camera's own. The camera

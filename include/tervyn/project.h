@@ -39,7 +39,11 @@ int32_t QZCloseMediaEditor(QZProject* hVirtualVideo);
 /* The callback is told why QZEditMedia failed, on the thread that called it. */
 int32_t QZSetErrorNotifyCB(QZProject* hVirtualVideo, QZErrorCallback cbError);
 
-/* The callback gets the media engine's messages, on a thread of the library. */
+/* The callback gets the media engine's messages (QZ_MESSAGE_), on a thread of the library. It hears none, the
+ * export's finished, failed and stopped messages included, until QZPreviewInit has made a preview with it and a
+ * draw-video callback (preview.h) set before, and none while QZPreviewLock holds the preview. A message that comes
+ * while the one before it still waits for the callback takes its place. A host that only exports, or must not miss
+ * the end of an export, follows QZEditProgress instead. */
 int32_t QZSetMessageNotifyCB(QZProject* hVirtualVideo, QZMessageCallback cbMessage, void* pUser);
 
 /* Width over height of the picture that QZSetPreviewWindowsHwnd fits into its window. */

@@ -85,6 +85,40 @@ TEST_F(Interruption, AFullDiskIsReportedWhereverItStrikes) {
     EXPECT_EQ(failureOfExport(project), 0) << "once there is room again";
 }
 
+// A GIF holds its latest picture back until the file ends. However its export ends early, it must let go of that,
+// which the leak checker of an instrumented build sees.
+TEST_F(Interruption, AGifExportThatEndsEarlyLeavesTheEarlierFileAndHoldsNothing) {
+    fs::remove(output);
+    output = scratchFile("out/movie.gif", "earlier");
+    // Noise makes large pictures, so that the disk fills while more are to come, not only at the last write.
+    const std::string noise =
+        makeWithFfmpeg("noise.mp4", "-f lavfi -i color=gray:128x72:r=10:d=4,noise=alls=80:allf=t");
+    {
+        TestProject project;
+        project.add(noise, 0, 4);
+        const rlim_t size = fs::file_size(project.exportTo("whole.gif"));
+        EXPECT_EQ((FileSizeLimit(size / 2), failureOfExport(project)), QZ_ERROR_WRITING_FAILED);
+        expectOnlyTheEarlierFile();
+    }
+    const std::function<void(TestProject&)> ends[] = {
+        [](TestProject& project) {
+            ASSERT_OK(QZEditStop(project));
+            EXPECT_ERROR(project.waitForExport(), QZ_ERROR_STEP_FAILED);
+        },
+        [](TestProject& project) { ASSERT_OK(QZVirtualVideoDestory(project.release())); },
+    };
+    for (const auto& end : ends) {
+        TestProject project;
+        project.add(noise, 0, 4);
+        project.add(kBlue, 4, 3000);
+        ASSERT_OK(QZSetOutPath(project, output.c_str()));
+        ASSERT_OK(QZEditMedia(project));
+        ASSERT_TRUE(eventually([&] { return QZEditProgressEx(project) > 0; }));
+        end(project);
+        expectOnlyTheEarlierFile();
+    }
+}
+
 // Holds the export inside its first frame.
 struct Gate {
     static void onDraw(void* user, int32_t, int32_t, int32_t, uint8_t*, int64_t) {

@@ -17,8 +17,6 @@ namespace {
 
 using testing::FieldsAre;
 
-using namespace std::string_literals;
-
 std::string quarterTurnedJpeg(const Picture& picture, const std::string& name = "turned.jpg") {
     return orientedStill(picture, name, 6);
 }
@@ -122,7 +120,7 @@ TEST(Media, RefusesBadValuesAndKeepsItsOwn) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "precious");
 }
 
-TEST(Media, EachMediaCallRefusesAFolderAsAFileThatCannotBeOpened) {
+TEST(Media, EachMediaCallRecordsWhyItRefusesAPathThatIsNoFile) {
     TestProject project;
     const QZScene* scene = project.add(kRed).scene;
     using Call = std::function<const void*(const char*)>;
@@ -139,20 +137,40 @@ TEST(Media, EachMediaCallRefusesAFolderAsAFileThatCannotBeOpened) {
              const QZRect place{0, 0, 0.5f, 0.5f};
              return QZCreateImageCaption(project, path, 0, QZ_SECOND, &place);
          }},
+        {"QZAddOverlay", [&](const char* path) { return QZAddOverlay(project, path, 0, QZ_SECOND); }},
+        {"PESceneAddImage", [&](const char* path) { return PESceneAddImage(const_cast<QZScene*>(scene), path); }},
+        {"QZMediaSnapshotOpen", [](const char* path) { return QZMediaSnapshotOpen(path); }},
     };
-    // Folders named as none, as a clip and as a still, and a file that is not there.
-    for (const char* name : {"plain", "clips.d/clip.mp4", "clips.d/still.png", "missing.mp4"}) {
-        const std::string folder = scratchPath(name);
-        if (name != "missing.mp4"s) std::filesystem::create_directories(folder);
-        EXPECT_ERROR(QZGetMediaInfoLite(folder.c_str(), nullptr, nullptr, nullptr), QZ_ERROR_CANNOT_OPEN) << name;
+    for (const char* name : {"plain", "clips.d/clip.mp4", "clips.d/still.png"}) {
+        std::filesystem::create_directories(scratchPath(name));
+    }
+    // The longest path that the engine keeps is 2047 bytes.
+    const auto pathOfLength = [](size_t bytes) { return "/" + std::string(bytes - 5, 'x') + ".mp4"; };
+    // Folders named as none, as a clip and as a still, files that are not there, a device, and a path too long to keep.
+    const std::pair<std::string, int32_t> refusals[] = {
+        {scratchPath("plain"), QZ_ERROR_CANNOT_OPEN},
+        {scratchPath("clips.d/clip.mp4"), QZ_ERROR_CANNOT_OPEN},
+        {scratchPath("clips.d/still.png"), QZ_ERROR_CANNOT_OPEN},
+        {scratchPath("missing.mp4"), QZ_ERROR_CANNOT_OPEN},
+        {pathOfLength(2047), QZ_ERROR_CANNOT_OPEN},
+        {"/dev/null", QZ_ERROR_CANNOT_OPEN},
+        {pathOfLength(2048), QZ_ERROR_INVALID},
+    };
+    for (const auto& [path, kind] : refusals) {
+        const std::string shown = path.substr(0, 80);
+        EXPECT_ERROR(QZGetMediaInfoLite(path.c_str(), nullptr, nullptr, nullptr), kind) << shown;
         for (const auto& [call, add] : calls) {
             // The engine's last error stays until the next one, so each refusal starts from another kind.
-            ASSERT_EQ(QZMediaSnapshotOpen(""), nullptr);
-            ASSERT_EQ(lastErrorKind(), QZ_ERROR_INVALID);
-            EXPECT_EQ(add(folder.c_str()), nullptr) << call << " " << name;
-            EXPECT_EQ(lastErrorKind(), QZ_ERROR_CANNOT_OPEN) << call << " " << name;
+            ASSERT_EQ(QZMediaSnapshotOpen(kind == QZ_ERROR_INVALID ? "/dev/null" : ""), nullptr);
+            ASSERT_NE(lastErrorKind(), kind);
+            EXPECT_EQ(add(path.c_str()), nullptr) << call << " " << shown;
+            EXPECT_EQ(lastErrorKind(), kind) << call << " " << shown;
         }
     }
+    // Music is read only when it plays, so only a path that cannot be kept is refused at once.
+    ASSERT_EQ(QZMediaSnapshotOpen("/dev/null"), nullptr);
+    EXPECT_EQ(QZAddAudioMedia(project, pathOfLength(2048).c_str(), 1, 0, 0, 0, QZ_SECOND), nullptr);
+    EXPECT_EQ(lastErrorKind(), QZ_ERROR_INVALID);
     const Picture frame = project.snapshot();
     EXPECT_EQ(frame.count(kRed), frame.width * frame.height);
 }
