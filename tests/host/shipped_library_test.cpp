@@ -28,7 +28,7 @@ constexpr const char* kDebugLine = "destoryed";
 class ShippedLibrary : public testing::Test {
 protected:
     ShippedLibrary() {
-        for (const std::string name : {"libTervyn.so", "libTervynBase.so"}) {
+        for (const std::string name : {"libTervyn.so.1", "libTervynBase.so.1"}) {
             fs::copy_file(libraryFolder() / name, scratchPath("lib/" + name));
         }
         fs::create_directories(scratchPath("home/Desktop"));
