@@ -2,7 +2,8 @@
 # the whole process, the host's own functions first, so a host with a MediaOpen of its own would otherwise get the
 # library's calls of the engine's MediaOpen. For each function that include/tervyn_base/ declares, the engine defines
 # TervynBase_<name> beside <name>, and the layers of the library are compiled to call that one. The engine binds its
-# own calls of its functions when it is linked.
+# own calls of its functions when it is linked. A symbol version would not do in place of the names: the loader lets a
+# definition without a version, as a host's is, answer a reference to any version.
 
 file(GLOB engine_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/tervyn_base/*.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${engine_headers})
