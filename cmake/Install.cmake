@@ -15,6 +15,8 @@ install(DIRECTORY resource DESTINATION ${TERVYN_INSTALL_LIBDIR})
 install(DIRECTORY examples/packages DESTINATION ${CMAKE_INSTALL_DATADIR}/tervyn)
 install(DIRECTORY include/tervyn TYPE INCLUDE)
 install(FILES include/tervyn.h TYPE INCLUDE)
+# For those who write a module of their own; the rest of include/tervyn_base/ is between the library and its engine.
+install(FILES include/tervyn_base/modules.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tervyn_base)
 
 foreach(folder INCLUDEDIR LIBDIR DATADIR)
     file(RELATIVE_PATH PC_${folder} ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_FULL_${folder}})

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
+#include <sstream>
 
 #include "platform/files.h"
 #include "platform/system.h"
@@ -176,6 +177,19 @@ install(TARGETS host)
     return (installed / "bin/host").string();
 }
 
+// The values of a tag's entries ("NEEDED", "SONAME") in the dynamic section of a program or library.
+std::vector<std::string> dynamicEntries(const fs::path& file, const std::string& tag) {
+    std::istringstream lines(run("readelf", "--dynamic", "--wide", file));
+    std::vector<std::string> values;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t open = line.find('[');
+        if (line.find("(" + tag + ")") != std::string::npos && open != std::string::npos) {
+            values.push_back(line.substr(open + 1, line.find(']', open) - open - 1));
+        }
+    }
+    return values;
+}
+
 TEST(InstalledTree, ServesAHostFromAnyFolderEvenWhenMoved) {
     run(TERVYN_CMAKE, "--install", executableFolder().parent_path(), "--prefix", scratchPath("staged"));
     const fs::path prefix = scratchPath("moved");
@@ -188,11 +202,13 @@ TEST(InstalledTree, ServesAHostFromAnyFolderEvenWhenMoved) {
                " -DTERVYN_PACKAGES=\\\"$(" + ask + "--variable=packagesdir)\\\" $(" + ask + "--cflags --libs) -lm");
     expectPostcard(host);
     EXPECT_THAT(run("ldd", host), testing::Not(testing::HasSubstr(libraryFolder().string())));
+    EXPECT_THAT(dynamicEntries(host, "NEEDED"), testing::Contains("libTervyn.so.1"));
 
     const fs::path installed = runCommand("printf %s $(" + ask + "--variable=libdir)");
     const std::string cmakeHost = hostBuiltWithCmake(prefix);
     expectPostcard(cmakeHost);
     EXPECT_THAT(run("ldd", cmakeHost), testing::Not(testing::HasSubstr(libraryFolder().string())));
+    EXPECT_THAT(dynamicEntries(cmakeHost, "NEEDED"), testing::Contains("libTervyn.so.1"));
 
     for (const char* file : {"libLenvix.so", "libQZExif.so", "Ossavel/libMattora.so", "face_small.dat"}) {
         EXPECT_TRUE(fs::exists(installed / file)) << file;
@@ -201,6 +217,27 @@ TEST(InstalledTree, ServesAHostFromAnyFolderEvenWhenMoved) {
     fs::remove(installed / "resource/default.png");
     EXPECT_THAT(runCommand("! " + host + " " + stillFile(Picture(8, 8, kRed)) + " none.cube none.png 2>&1"),
                 testing::HasSubstr("PEVirtualImageCreate() failed"));
+}
+
+// Each library is its version's file, with the link that hosts record and the one that the linker takes.
+TEST(InstalledTree, NamesTheLibrariesByTheirInterface) {
+    const fs::path prefix = scratchPath("installed");
+    run(TERVYN_CMAKE, "--install", executableFolder().parent_path(), "--prefix", prefix);
+    const fs::path installed = fs::path(run("find", prefix, "-name", "libTervyn.so.1.0.0")).parent_path();
+    for (const std::string library : {"libTervyn", "libTervynBase"}) {
+        ASSERT_TRUE(fs::is_regular_file(installed / (library + ".so.1.0.0"))) << library;
+        EXPECT_EQ(fs::read_symlink(installed / (library + ".so.1")), library + ".so.1.0.0");
+        EXPECT_EQ(fs::read_symlink(installed / (library + ".so")), library + ".so.1");
+        EXPECT_THAT(dynamicEntries(installed / (library + ".so"), "SONAME"), testing::ElementsAre(library + ".so.1"));
+    }
+    EXPECT_THAT(dynamicEntries(installed / "libTervyn.so", "NEEDED"), testing::Contains("libTervynBase.so.1"));
+    // The modules are loaded by their path, which names no version.
+    for (const char* module : {"libLenvix.so", "libQZExif.so", "Ossavel/libMattora.so"}) {
+        EXPECT_THAT(dynamicEntries(installed / module, "SONAME"), testing::IsEmpty()) << module;
+    }
+    // A module of one's own is written against the header that the installed tree holds.
+    run(TERVYN_CXX_COMPILER, "-std=c++20", "-fsyntax-only", "-I", prefix / "include", "-include",
+        "tervyn_base/modules.h", "-x", "c++", "/dev/null");
 }
 
 }  // namespace

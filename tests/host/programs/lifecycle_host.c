@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     CHECK(QZSetDisplayRatio(second, 1) == QZ_OK);
     CHECK(QZCloseMediaEditor(second) == QZ_OK);
 
-    void* library = dlopen("libTervyn.so", RTLD_LAZY | RTLD_NOLOAD);
+    void* library = dlopen("libTervyn.so.1", RTLD_LAZY | RTLD_NOLOAD);
     CHECK(library && dlsym(library, "ubidi_open_72") && dlsym(library, "cJSON_Parse"));
     return EXIT_SUCCESS;
 }
