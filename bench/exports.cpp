@@ -88,6 +88,12 @@ void downscaled(QZProject* project) {
     addClip(project, "uhd.mp4", 0, kLength);
 }
 
+// The centre of the 3840 x 2160 clip, at its own size, filling the 1920 x 1080 frame.
+void cropped(QZProject* project) {
+    QZRect centre{0.25f, 0.25f, 0.75f, 0.75f};
+    check(QZSetMediaClip(addClip(project, "uhd.mp4", 0, kLength).media, &centre));
+}
+
 // A phone's 1080 x 1920 clip fitted into the 1920 x 1080 frame, with black on either side; `path` may store it
 // turned, with a tag that turns it upright.
 void portrait(QZProject* project, const char* path) {
@@ -297,6 +303,7 @@ Workloads exportWorkloads() {
         {"plain", movie(plain)},
         {"edit", movie(edit)},
         {"downscaled", movie(downscaled)},
+        {"cropped", movie(cropped)},
         {"portrait", movie(portrait, "portrait.mp4")},
         {"tagged", movie(portrait, "tagged.mp4")},
         {"faded", movie(faded)},

@@ -129,7 +129,9 @@ def against_ffmpeg(runs, workload, probes, most):
 
 
 def downscaled(runs):
+    """The 4K clip scaled into the frame, and its centre cropped into it."""
     against_ffmpeg(runs, "downscaled", likeness.WHOLE, 1)
+    against_ffmpeg(runs, "cropped", likeness.WHOLE, 1)
 
 
 def filters(runs):

@@ -92,6 +92,10 @@ PlaneResampler::PlaneResampler(const uint8_t* plane, int lineSize, PixelSize siz
       down_(grid.top, grid.stepY, grid.to.height, size.height) {}
 
 const uint8_t* PlaneResampler::across(int32_t index) {
+    // Texels that go to pixels one for one are read where they are stored.
+    if (across_.regularStep == 1 && across_.weight[0] == 0) {
+        return plane_ + ptrdiff_t{index} * lineSize_ + ptrdiff_t{across_.lower[0]} * channels_;
+    }
     for (Across& row : rows_) {
         if (row.index == index) return row.samples.data();
     }

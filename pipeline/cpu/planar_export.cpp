@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <libyuv/convert.h>
+#include <libyuv/planar_functions.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,12 +55,30 @@ int weightOf(float share) {
     return static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * kWholeWeight));
 }
 
-// Moves `count` samples toward `under`, keeping `weight` of each.
-void blendToward(uint8_t* __restrict samples, int count, uint8_t under, int weight) {
-    if (weight == kWholeWeight) return;
+// One sample moved toward `under`, keeping `weight` of it.
+uint8_t toward(uint8_t sample, uint8_t under, int weight) {
+    return static_cast<uint8_t>(under + (((sample - under) * weight + kWholeWeight / 2) >> kWeightBits));
+}
+
+// Copies `count` samples, moving each toward `under` on the way, so that a fade costs no second pass.
+void copyToward(const uint8_t* __restrict from, uint8_t* __restrict to, int count, uint8_t under, int weight) {
+    if (weight == kWholeWeight) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i) to[i] = toward(from[i], under, weight);
+}
+
+// Parts pairs of samples into two planes, moving each toward its plane's backdrop on the way.
+void splitToward(const uint8_t* __restrict pairs, uint8_t* __restrict u, uint8_t* __restrict v, int count,
+                 uint8_t underU, uint8_t underV, int weight) {
+    if (weight == kWholeWeight) {
+        libyuv::SplitUVPlane(pairs, 0, u, 0, v, 0, count, 1);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
-        const int above = (samples[i] - under) * weight + kWholeWeight / 2;
-        samples[i] = static_cast<uint8_t>(under + (above >> kWeightBits));
+        u[i] = toward(pairs[2 * i], underU, weight);
+        v[i] = toward(pairs[2 * i + 1], underV, weight);
     }
 }
 
@@ -113,8 +132,7 @@ void writeLuma(const YuvPlanes& planes, const SampleGrid& grid, const I420Backdr
                 continue;
             }
             std::memset(row, under.y, box.x);
-            std::memcpy(row + box.x, luma.row(y - box.y), box.width);
-            blendToward(row + box.x, box.width, under.y, weight);
+            copyToward(luma.row(y - box.y), row + box.x, box.width, under.y, weight);
             std::memset(row + box.x + box.width, under.y, width - box.x - box.width);
         }
     });
@@ -138,18 +156,24 @@ void writeChroma(const YuvPlanes& planes, const SampleGrid& grid, const I420Back
     forRowBands(half.height, half.width, [&](int first, int end) {
         PlaneResampler pairs(planes.chroma, planes.chromaLineSize, stored, 2, chroma);
         for (int y = first; y < end; ++y) {
+            uint8_t* const rows[] = {outputs[0].samples + ptrdiff_t{y} * half.width,
+                                     outputs[1].samples + ptrdiff_t{y} * half.width};
             const bool inside = y >= down.first && y < down.end;
-            const uint8_t* __restrict row = inside ? pairs.row(y - down.first) : nullptr;
-            const float share = inside ? under.opacity * down.share(y) : 0;
+            if (!inside || across.size() == 0) {
+                for (size_t plane = 0; plane < outputs.size(); ++plane)
+                    std::memset(rows[plane], outputs[plane].under, half.width);
+                continue;
+            }
             for (size_t plane = 0; plane < outputs.size(); ++plane) {
-                const ChromaPlane output = outputs[plane];
-                uint8_t* __restrict to = output.samples + ptrdiff_t{y} * half.width;
-                std::memset(to, output.under, half.width);
-                if (!inside) continue;
-                for (int x = 0; x < across.size(); ++x) to[across.first + x] = row[2 * x + plane];
-                blendToward(to + across.first, across.size(), output.under, weightOf(share));
-                if (across.halfFirst) to[across.first] = halfway(to[across.first], output.under);
-                if (across.halfLast) to[across.end - 1] = halfway(to[across.end - 1], output.under);
+                std::memset(rows[plane], outputs[plane].under, across.first);
+                std::memset(rows[plane] + across.end, outputs[plane].under, half.width - across.end);
+            }
+            splitToward(pairs.row(y - down.first), rows[0] + across.first, rows[1] + across.first, across.size(),
+                        outputs[0].under, outputs[1].under, weightOf(under.opacity * down.share(y)));
+            for (size_t plane = 0; plane < outputs.size(); ++plane) {
+                uint8_t* const to = rows[plane];
+                if (across.halfFirst) to[across.first] = halfway(to[across.first], outputs[plane].under);
+                if (across.halfLast) to[across.end - 1] = halfway(to[across.end - 1], outputs[plane].under);
             }
         }
     });

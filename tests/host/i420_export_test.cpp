@@ -224,6 +224,13 @@ TEST_F(I420Export, APictureThatIsNotOnlyPlacedMakesTheSameFrameBothWays) {
         {"moved past the top left corner", frame, 10, onRedWith(QZSetMediaShowRect, {-0.31f, -0.23f, 0.58f, 0.71f})},
         {"moved past the bottom right corner, tagged a quarter", frame, 10,
          onRedWith(QZSetMediaShowRect, {0.37f, 0.41f, 1.29f, 1.17f}), 90},
+        {"its centre at its own size, fading out over red",
+         {2 * kWidth, 2 * kHeight},
+         10,
+         [&](const Placed& p) {
+             onRedWith(QZSetMediaClip, {0.25f, 0.25f, 0.75f, 0.75f})(p);
+             fading(0, 800000)(p);
+         }},
         {"shrunk unevenly",
          {202, kHeight},
          10,
@@ -268,6 +275,20 @@ TEST_F(I420Export, TheI420WayKeepsTheSourcePlanesAtSharpColourEdges) {
     const Exports exports = exportBothWays("bars");
     EXPECT_EQ(exports.planarFrames, 10);
     EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(path)), kMostLevels);
+}
+
+// The centre of a clip twice the frame's size, shown at its own size, is the source's planes read where they lie.
+TEST_F(I420Export, TheCentreOfALargerClipAtItsOwnSizeIsItsPlanes) {
+    const std::string path = makeClip("large-bars.mp4", {colourBars(2 * kWidth, 2 * kHeight)});
+    const std::string centre =
+        makeWithFfmpeg("large-bars-centre.mkv", "-i '" + path + "' -vf crop=" + std::to_string(kWidth) + ":" +
+                                                    std::to_string(kHeight) + " -c:v ffv1");
+    const Placed clip = project.add(path, 0, 1);
+    QZRect middle{0.25f, 0.25f, 0.75f, 0.75f};
+    ASSERT_OK(QZSetMediaClip(clip.media, &middle));
+    const Exports exports = exportBothWays("large-bars");
+    EXPECT_EQ(exports.planarFrames, 10);
+    EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(centre)), kMostLevels);
 }
 
 // Only the part that the caption draws on is drawn and read back: the frame is the drawn one there, and the I420 one
