@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <libyuv/convert.h>
+#include <libyuv/planar_functions.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,11 +121,20 @@ void writeLuma(const YuvPlanes& planes, const SampleGrid& grid, const I420Backdr
     });
 }
 
-// One chroma plane of the frame, and the backdrop's sample in it.
-struct ChromaPlane {
-    uint8_t* samples;
-    uint8_t under;
-};
+// Fills what lies outside `count` samples from `first` on, in a row of `width`, with `value`.
+void fillBeside(uint8_t* row, int width, int first, int count, uint8_t value) {
+    std::memset(row, value, first);
+    std::memset(row + first + count, value, width - first - count);
+}
+
+// Moves a row's samples toward the backdrop by its share of the picture, and those of pairs that an edge cuts by half
+// again.
+void blendChromaRow(uint8_t* row, const PairSpan& across, uint8_t under, int weight) {
+    uint8_t* const first = row + across.first;
+    blendToward(first, across.size(), under, weight);
+    if (across.halfFirst) *first = halfway(*first, under);
+    if (across.halfLast) first[across.size() - 1] = halfway(first[across.size() - 1], under);
+}
 
 void writeChroma(const YuvPlanes& planes, const SampleGrid& grid, const I420Backdrop& under,
                  const PlanarExport& frame) {
@@ -134,23 +144,24 @@ void writeChroma(const YuvPlanes& planes, const SampleGrid& grid, const I420Back
     const PairSpan down(grid.to.y, grid.to.height);
     const SampleGrid chroma = chromaGridOf(grid, across, down);
     uint8_t* const u = frame.pixels + frame.size.area();
-    const std::array<ChromaPlane, 2> outputs{{{u, under.u}, {u + half.area(), under.v}}};
+    uint8_t* const v = u + half.area();
     forRowBands(half.height, half.width, [&](int first, int end) {
         PlaneResampler pairs(planes.chroma, planes.chromaLineSize, stored, 2, chroma);
         for (int y = first; y < end; ++y) {
-            const bool inside = y >= down.first && y < down.end;
-            const uint8_t* __restrict row = inside ? pairs.row(y - down.first) : nullptr;
-            const float share = inside ? under.opacity * down.share(y) : 0;
-            for (size_t plane = 0; plane < outputs.size(); ++plane) {
-                const ChromaPlane output = outputs[plane];
-                uint8_t* __restrict to = output.samples + ptrdiff_t{y} * half.width;
-                std::memset(to, output.under, half.width);
-                if (!inside) continue;
-                for (int x = 0; x < across.size(); ++x) to[across.first + x] = row[2 * x + plane];
-                blendToward(to + across.first, across.size(), output.under, weightOf(share));
-                if (across.halfFirst) to[across.first] = halfway(to[across.first], output.under);
-                if (across.halfLast) to[across.end - 1] = halfway(to[across.end - 1], output.under);
+            uint8_t* const uRow = u + ptrdiff_t{y} * half.width;
+            uint8_t* const vRow = v + ptrdiff_t{y} * half.width;
+            if (y < down.first || y >= down.end) {
+                std::memset(uRow, under.u, half.width);
+                std::memset(vRow, under.v, half.width);
+                continue;
             }
+            fillBeside(uRow, half.width, across.first, across.size(), under.u);
+            fillBeside(vRow, half.width, across.first, across.size(), under.v);
+            libyuv::SplitUVPlane(pairs.row(y - down.first), 0, uRow + across.first, 0, vRow + across.first, 0,
+                                 across.size(), 1);
+            const int weight = weightOf(under.opacity * down.share(y));
+            blendChromaRow(uRow, across, under.u, weight);
+            blendChromaRow(vRow, across, under.v, weight);
         }
     });
 }
