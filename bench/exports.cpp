@@ -22,6 +22,10 @@ constexpr double kFadeLength = 1;
 constexpr float kZoom = 1.2f;
 // The faded clip's, in and out.
 constexpr double kClipFade = 1;
+constexpr int kHighFps = 60;
+// When the timed caption shows.
+constexpr double kCaptionStart = 2;
+constexpr double kCaptionEnd = 8;
 
 void exportMovie(QZProject* project, const std::string& name) {
     check(QZSetAudioBitrate(project, 128));
@@ -81,6 +85,23 @@ void filterSetter(QZProject* project, const std::string&) {
     }
     std::ranges::nth_element(times, times.begin() + kSetterRounds / 2);
     std::printf("setter %f\n", times[kSetterRounds / 2]);
+}
+
+// A clip of 60 frames a second, exported at its rate.
+void sixty(QZProject* project) {
+    check(QZSetFPS(project, kHighFps));
+    addClip(project, "sixty.mp4", 0, kLength);
+}
+
+// A clip of 10 bits a sample, exported in 8.
+void deep(QZProject* project) {
+    addClip(project, "deep.mp4", 0, kLength);
+}
+
+// The clip with one outlined caption for a part of its time.
+void timedCaption(QZProject* project) {
+    plain(project);
+    addOutlinedCaption(project, kCaptionStart, kCaptionEnd, kCaptionCentreY);
 }
 
 // A 3840 x 2160 clip in the 1920 x 1080 frame.
@@ -307,6 +328,9 @@ Workloads exportWorkloads() {
         {"portrait", movie(portrait, "portrait.mp4")},
         {"tagged", movie(portrait, "tagged.mp4")},
         {"faded", movie(faded)},
+        {"sixty", movie(sixty)},
+        {"deep", movie(deep)},
+        {"caption", movie(timedCaption)},
         {"filtered", movie(filtered)},
         {"filter-setter", filterSetter},
         {"slideshow", movie(slideshow)},

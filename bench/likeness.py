@@ -26,6 +26,13 @@ class Probe(NamedTuple):
 # caption's absence gives 9.3 dB.
 CAPTION = Probe("caption", "760:96:580:888", range(FRAMES), 12)
 WHOLE = [Probe("picture", "1920:1080:0:0", range(FRAMES), 35)]
+SIXTY_FRAMES = 600
+SIXTY = [Probe("picture", "1920:1080:0:0", range(SIXTY_FRAMES), 35, SIXTY_FRAMES)]
+# The caption shows from frame 60 to frame 239; the peer's text filter also shows it in frame 240.
+SHOWN = range(60, 240)
+TIMED_CAPTION = [CAPTION._replace(frames=SHOWN),
+                 Probe("picture", "1920:1080:0:0", [frame for frame in range(FRAMES) if frame not in range(60, 241)], 35),
+                 Probe("picture above the caption", "1920:880:0:0", range(FRAMES), 35)]
 # The slideshow's eight photos show for 90 frames each, fading into the next over the last 30. The peers' zoom moves
 # the picture by whole pixels of the photo, which costs up to 30 dB on the held photos and 23.5 dB where two of them
 # blend; without the zoom, either gives 13 dB.

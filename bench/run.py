@@ -8,6 +8,7 @@ import re
 import shutil
 import statistics
 import subprocess
+import tempfile
 import time
 from pathlib import Path
 
@@ -31,7 +32,7 @@ def make_files():
     # Files made before the 4K clip and the photos joined them, or before the small clip's key frames were 2 s apart,
     # are made again.
     if (FILES / "complete-2").exists() and (FILES / "photo-8.jpg").exists():
-        return make_phone_files()
+        return make_later_files()
     subprocess.run([PEERS, "media", FILES], check=True)
     for arguments in ("-f lavfi -i testsrc2=s=640x360:r=30:d=100 -f lavfi -i anoisesrc=d=100:c=pink:r=44100"
                       " -preset veryfast -g 60 small.mp4",
@@ -40,11 +41,15 @@ def make_files():
                       " -frames:v 1 hole.png"):
         subprocess.run(ffmpeg(arguments), cwd=FILES, check=True)
     (FILES / "complete-2").touch()
+    make_later_files()
 
 
-def make_phone_files():
+def make_later_files():
+    """The phone clips and the clips of other rates and depths, which joined the others later."""
     if not (FILES / "tagged.mp4").exists():
         subprocess.run([PEERS, "phone", FILES], check=True)
+    if not (FILES / "deep.mp4").exists():
+        subprocess.run([PEERS, "rates", FILES], check=True)
 
 
 def run_once(command):
@@ -157,6 +162,32 @@ def faded(runs):
     against_ffmpeg(runs, "faded", likeness.WHOLE, 1)
 
 
+def rates(runs):
+    """A clip of 60 frames a second, and one of 10 bits a sample."""
+    against_ffmpeg(runs, "sixty", likeness.SIXTY, 1)
+    against_ffmpeg(runs, "deep", likeness.WHOLE, 1)
+
+
+def caption(runs):
+    """One outlined caption for six of the clip's ten seconds, against the peer's text filter."""
+    against_ffmpeg(runs, "caption", likeness.TIMED_CAPTION, 1)
+
+
+def first(runs):
+    """A host's first run, whose software renderer finds its shader cache empty, against a run that finds it filled
+    by the runs before, and against ffmpeg."""
+    for workload in ("plain", "edit"):
+        with tempfile.TemporaryDirectory() as folder:
+            warm = ["env", f"MESA_SHADER_CACHE_DIR={folder}/warm", WORKLOAD, workload]
+            cold = ["sh", "-c", f'rm -rf {folder}/cold && MESA_SHADER_CACHE_DIR={folder}/cold exec "$0" "$1"',
+                    WORKLOAD, workload]
+            run_once(warm)
+            cold, warm, by_ffmpeg = medians(runs, cold, warm, [PEERS, "ffmpeg", workload, FILES])
+        compare(f"{workload}, empty shader cache: time against a warm one", cold, warm, "time", 1.1)
+        compare(f"{workload}, empty shader cache: CPU time against a warm one", cold, warm, "cpu")
+        compare(f"{workload}, empty shader cache: time against ffmpeg", cold, by_ffmpeg, "time")
+
+
 def slideshow(runs):
     against_ffmpeg(runs, "slideshow", likeness.SLIDESHOW, 1)
 
@@ -222,7 +253,8 @@ def retouching(runs):
 
 
 def main():
-    groups = {group.__name__: group for group in (plain, edit, downscaled, portrait, faded, filters, slideshow, scale,
+    groups = {group.__name__: group for group in (plain, edit, downscaled, portrait, faded, rates, caption, first,
+                                                   filters, slideshow, scale,
                                                    takes, preview, captions, stickers, scripts, doodles, retouching)}
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
     parser.add_argument("groups", nargs="*", metavar="GROUP", help=f"any of {', '.join(groups)}; all by default")

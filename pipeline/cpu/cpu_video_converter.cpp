@@ -55,25 +55,34 @@ struct YuvRow {
     const uint8_t* __restrict v;
 };
 
-// The rows of a picture with chroma for every pixel. Like the driver's linear filtering, it weighs the nearer sample 3
-// and the farther one 1, first across and then down, and rounds each time.
+// The rows of `count` columns of a picture from column `first` on, with chroma for every pixel. Like the driver's
+// linear filtering, it weighs the nearer sample 3 and the farther one 1, first across and then down, and rounds each
+// time. Only the chroma pairs of those columns and their neighbours are read, so that a part costs what its pixels do.
 class FullChromaRows {
 public:
-    explicit FullChromaRows(const YuvPlanes& planes)
-        : planes_(planes), width_(planes.size.width), row_(2 * width_), channel_(width_ / 2 + 2) {}
+    FullChromaRows(const YuvPlanes& planes, int first, int count)
+        : planes_(planes),
+          first_(first),
+          firstPair_(first / 2),
+          pairCount_((first + count + 1) / 2 - firstPair_),
+          storedPairs_(planes.size.width / 2),
+          width_(2 * pairCount_),
+          row_(2 * width_),
+          channel_(pairCount_ + 2) {}
 
-    // From column `x` on; valid until the next call.
-    YuvRow at(int x, int y) {
+    // Valid until the next call.
+    YuvRow at(int y) {
         const uint8_t* __restrict nearer = widened(y / 2);
         const uint8_t* __restrict farther =
             widened(std::clamp(y / 2 + (y % 2 ? 1 : -1), 0, planes_.size.height / 2 - 1));
         uint8_t* __restrict row = row_.data();
         for (size_t i = 0, count = row_.size(); i < count; ++i) row[i] = between(nearer[i], farther[i]);
-        return {planes_.luma + ptrdiff_t{y} * planes_.lumaLineSize + x, row + x, row + width_ + x};
+        const int skipped = first_ - 2 * firstPair_;
+        return {planes_.luma + ptrdiff_t{y} * planes_.lumaLineSize + first_, row + skipped, row + width_ + skipped};
     }
 
 private:
-    // All of U, then all of V.
+    // All of U, then all of V, for the columns of the pairs from firstPair_ on.
     struct Widened {
         int index = -1;
         std::vector<uint8_t> samples;
@@ -94,12 +103,14 @@ private:
         return row.samples.data();
     }
 
+    // The outermost samples of the picture repeat; within it, the neighbours of the pairs are the stored ones.
     void widen(const uint8_t* __restrict everySecond, uint8_t* __restrict full) {
-        const size_t count = width_ / 2;
+        const size_t count = pairCount_;
+        const uint8_t* __restrict own = everySecond + ptrdiff_t{2} * firstPair_;
         uint8_t* __restrict half = channel_.data();
-        for (size_t i = 0; i < count; ++i) half[i + 1] = everySecond[2 * i];
-        half[0] = half[1];
-        half[count + 1] = half[count];
+        for (size_t i = 0; i < count; ++i) half[i + 1] = own[2 * i];
+        half[0] = firstPair_ > 0 ? own[-2] : half[1];
+        half[count + 1] = firstPair_ + pairCount_ < storedPairs_ ? own[2 * count] : half[count];
         for (size_t i = 0; i < count; ++i) {
             full[2 * i] = between(half[i + 1], half[i]);
             full[2 * i + 1] = between(half[i + 1], half[i + 2]);
@@ -107,10 +118,14 @@ private:
     }
 
     const YuvPlanes& planes_;
-    size_t width_;
+    int first_;
+    int firstPair_;
+    int pairCount_;
+    int storedPairs_;
+    size_t width_;                    // in pixels of the pairs read
     std::array<Widened, 2> widened_;  // an even chroma row and an odd one
     std::vector<uint8_t> row_;
-    std::vector<uint8_t> channel_;  // with its outermost samples repeated
+    std::vector<uint8_t> channel_;  // with a neighbour on either side
 };
 
 // The rows of a picture that is scaled on its way, with chroma for every pixel, filtered as the driver filters both
@@ -198,12 +213,12 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
     if (to.empty()) return;
 
     const Factors factors(conversion);
-    FullChromaRows rows(planes);
+    FullChromaRows rows(planes, from.x, to.width);
     uint32_t* band = pixelsFor({to.width, kBandRows});
     for (int done = 0; done < to.height; done += kBandRows) {
         const int count = std::min(kBandRows, to.height - done);
         for (int row = 0; row < count; ++row) {
-            convertRow(rows.at(from.x, from.y + done + row), factors, to.width, band + row * to.width);
+            convertRow(rows.at(from.y + done + row), factors, to.width, band + row * to.width);
         }
         upload(band, destination, {to.x, to.y + done, to.width, count});
     }
@@ -215,11 +230,11 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
     if (to.empty()) return kOk;
 
     // Not in bands, so that all the new colours of a frame are one draw.
-    FullChromaRows rows(planes);
+    FullChromaRows rows(planes, from.x, to.width);
     uint32_t* picture = pixelsFor(to.size());
     for (int y = 0; y < to.height; ++y) {
         uint32_t* row = picture + ptrdiff_t{y} * to.width;
-        packRow(rows.at(from.x, from.y + y), to.width, row);
+        packRow(rows.at(from.y + y), to.width, row);
         table.lookUp({row, row + to.width});
     }
     const int32_t result = table.drawNewColors(ctx);

@@ -89,13 +89,12 @@ PlaneResampler::PlaneResampler(const uint8_t* plane, int lineSize, PixelSize siz
       width_(size.width),
       downFirst_(grid.downFirst),
       across_(grid.left, grid.stepX, grid.to.width, size.width),
-      down_(grid.top, grid.stepY, grid.to.height, size.height) {}
+      down_(grid.top, grid.stepY, grid.to.height, size.height),
+      copiesAcross_(across_.regularStep == 1 && across_.weight[0] == 0) {}
 
 const uint8_t* PlaneResampler::across(int32_t index) {
-    // Texels that go to pixels one for one are read where they are stored.
-    if (across_.regularStep == 1 && across_.weight[0] == 0) {
-        return plane_ + ptrdiff_t{index} * lineSize_ + ptrdiff_t{across_.lower[0]} * channels_;
-    }
+    const uint8_t* texels = plane_ + ptrdiff_t{index} * lineSize_;
+    if (copiesAcross_) return texels + ptrdiff_t{across_.lower[0]} * channels_;
     for (Across& row : rows_) {
         if (row.index == index) return row.samples.data();
     }
@@ -103,7 +102,7 @@ const uint8_t* PlaneResampler::across(int32_t index) {
     Across& row = rows_[0].index < rows_[1].index ? rows_[0] : rows_[1];
     row.index = index;
     row.samples.resize(across_.weight.size() * channels_);
-    filterAcross(plane_ + ptrdiff_t{index} * lineSize_, row.samples.data());
+    filterAcross(texels, row.samples.data());
     return row.samples.data();
 }
 

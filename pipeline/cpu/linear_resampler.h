@@ -69,6 +69,8 @@ private:
     bool downFirst_;
     AxisSamples across_;
     AxisSamples down_;
+    // Whether a row filtered across is a run of the plane's own texels, which is read where it lies.
+    bool copiesAcross_;
     std::array<Across, 2> rows_;  // the last two that were asked for
     std::vector<uint8_t> row_;
     std::vector<uint8_t> between_;  // two rows of the plane weighed together, when down comes first

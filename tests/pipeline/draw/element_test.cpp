@@ -198,8 +198,12 @@ TEST_F(ElementTest, FusedAndSeparatePassesGiveTheSamePixels) {
 TEST_F(ElementTest, VideoThatIsCopiedLooksLikeVideoThatIsDrawn) {
     Picture busy = gradient().fill({5, 7, 22, 30}, kRed).fill({22, 9, 41, 13}, kBlue).fill({59, 40, 64, 48}, kWhite);
     FrameElement& element = frame.addNv12(busy);
-    const std::pair<PixelRect, PixelRect> clipsAndPlaces[] = {
-        {{}, TestFrame::kWhole}, {{3, 5, 40, 44}, {20, 1, 57, 40}}, {{}, {-7, 11, 57, 59}}, {{}, {9, -3, 73, 45}}};
+    // A part that starts at an even column takes chroma from the pair left of it, one at an odd column does not.
+    const std::pair<PixelRect, PixelRect> clipsAndPlaces[] = {{{}, TestFrame::kWhole},
+                                                              {{3, 5, 40, 44}, {20, 1, 57, 40}},
+                                                              {{4, 6, 40, 44}, {20, 1, 56, 39}},
+                                                              {{}, {-7, 11, 57, 59}},
+                                                              {{}, {9, -3, 73, 45}}};
     for (const ColorMatrix matrix : {ColorMatrix::Bt601, ColorMatrix::Bt709}) {
         for (const ColorRange range : {ColorRange::Video, ColorRange::Full}) {
             for (const auto& [clip, show] : clipsAndPlaces) {
