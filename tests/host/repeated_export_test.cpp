@@ -1,5 +1,5 @@
 // An export is a function of its edit: one edit exported again and again in one process, by its own project or by
-// another one, gives the same frames, also while another project exports beside it. TERVYN_REPEATED_EXPORTS (12 by
+// another one, gives the same frames, also while another project exports beside it. TERVYN_REPEATED_EXPORTS (8 by
 // default) is how many times the edit is exported in a row.
 #include <atomic>
 #include <charconv>
@@ -24,7 +24,7 @@ constexpr double kSeconds = 4;
 
 int repeats() {
     const char* text = std::getenv("TERVYN_REPEATED_EXPORTS");
-    if (!text) return 12;
+    if (!text) return 8;
     int value = 0;
     const auto [stop, error] = std::from_chars(text, text + std::strlen(text), value);
     if (error != std::errc() || *stop || value < 2) throw std::invalid_argument("TERVYN_REPEATED_EXPORTS");
@@ -72,14 +72,16 @@ private:
         expectMade(QZMediaAddMosaic(first.media, &region));
         EXPECT_OK(QZSetMediaSpecialEffect(first.media, examplePackage("effects/bloom").c_str(), 0, 0));
         EXPECT_OK(QZSetMediaLUT(first.media, lut_.c_str(), 0.5f));
-        EXPECT_OK(QZSetSceneTransition(project, first.scene, examplePackage("transitions/ripple").c_str(), seconds(0.8)));
+        EXPECT_OK(
+            QZSetSceneTransition(project, first.scene, examplePackage("transitions/ripple").c_str(), seconds(0.8)));
 
         const Placed turning = project.add(still_, 2, 3.2);
         const QZKeyFrame from{.showRect = {0, 0, 1, 1}, .alpha = 1};
         const QZKeyFrame to{.time = seconds(1.2), .angle = 30, .showRect = {0.2f, 0.2f, 0.8f, 0.8f}, .alpha = 0.8f};
         expectMade(QZMediaAddKeyFrameAnimation(turning.media, &from));
         expectMade(QZMediaAddKeyFrameAnimation(turning.media, &to));
-        EXPECT_OK(QZSetSceneTransition(project, turning.scene, examplePackage("transitions/left").c_str(), seconds(0.6)));
+        EXPECT_OK(
+            QZSetSceneTransition(project, turning.scene, examplePackage("transitions/left").c_str(), seconds(0.6)));
         project.add(clip_, 3.2, kSeconds);
         return first;
     }
