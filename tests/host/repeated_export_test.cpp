@@ -163,5 +163,25 @@ TEST(RepeatedExport, GivesTheSameFramesEachTimeAndFromEveryProject) {
     for (const std::string& found : besideDifferences) EXPECT_EQ(found, "") << "beside";
 }
 
+// The frames of a video under a caption go to the encoder as I420 once it is known where the caption reaches, which a
+// first export, a later one and one after a thumbnail of another shape must all find out alike.
+TEST(RepeatedExport, GoesTheSameWayWhateverWasDrawnBefore) {
+    TestProject project(kWidth, kHeight, kFps);
+    project.add(makeClip("edges.mp4", {Picture::quadrants(kWidth, kHeight)}), 0, 1);
+    const CaptionParam param = captionParam(0, 1);
+    CaptionItemParam item = itemParam("Edge", 30);
+    QZCaption* caption = QZCreateCaption(&param);
+    expectMade(QZCreateCaptionItem(caption, &item));
+    ASSERT_OK(QZAddCaption(project, caption));
+    const std::vector<Picture> first = decodeFrames(project.exportTo("first.mp4"));
+    ASSERT_EQ(first.size(), static_cast<size_t>(kFps));
+
+    EXPECT_EQ(differences(decodeFrames(project.exportTo("again.mp4")), first), "");
+    constexpr int kThumbnailSide = 90;
+    std::vector<uint8_t> thumbnail(sizeof(Rgba) * kThumbnailSide * kThumbnailSide);
+    ASSERT_OK(QZGetSnapShot(project, seconds(0.5), kThumbnailSide, kThumbnailSide, thumbnail.data()));
+    EXPECT_EQ(differences(decodeFrames(project.exportTo("after-thumbnail.mp4")), first), "");
+}
+
 }  // namespace
 }  // namespace tervyn::test
