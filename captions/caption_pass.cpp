@@ -89,6 +89,18 @@ int32_t drawCaption(const CaptionCanvas& canvas, Caption& caption, CaptionRender
     return firstError;
 }
 
+bool knowsReach(const Caption& caption, PixelSize frame) {
+    return caption.reach && caption.reach->frame == frame;
+}
+
+void layOutForReach(const CaptionCanvas& canvas, Caption& caption, CaptionRenders::Items& renders) {
+    const CaptionLayout layout = layOutCaption(canvas, caption, renders.empty() ? nullptr : &renders.front());
+    ItemLayouts items(canvas, caption, renders, layout);
+    size_t index = 0;
+    for (const CaptionItem& item : caption.items) items.layOut(index++, item);
+    items.recordReach();
+}
+
 bool startsSoon(const Caption& caption, int64_t time) {
     const int64_t start = caption.param.nStartTime;
     return start <= kEarlyTimeline || (start >= time && start - time <= kLookAhead);
@@ -133,6 +145,21 @@ std::optional<std::vector<Rect>> captionsReach(const OpenglCtx& ctx, PixelSize t
         }
     });
     return reach;
+}
+
+void findCaptionsReach(OpenglCtx& ctx, const FrameBufferNode& target) {
+    SDFRendererImpl* labels = labelRendererOf(ctx);
+    if (!labels) return;
+    const PixelSize frame = ctx.captions->layoutFrame(target.size());
+    CaptionRenders& renders = ctx.state<CaptionRenders>();
+    const CaptionCanvas canvas{ctx, target, frame, ctx.captions->ownFrame(), *labels};
+    labels->setViewSize(target.width, target.height);
+    ctx.captions->forEach([&](const std::shared_ptr<Caption>& caption) {
+        if (knowsReach(*caption, frame) || !caption->showsAt(ctx.frameTime) || !ReachFinder(*caption).foretells())
+            return;
+        layOutForReach(canvas, *caption, renders.of(caption, *labels));
+    });
+    labels->getReleasePool()->clear();
 }
 
 int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,

@@ -36,6 +36,10 @@ std::vector<LayerKey> captionLayers(const OpenglCtx& ctx);
 // last change or one with a picture.
 std::optional<std::vector<Rect>> captionsReach(const OpenglCtx& ctx, PixelSize target);
 
+// Lays out, without drawing them, the captions shown at the frame time whose reach in a frame of the target's size is
+// not known and can be, so that what `captionLayers` and `captionsReach` tell does not depend on what was drawn before.
+void findCaptionsReach(OpenglCtx& ctx, const FrameBufferNode& target);
+
 // Draws the caption of one layer over `target`, and leaves that bound. 1 or an error code.
 int32_t QZRenderCaption(OpenglCtx& ctx, const FrameBufferNode& target, CaptionHolders holders, CaptionChoice choice,
                         LayerKey layer);

@@ -16,6 +16,8 @@ public:
     // Nothing is found for a caption whose drawing cannot be foretold: one with a picture, a mask or an animation.
     explicit ReachFinder(const Caption& caption);
 
+    bool foretells() const { return foretold_; }
+
     void add(const CaptionItem& item, const CaptionRender& render, const TextPlace& place, PixelSize frame);
     // Once every item has been laid out and drawn.
     std::optional<CaptionReach> result(PixelSize frame) const;

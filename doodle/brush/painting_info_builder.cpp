@@ -41,7 +41,7 @@ PaintingInfo PaintingInfoBuilder::createPaintingInfo(const RawPoint& point, int3
     info.rotation = point.rotation;
     info.tangentialPressure = point.tangentialPressure;
     info.time = static_cast<float>(milliseconds);
-    info.speed = speed_.nextSpeed(info.position, static_cast<float>(elapsedMilliseconds()));
+    info.speed = speed_.nextSpeed(info.position, info.time);
     info.viewRotation = brush_math::wrap(viewRotation(), 360);
     info.viewMirroredX = viewMirroredX();
     info.viewMirroredY = viewMirroredY();

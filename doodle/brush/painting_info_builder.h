@@ -26,8 +26,9 @@ public:
     void setUsePressure(bool use) { usePressure_ = use; }
     int32_t elapsedMilliseconds() const { return speed_.elapsedMilliseconds(); }
 
-    // All records of a stroke share one random source. It is seeded by the first point, so a stroke
-    // looks the same each time it is replayed.
+    // All records of a stroke share one random source. It is seeded by the first point, and the speed
+    // is worked out from the points' `milliseconds` since the stroke began, so a stroke looks the same
+    // each time it is replayed, however long painting it takes.
     PaintingInfo createPaintingInfo(const RawPoint& point, int32_t milliseconds);
 
 protected:

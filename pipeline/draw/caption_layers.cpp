@@ -22,6 +22,11 @@ const FilterNode* captionHolderOf(const FrameElement& element) {
     return findFilterNode(element.filters, VFT_ID_SCENE_CAPTION);
 }
 
+void findCaptionReaches(OpenglCtx& ctx, const FrameBufferNode& picture) {
+    std::scoped_lock lock(ctx.captionLock);
+    if (ctx.captions) findCaptionsReach(ctx, picture);
+}
+
 std::vector<LayerKey> sortedCaptionLayers(OpenglCtx& ctx) {
     std::scoped_lock lock(ctx.captionLock);
     if (!ctx.captions) return {};

@@ -12,6 +12,10 @@ struct FrameElement;
 // The node that names the element's scene when captions are bound to it, else null.
 const FilterNode* captionHolderOf(const FrameElement& element);
 
+// Finds the reach of the captions whose reach in a frame of the picture's size is not known yet, as
+// `findCaptionsReach` does.
+void findCaptionReaches(OpenglCtx& ctx, const FrameBufferNode& picture);
+
 // The layers that hold a caption at the frame time, bottom first.
 std::vector<LayerKey> sortedCaptionLayers(OpenglCtx& ctx);
 

@@ -99,10 +99,12 @@ int32_t drawLayers(OpenglCtx& ctx, const FrameElement* elements, const FrameOpti
 
     const std::vector<const FilterNode*> captionHolders = dueCaptionHolders(elements, groups);
     Canvas canvas(picture, sceneBackgroundOf(elements, options.background));
+    // Whether the frame goes as I420 depends on where its captions reach, which must not depend on what the project
+    // happened to draw before, or the same edit would not always give the same file.
+    auto& planar = ctx.state<PlanarExport>();
+    if (planar.pixels) findCaptionReaches(ctx, picture);
     const std::map<LayerKey, Layer> layers = collectLayers(ctx, elements, groups, options);
-    if (auto& planar = ctx.state<PlanarExport>(); planar.pixels) {
-        planar.overlay = captionsLieOver(layers) ? overlayOf(ctx, picture.size()) : std::nullopt;
-    }
+    if (planar.pixels) planar.overlay = captionsLieOver(layers) ? overlayOf(ctx, picture.size()) : std::nullopt;
     for (const auto& [key, layer] : layers) {
         for (const FrameElement* element : layer.elements) {
             const bool isGroup = element->kind == ElementKind::Group;

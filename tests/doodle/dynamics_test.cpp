@@ -1,5 +1,7 @@
 // Curves, settings maps, sensors and options.
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "doodle/brush/brush_math.h"
 #include "doodle/brush/brush_options.h"
@@ -230,6 +232,18 @@ TEST(SpeedEstimator, SmoothsTheSpeedOfItsRecentSamples) {
     // More samples than the ring holds, at half a pixel a millisecond.
     for (float i = 1; i < 2 * SampleRing::kCapacity; ++i) speed = estimator.nextSpeed({21 + i, 1}, 10 + 2 * i);
     EXPECT_NEAR(speed, 0.5f, 0.01f);
+}
+
+// The speed of a stroke comes from the times of its points, not from how long painting them takes: a replayed stroke
+// looks the same however busy the machine is.
+TEST(PaintingInfoBuilder, TakesTheSpeedFromThePointsTimes) {
+    using namespace std::chrono_literals;
+    PaintingInfoBuilder builder;
+    builder.createPaintingInfo({.x = 1, .y = 1}, 0);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(builder.createPaintingInfo({.x = 41, .y = 1}, 0).speed, 0);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_GT(builder.createPaintingInfo({.x = 81, .y = 1}, 20).speed, 0);
 }
 
 }  // namespace

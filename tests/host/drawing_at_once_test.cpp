@@ -1,6 +1,6 @@
 // Render threads that draw at the same time: a project's preview beside its own export, and beside another project's.
-// Each run lasts TERVYN_DRAWING_SECONDS (3 by default); the exports made meanwhile must hold the frames of one made
-// alone.
+// Each run lasts TERVYN_DRAWING_SECONDS (3 by default); the exports made meanwhile must hold exactly the frames of one
+// made alone, since an export is a function of its edit.
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -23,8 +23,6 @@ constexpr int kWidth = 192;
 constexpr int kHeight = 108;
 constexpr double kFps = 10;
 constexpr double kClipSeconds = 2;
-// What encoding twice may change in a pixel.
-constexpr int kEncodingSlack = 6;
 
 double runSeconds() {
     const char* text = std::getenv("TERVYN_DRAWING_SECONDS");
@@ -144,8 +142,7 @@ Exports exportWhile(TestProject& exporter, LoopingPreview& preview, const std::s
 
 void expectSameFrames(const std::vector<Picture>& frames, const std::vector<Picture>& alone) {
     ASSERT_EQ(frames.size(), alone.size());
-    for (size_t i = 0; i < frames.size(); ++i)
-        EXPECT_LE(distance(frames[i], alone[i]), kEncodingSlack) << "frame " << i;
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(distance(frames[i], alone[i]), 0) << "frame " << i;
 }
 
 class DrawingAtOnce : public testing::Test {

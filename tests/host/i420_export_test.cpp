@@ -292,7 +292,7 @@ TEST_F(I420Export, TheCentreOfALargerClipAtItsOwnSizeIsItsPlanes) {
 }
 
 // Only the part that the caption draws on is drawn and read back: the frame is the drawn one there, and the I420 one
-// elsewhere, which agree within rounding. The first frame lays the caption out, and finds where it draws.
+// elsewhere, which agree within rounding. The caption is laid out before the first frame, to find where it draws.
 TEST_F(I420Export, ACaptionOverPartOfAFrameDrawsThatPartAlone) {
     struct Case {
         const char* what;
@@ -314,7 +314,7 @@ TEST_F(I420Export, ACaptionOverPartOfAFrameDrawsThatPartAlone) {
         ASSERT_OK(QZAddCaption(project, caption));
 
         const Exports exports = exportBothWays(c.what);
-        EXPECT_EQ(exports.planarFrames, 9);
+        EXPECT_EQ(exports.planarFrames, 10);
         EXPECT_LE(largestDifference(decodedI420(exports.planar), decodedI420(exports.drawn)), kMostLevels);
         const auto drawn = exportContext()->state<PlanarExport>().overlay.value_or(std::vector<PixelBox>{});
         ASSERT_EQ(drawn.size(), 1u);
@@ -341,7 +341,7 @@ TEST_F(I420Export, ACaptionOverATurnedOrFittedVideoMakesTheDrawnFrame) {
         int planarFrames;
     };
     for (const Case c :
-         {Case{"tagged a half", {kWidth, kHeight}, 180, 9}, Case{"fitted on red", {96, kHeight}, 0, 0}}) {
+         {Case{"tagged a half", {kWidth, kHeight}, 180, 10}, Case{"fitted on red", {96, kHeight}, 0, 0}}) {
         SCOPED_TRACE(c.what);
         const Placed clip = project.add(gradientClip(c.what, c.size, c.rotationTag), 0, 1);
         ASSERT_OK(QZSetSceneBackGroundColor(clip.scene, &red));
