@@ -34,7 +34,7 @@ public:
         for (int index = 0; index < count; ++index) {
             check(posix_spawn_file_actions_adddup2(&actions_, descriptors[index], aside + index));
         }
-        for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO}) {
+        for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
             check(posix_spawn_file_actions_addopen(&actions_, descriptor, "/dev/null", O_RDWR, 0));
         }
         for (int index = 0; index < count; ++index) {

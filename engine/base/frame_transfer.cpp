@@ -15,8 +15,6 @@ using worker::MediaKind;
 
 // Rows start on a multiple of this many bytes, as the vector code of FFmpeg's filters likes them to.
 constexpr int kRowAlignment = 64;
-// A picture of 16384 x 16384 in 8 bits a channel takes this; a shape beyond it is refused.
-constexpr std::size_t kLargestFrame = std::size_t{1} << 30;
 constexpr int kMostChannels = 64;
 
 bool isPassablePicture(const FrameShape& shape) {
@@ -89,7 +87,7 @@ std::optional<std::size_t> bytesOf(const FrameShape& shape) {
                     : av_samples_get_buffer_size(nullptr, shape.channels, shape.samples,
                                                  static_cast<AVSampleFormat>(shape.format), kRowAlignment);
     }
-    if (bytes < 0 || static_cast<std::size_t>(bytes) > kLargestFrame) return std::nullopt;
+    if (bytes < 0 || static_cast<std::size_t>(bytes) > kLargestFrameBytes) return std::nullopt;
     return static_cast<std::size_t>(bytes);
 }
 

@@ -10,6 +10,9 @@
 
 namespace tervyn::engine {
 
+// A picture of 16384 x 16384 in 8 bits a channel takes this; a shape beyond it is refused.
+inline constexpr std::size_t kLargestFrameBytes = std::size_t{1} << 30;
+
 // The shape of a frame of the engine's, or nothing for one that cannot be passed: a hardware frame, a size or a
 // format that FFmpeg does not know.
 std::optional<worker::FrameShape> shapeOf(const AVFrame& frame, worker::MediaKind kind);
