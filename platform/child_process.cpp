@@ -95,6 +95,12 @@ std::string ChildProcess::reap(std::chrono::milliseconds patience) {
     return ending_;
 }
 
+bool ChildProcess::isRunning() const {
+    if (reaped_) return false;
+    siginfo_t ended{};
+    return waitid(P_PID, static_cast<id_t>(id_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
+}
+
 // Until the child is reaped its number cannot go to another process.
 void ChildProcess::end() noexcept {
     if (!reaped_) ::kill(id_, SIGKILL);

@@ -24,6 +24,8 @@ public:
 
     // Kills the child; it is reaped later.
     void end() noexcept;
+    // False once the child has ended, reaped or not.
+    bool isRunning() const;
     // Waits up to `patience` for the child to end, then kills it, and says how it ended: "exited with 1", "was
     // ended by signal 11". Later calls give the same.
     std::string reap(std::chrono::milliseconds patience);

@@ -77,6 +77,10 @@ FilterGraph::FilterGraph(const std::string& chain, AudioFormat format, std::stop
     }
 }
 
+void FilterGraph::prepareWorker() noexcept {
+    if (!runsHostChainsInProcess()) FilterWorker::startSpare();
+}
+
 FilterGraph::FilterGraph(FilterGraph&&) noexcept = default;
 FilterGraph& FilterGraph::operator=(FilterGraph&&) noexcept = default;
 FilterGraph::~FilterGraph() = default;

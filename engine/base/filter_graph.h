@@ -38,6 +38,8 @@ public:
     // For the mix's samples; the output has the same format.
     FilterGraph(const std::string& chain, AudioFormat format, std::stop_token stop = {});
     FilterGraph(FilterGraph&&) noexcept;
+    // Starts a worker ahead of the first chain of a host's text, which then need not wait for its start. Any thread.
+    static void prepareWorker() noexcept;
     FilterGraph& operator=(FilterGraph&&) noexcept;
     ~FilterGraph();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 #include "engine/base/chain_graph.h"
@@ -35,28 +36,64 @@ std::span<const std::byte> bytesOfText(const std::string& text) {
     return std::as_bytes(std::span(text.data(), text.size()));
 }
 
+// A worker that is loading its libraries, or has loaded them, and waits for its chain.
+struct StartedWorker {
+    MessageSocket socket;
+    std::unique_ptr<ChildProcess> process;
+};
+
+StartedWorker startWorker() {
+    auto [mine, theirs] = MessageSocket::pair();
+    const int passed[] = {theirs.descriptor()};
+    auto process = std::make_unique<ChildProcess>(libraryFolder() / worker::kProgramName, passed);
+    // Only the worker holds its end now, so that its end is the end of its messages.
+    theirs.close();
+    return {std::move(mine), std::move(process)};
+}
+
+// Ended and reaped when the process exits.
+std::mutex spareMutex;
+std::optional<StartedWorker> spare;
+
+std::optional<StartedWorker> takeSpare() {
+    const std::lock_guard lock(spareMutex);
+    std::optional<StartedWorker> taken = std::exchange(spare, std::nullopt);
+    if (taken && !taken->process->isRunning()) taken.reset();
+    return taken;
+}
+
 }  // namespace
+
+void FilterWorker::startSpare() noexcept {
+    const std::lock_guard lock(spareMutex);
+    if (spare) return;
+    try {
+        spare.emplace(startWorker());
+    } catch (const std::system_error& error) {
+        logLine(kEngineLogDebug, "no filter worker is started ahead: %s\n", error.what());
+    }
+}
 
 FilterWorker::FilterWorker(const std::string& chain, const worker::FrameShape& like, AVRational timeBase,
                            std::stop_token stop)
     : chain_(chain), stop_(std::move(stop)), kind_(like.kind) {
     logLine(kEngineLogDebug, "filter chain \"%s\" starts a filter worker\n", chain_.c_str());
-    auto [mine, theirs] = MessageSocket::pair();
-    socket_.emplace(std::move(mine));
-    const int passed[] = {theirs.descriptor(), input_.descriptor(), output_.descriptor()};
+    std::optional<StartedWorker> started = takeSpare();
     try {
-        process_.emplace(libraryFolder() / worker::kProgramName, passed);
+        if (!started) started.emplace(startWorker());
     } catch (const std::system_error& error) {
         fail(ErrorKind::StepFailed, std::string("the filter worker cannot start: ") + error.what());
     }
-    // Only the worker holds its end now, so that its end is the end of its messages.
-    theirs.close();
+    socket_.emplace(std::move(started->socket));
+    process_ = std::move(started->process);
+    startSpare();
     onStop_.emplace(stop_, [this] { process_->end(); });
     const Request setup{.kind = RequestKind::Setup,
                         .timeBaseNumerator = timeBase.num,
                         .timeBaseDenominator = timeBase.den,
                         .frame = like};
-    if (exchange(setup, bytesOfText(chain_), kLongestStart, "to start").kind != ReplyKind::Started) {
+    const int memory[] = {input_.descriptor(), output_.descriptor()};
+    if (exchange(setup, bytesOfText(chain_), kLongestStart, "to start", memory).kind != ReplyKind::Started) {
         fault("started with nonsense");
     }
     const Reply reply = awaitReply(kLongestSetup, "to set up");
@@ -143,10 +180,11 @@ void FilterWorker::answer(const Reply& reply) {
 }
 
 Reply FilterWorker::exchange(const Request& request, std::span<const std::byte> tail,
-                             std::chrono::steady_clock::duration limit, const char* step) {
+                             std::chrono::steady_clock::duration limit, const char* step,
+                             std::span<const int> descriptors) {
     const int renewals = request.kind == RequestKind::Push || request.kind == RequestKind::End ? request.most : 0;
     if (!socket_) fail(ErrorKind::StepFailed, "filter chain \"" + chain_ + "\" was ended before");
-    if (!socket_->send(bytesOfRecord(request), tail)) fault(process_->reap(kPatienceWithAnEnd));
+    if (!socket_->send(bytesOfRecord(request), tail, descriptors)) fault(process_->reap(kPatienceWithAnEnd));
     return awaitReply(limit, step, renewals);
 }
 

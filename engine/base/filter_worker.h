@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -33,6 +34,9 @@ public:
     FilterWorker(const std::string& chain, const worker::FrameShape& like, AVRational timeBase,
                  std::stop_token stop = {});
     FilterWorker(const FilterWorker&) = delete;
+    // Starts a worker that loads its libraries and waits, for the next FilterWorker to take, so that the next chain
+    // need not wait for a start; one at most waits. Any thread.
+    static void startSpare() noexcept;
     FilterWorker& operator=(const FilterWorker&) = delete;
     ~FilterWorker();
 
@@ -53,7 +57,8 @@ public:
 private:
     // Sends a request and waits for its reply, passing on the log lines that come before it.
     worker::Reply exchange(const worker::Request& request, std::span<const std::byte> tail,
-                           std::chrono::steady_clock::duration limit, const char* step);
+                           std::chrono::steady_clock::duration limit, const char* step,
+                           std::span<const int> descriptors = {});
     worker::Reply awaitReply(std::chrono::steady_clock::duration limit, const char* step, int renewals = 0);
     // Takes Taken; throws for the rest.
     void answer(const worker::Reply& reply);
@@ -73,7 +78,7 @@ private:
     SharedMemory input_;
     SharedMemory output_;
     std::optional<MessageSocket> socket_;
-    std::optional<ChildProcess> process_;
+    std::unique_ptr<ChildProcess> process_;
     std::optional<std::stop_callback<std::function<void()>>> onStop_;
     std::vector<std::byte> message_;
     std::size_t largestInput_ = 0;

@@ -7,7 +7,8 @@
 
 namespace tervyn::engine::worker {
 
-// The worker's descriptors: the control socket, the pictures or samples going in, and those coming out.
+// The worker's descriptors: the control socket, which it is started with, and the pictures or samples going in and
+// those coming out, which come with Setup.
 inline constexpr int kControlDescriptor = 3;
 inline constexpr int kInputDescriptor = 4;
 inline constexpr int kOutputDescriptor = 5;
@@ -37,7 +38,7 @@ struct FrameShape {
 };
 
 enum class RequestKind : int32_t {
-    Setup,  // followed by the chain's text
+    Setup,  // followed by the chain's text; the two memory files come with it
     Push,   // the input holds `frame`
     End,    // no more input
     Pull,

@@ -1,6 +1,7 @@
 // The filter worker: runs one filter chain of a host's text for the engine (engine/base/filter_worker.h). It sets the
 // chain up, confines itself, and then only takes frames from the input memory and puts frames into the output memory
 // as the engine asks, until the engine's end of the socket closes.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -18,6 +19,7 @@
 namespace tervyn::engine::worker {
 namespace {
 
+constexpr int kMemoryDescriptors[] = {kInputDescriptor, kOutputDescriptor};
 // What a chain may use beyond what the worker has mapped when it starts: this much, and as many pictures of the
 // input's size in 32 bits a pixel.
 constexpr std::size_t kChainMemory = std::size_t{1} << 30;
@@ -76,10 +78,31 @@ std::size_t memoryOf(const FrameShape& like) {
     return kChainMemory + (like.kind == MediaKind::Video ? kPicturesHeld * kBytesPerHeldPixel * pixels : 0);
 }
 
+// The memory files come with the set-up, as the two descriptors after the socket.
+void takeMemory(std::span<const int> descriptors) {
+    int aside[std::size(kMemoryDescriptors)];
+    for (std::size_t index = 0; index < std::size(aside); ++index) {
+        aside[index] = fcntl(descriptors[index], F_DUPFD, kMemoryDescriptors[std::size(aside) - 1] + 1);
+        close(descriptors[index]);
+    }
+    for (std::size_t index = 0; index < std::size(aside); ++index) {
+        if (aside[index] < 0 || dup2(aside[index], kMemoryDescriptors[index]) < 0) _exit(1);
+        close(aside[index]);
+    }
+}
+
 Chain received() {
     std::vector<std::byte> message;
-    const Request request = receive(message);
-    if (request.kind != RequestKind::Setup || !bytesOf(request.frame)) _exit(1);
+    int descriptors[std::size(kMemoryDescriptors)];
+    int count = 0;
+    if (control.receive(message, descriptors, count) != MessageSocket::Received::Message ||
+        message.size() < sizeof(Request)) {
+        _exit(0);
+    }
+    Request request;
+    std::memcpy(&request, message.data(), sizeof(request));
+    if (request.kind != RequestKind::Setup || !bytesOf(request.frame) || count != std::ssize(descriptors)) _exit(1);
+    takeMemory(descriptors);
     return {.text = std::string(reinterpret_cast<const char*>(message.data()) + sizeof(Request),
                                 message.size() - sizeof(Request)),
             .like = request.frame,

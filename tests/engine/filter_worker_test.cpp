@@ -143,13 +143,15 @@ TEST_F(FilterWorkerTest, AChainSetUpAgainKeepsItsWorker) {
 
 // Fine on the picture that the setter tries and on the first frames, and refused on the fifth.
 TEST_F(FilterWorkerTest, AChainThatFailsOnALaterFrameFailsTheExportAndSaysWhy) {
-    for (const std::string chain : {"format=rgba64le,scale=w='if(gt(n,3),12000,iw)':h='if(gt(n,3),12000,ih)':eval=frame",
-                                    "scale=w='if(gt(n,3),40000,iw)':h='if(gt(n,3),40000,ih)':eval=frame"}) {
+    for (const std::string chain :
+         {"format=rgba64le,scale=w='if(gt(n,3),12000,iw)':h='if(gt(n,3),12000,ih)':eval=frame",
+          "scale=w='if(gt(n,3),40000,iw)':h='if(gt(n,3),40000,ih)':eval=frame"}) {
         SCOPED_TRACE(chain);
         ASSERT_EQ(apiSetMediaVideoFFmpegFilter(slide, clip, chain.c_str()), kOk);
         const EngineLog log;
         EXPECT_THAT(slide.exportTo(scratchPath("late.mp4")), IsError(ErrorKind::StepFailed));
-        EXPECT_THAT(log.lines(), testing::HasSubstr("filter chain \"" + chain + "\" failed on a frame: ")) << log.lines();
+        EXPECT_THAT(log.lines(), testing::HasSubstr("filter chain \"" + chain + "\" failed on a frame: "))
+            << log.lines();
     }
 }
 
