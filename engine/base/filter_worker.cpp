@@ -76,7 +76,7 @@ void FilterWorker::startSpare() noexcept {
 
 FilterWorker::FilterWorker(const std::string& chain, const worker::FrameShape& like, AVRational timeBase,
                            std::stop_token stop)
-    : chain_(chain), stop_(std::move(stop)), kind_(like.kind) {
+    : chain_(chain), stop_(std::move(stop)), like_(like), kind_(like.kind) {
     logLine(kEngineLogDebug, "filter chain \"%s\" starts a filter worker\n", chain_.c_str());
     std::optional<StartedWorker> started = takeSpare();
     try {
@@ -158,8 +158,15 @@ void FilterWorker::sendInput(const AVFrame& frame, Request& request) {
     const std::optional<worker::FrameShape> shape = shapeOf(frame, kind_);
     if (!shape) fail(ErrorKind::CannotDecode, "filter chain \"" + chain_ + "\" cannot take such a frame");
     const std::size_t bytes = *bytesOf(*shape);
-    if (!input_.reserve(bytes)) throw std::bad_alloc();
-    writeFrame(frame, *shape, input_.bytes());
+    request.slot = -1;
+    if (fitsASlot(like_, bytes)) {
+        for (int slot = 0; slot < worker::kInputSlots && request.slot < 0; ++slot) {
+            if (!(heldSlots_ & (1U << slot))) request.slot = slot;
+        }
+    }
+    const std::size_t offset = slotOffset(like_, request.slot);
+    if (!input_.reserve(offset + bytes)) throw std::bad_alloc();
+    writeFrame(frame, *shape, input_.bytes().subspan(offset));
     largestInput_ = std::max(largestInput_, bytes);
     request.frame = *shape;
 }
@@ -185,7 +192,9 @@ Reply FilterWorker::exchange(const Request& request, std::span<const std::byte> 
     const int renewals = request.kind == RequestKind::Push || request.kind == RequestKind::End ? request.most : 0;
     if (!socket_) fail(ErrorKind::StepFailed, "filter chain \"" + chain_ + "\" was ended before");
     if (!socket_->send(bytesOfRecord(request), tail, descriptors)) fault(process_->reap(kPatienceWithAnEnd));
-    return awaitReply(limit, step, renewals);
+    const Reply reply = awaitReply(limit, step, renewals);
+    heldSlots_ = reply.heldSlots;
+    return reply;
 }
 
 // Each frame that comes out of a step that pulls many gives the step its limit anew, up to as many as it may pull.

@@ -64,6 +64,7 @@ private:
     void answer(const worker::Reply& reply);
     // The frame of a Frame reply, which the output holds.
     FramePtr frameOf(const worker::Reply& reply);
+    // Writes the frame into a free input slot, or after the slots, for the request that pushes it.
     void sendInput(const AVFrame& frame, worker::Request& request);
     // Ends the worker and throws ErrorKind::StepFailed.
     [[noreturn]] void fault(const std::string& cause);
@@ -74,7 +75,9 @@ private:
 
     std::string chain_;
     std::stop_token stop_;
+    worker::FrameShape like_;
     worker::MediaKind kind_;
+    uint32_t heldSlots_ = 0;  // the input slots that the worker's chain holds
     SharedMemory input_;
     SharedMemory output_;
     std::optional<MessageSocket> socket_;

@@ -15,6 +15,11 @@ inline constexpr int kOutputDescriptor = 5;
 
 inline constexpr char kProgramName[] = "tervyn-filter-worker";
 
+// Pictures go in through a ring of this many slots at the start of the input memory, where the worker reads them in
+// place; one that is larger than a slot, and sound, lie after the slots. The worker keeps one slot free of what its
+// chain holds, copying a picture rather than holding the last.
+inline constexpr int kInputSlots = 4;
+
 enum class MediaKind : int32_t { Video, Audio };
 
 // A frame as laid out in shared memory from its first byte (frame_transfer.h).
@@ -51,6 +56,8 @@ struct Request {
     int32_t timeBaseDenominator = 1;
     // Of Push and End: then pull up to this many frames and give the last of them.
     int32_t most = 0;
+    // Of Push: the input slot that holds `frame`, or -1 for the memory after the slots.
+    int32_t slot = -1;
     FrameShape frame;  // of Setup: what the chain's input will be like
 };
 
@@ -74,6 +81,9 @@ struct Reply {
     // Of Frame, Again and Ended to a Push or End: how many frames came out, and whether the chain has ended.
     int32_t count = 0;
     int32_t ended = 0;
+    // Of every reply to a request: a bit for each input slot that the chain still holds, which the engine must not
+    // write into.
+    uint32_t heldSlots = 0;
     FrameShape frame;
 };
 

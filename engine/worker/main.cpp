@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
+#include <bit>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -138,33 +140,59 @@ public:
             const Request request = receive(message);
             limitProcessorTime(kStepProcessorTime);
             lastError.clear();
+            Reply answer{.kind = ReplyKind::Failed};
+            std::string cause;
             try {
-                reply(served(request));
+                answer = served(request);
             } catch (const std::bad_alloc&) {
-                reply({.kind = ReplyKind::Failed}, "ran out of memory");
+                cause = "ran out of memory";
             } catch (const FrameFailed& failed) {
-                reply({.kind = ReplyKind::Failed}, failed.cause);
+                cause = failed.cause;
             } catch (const Failure&) {
-                reply({.kind = ReplyKind::Failed}, lastReason());
+                cause = lastReason();
             }
+            answer.heldSlots = heldSlots();
+            reply(answer, cause);
         }
     }
 
 private:
     Reply served(const Request& request) {
         switch (request.kind) {
-            case RequestKind::Push: {
-                const std::optional<std::size_t> bytes = bytesOf(request.frame);
-                if (request.frame.kind != chain_.like.kind || !bytes || !input_.mapAtLeast(*bytes)) _exit(1);
-                graph_->push(readFrame(request.frame, input_.bytes()).get());
-                return pulledAfter(request);
-            }
+            case RequestKind::Push: graph_->push(taken(request).get()); return pulledAfter(request);
             case RequestKind::End: graph_->push(nullptr); return pulledAfter(request);
             case RequestKind::Pull: return passedOn(graph_->pull());
             case RequestKind::Restart: return restarted();
             case RequestKind::Setup: break;
         }
         _exit(1);
+    }
+
+    // A picture in a slot is read in place, unless the chain would then hold every slot but this one.
+    FramePtr taken(const Request& request) {
+        const std::optional<std::size_t> bytes = bytesOf(request.frame);
+        const int slot = request.slot;
+        const bool inSlot = slot >= 0 && slot < kInputSlots;
+        const std::size_t offset = slotOffset(chain_.like, inSlot ? slot : -1);
+        if (request.frame.kind != chain_.like.kind || !bytes || (slot != -1 && !inSlot) ||
+            (inSlot && (!fitsASlot(chain_.like, *bytes) || slots_[slot].held)) || !input_.mapAtLeast(offset + *bytes)) {
+            _exit(1);
+        }
+        if (!inSlot || std::popcount(heldSlots()) >= kInputSlots - 1) {
+            return readFrame(request.frame, input_.bytes().subspan(offset));
+        }
+        std::byte* const start = input_.bytes().data() + offset;
+        AVBufferRef* const buffer =
+            av_buffer_create(reinterpret_cast<uint8_t*>(start), *bytes, &Slot::release, &slots_[slot], 0);
+        if (!buffer) throw std::bad_alloc();
+        slots_[slot].held = true;
+        return frameOver(request.frame, buffer);
+    }
+
+    uint32_t heldSlots() const {
+        uint32_t held = 0;
+        for (int slot = 0; slot < kInputSlots; ++slot) held |= slots_[slot].held ? 1U << slot : 0;
+        return held;
     }
 
     // Only the last of the frames pulled is passed on; the engine hears of each one before it, so that a chain that
@@ -209,7 +237,14 @@ private:
         return {.kind = ReplyKind::Ready};
     }
 
+    // Set while a frame of the chain's reads the slot in place.
+    struct Slot {
+        bool held = false;
+        static void release(void* slot, uint8_t*) { static_cast<Slot*>(slot)->held = false; }
+    };
+
     Chain chain_;
+    std::array<Slot, kInputSlots> slots_{};
     std::unique_ptr<ChainGraph> graph_;
     SharedMemory& input_;
     SharedMemory& output_;
@@ -232,7 +267,7 @@ int main() {
     // before the chain's allowance is counted from what is mapped.
     SharedMemory input(kInputDescriptor);
     SharedMemory output(kOutputDescriptor);
-    if (!input.setAsideAddresses(*engine::bytesOf(chain.like)) ||
+    if (!input.setAsideAddresses(engine::slotOffset(chain.like, -1) + engine::kLargestFrameBytes) ||
         !output.setAsideAddresses(engine::kLargestFrameBytes) || !limitProcess(memoryOf(chain.like))) {
         _exit(1);
     }

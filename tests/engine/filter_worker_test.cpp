@@ -141,6 +141,24 @@ TEST_F(FilterWorkerTest, AChainSetUpAgainKeepsItsWorker) {
     }
 }
 
+// The worker reads pictures in place in a ring of slots; a chain that holds pictures back keeps theirs from being
+// written over, also when it holds more than there are slots.
+TEST_F(FilterWorkerTest, PicturesThatAChainHoldsAreNotWrittenOver) {
+    for (const int window : {2, 6}) {
+        std::string weights = "1";
+        for (int held = 1; held < window; ++held) weights += " 0";
+        const std::string chain = "tmix=frames=" + std::to_string(window) + ":weights='" + weights + "'";
+        SCOPED_TRACE(chain);
+        ASSERT_EQ(apiSetMediaVideoFFmpegFilter(slide, clip, chain.c_str()), kOk);
+        const std::string movie = scratchPath("held.mp4");
+        ASSERT_EQ(slide.exportTo(movie), kProgressComplete);
+        // Each picture shows the first of the window that ends with it.
+        std::vector<int> expected;
+        for (int number = 0; number < kClipFrames; ++number) expected.push_back(std::max(number - window + 1, 0));
+        EXPECT_EQ(numbersOf(movie), expected);
+    }
+}
+
 // Fine on the picture that the setter tries and on the first frames, and refused on the fifth.
 TEST_F(FilterWorkerTest, AChainThatFailsOnALaterFrameFailsTheExportAndSaysWhy) {
     for (const std::string chain :
