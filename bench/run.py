@@ -137,7 +137,8 @@ def filters(runs):
     in_process = ["env", "TERVYN_FILTERS_IN_PROCESS=1", WORKLOAD, "filtered"]
     ours, alone, by_ffmpeg = medians(runs, "filtered", in_process, [PEERS, "ffmpeg", "filtered", FILES])
     require_same("tervyn-filtered", "ffmpeg-filtered", likeness.WHOLE)
-    compare("filtered: time against the chain in process", ours, alone, "time", 1.1)
+    compare("filtered: time against the chain in process", ours, alone, "time", 1.05)
+    compare("filtered: CPU time against the chain in process", ours, alone, "cpu")
     compare("filtered: time against ffmpeg", ours, by_ffmpeg, "time", 1)
     compare("filtered: CPU time against ffmpeg", ours, by_ffmpeg, "cpu")
     setter, again = medians(runs, "filter-setter", "filter-setter-again")
