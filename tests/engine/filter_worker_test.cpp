@@ -13,6 +13,9 @@
 
 #include "tests/engine/test_slide.h"
 
+// Defined where a sanitizer has replaced the allocator.
+extern "C" [[gnu::weak]] size_t __sanitizer_get_current_allocated_bytes();
+
 namespace tervyn::test {
 namespace {
 
@@ -99,6 +102,12 @@ std::optional<int64_t> addressesLeft(int process) {
     return *cap - mappedKb * 1024;
 }
 
+// Under a sanitizer the worker's address space has no cap and it runs many times slower, so a chain that asks for too
+// much memory may be ended for its time before it fails.
+bool underASanitizer() {
+    return __sanitizer_get_current_allocated_bytes != nullptr;
+}
+
 constexpr char kWorkerStarts[] = "starts a filter worker";
 constexpr int kClipFrames = 50;  // two seconds
 
@@ -168,8 +177,13 @@ TEST_F(FilterWorkerTest, AChainThatFailsOnALaterFrameFailsTheExportAndSaysWhy) {
         ASSERT_EQ(apiSetMediaVideoFFmpegFilter(slide, clip, chain.c_str()), kOk);
         const EngineLog log;
         EXPECT_THAT(slide.exportTo(scratchPath("late.mp4")), IsError(ErrorKind::StepFailed));
-        EXPECT_THAT(log.lines(), testing::HasSubstr("filter chain \"" + chain + "\" failed on a frame: "))
-            << log.lines();
+        const std::string named = "filter chain \"" + chain + "\" ";
+        if (underASanitizer()) {
+            EXPECT_THAT(log.lines(), testing::AnyOf(testing::HasSubstr(named + "failed on a frame: "),
+                                                    testing::HasSubstr(named + "was ended: ")));
+        } else {
+            EXPECT_THAT(log.lines(), testing::HasSubstr(named + "failed on a frame: ")) << log.lines();
+        }
     }
 }
 
