@@ -74,17 +74,41 @@ void filtered(QZProject* project) {
     check(QZSetMediaFFmpegFilter(plain(project), kCommonChain));
 }
 
-// Each call tries the chain in a worker of its own, which starts, sets the chain up and filters a picture.
-void filterSetter(QZProject* project, const std::string&) {
-    QZMedia* media = plain(project);
+// The middle of the times, in seconds.
+double median(std::vector<double> times) {
+    std::ranges::nth_element(times, times.begin() + std::ssize(times) / 2);
+    return times[times.size() / 2];
+}
+
+double timedSetter(QZMedia* media) {
+    const auto started = std::chrono::steady_clock::now();
+    check(QZSetMediaFFmpegFilter(media, kCommonChain));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// A host's first chain, set a while after it made its project: the worker that the project started ahead has loaded
+// its libraries by then.
+constexpr auto kHostsPause = std::chrono::milliseconds(500);
+
+void filterSetter(QZProject*, const std::string&) {
     std::vector<double> times;
     for (int round = 0; round < kSetterRounds; ++round) {
-        const auto started = std::chrono::steady_clock::now();
-        check(QZSetMediaFFmpegFilter(media, kCommonChain));
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        QZProject* project = check(QZVirtualVideoCreate());
+        resize(project, 1920, 1080);
+        QZMedia* media = plain(project);
+        std::this_thread::sleep_for(kHostsPause);
+        times.push_back(timedSetter(media));
+        QZVirtualVideoDestory(project);
     }
-    std::ranges::nth_element(times, times.begin() + kSetterRounds / 2);
-    std::printf("setter %f\n", times[kSetterRounds / 2]);
+    std::printf("setter %f\n", median(times));
+}
+
+// Each call tries the chain in a worker of its own, which the call before has only just started.
+void filterSetterAgain(QZProject* project, const std::string&) {
+    QZMedia* media = plain(project);
+    std::vector<double> times;
+    for (int round = 0; round < kSetterRounds; ++round) times.push_back(timedSetter(media));
+    std::printf("setter %f\n", median(times));
 }
 
 // A clip of 60 frames a second, exported at its rate.
@@ -333,6 +357,7 @@ Workloads exportWorkloads() {
         {"caption", movie(timedCaption)},
         {"filtered", movie(filtered)},
         {"filter-setter", filterSetter},
+        {"filter-setter-again", filterSetterAgain},
         {"slideshow", movie(slideshow)},
         {"captions-1", movie(withCaptions, 1)},
         {"captions-1000", movie(withCaptions, 1000)},

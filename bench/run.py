@@ -144,12 +144,14 @@ def filters(runs):
     in_process = ["env", "TERVYN_FILTERS_IN_PROCESS=1", WORKLOAD, "filtered"]
     ours, alone, by_ffmpeg = medians(runs, "filtered", in_process, [PEERS, "ffmpeg", "filtered", FILES])
     require_same("tervyn-filtered", "ffmpeg-filtered", likeness.WHOLE)
-    compare("filtered: time against the chain in process", ours, alone, "time", 1.1)
+    compare("filtered: time against the chain in process", ours, alone, "time", 1.05)
+    compare("filtered: CPU time against the chain in process", ours, alone, "cpu")
     compare("filtered: time against ffmpeg", ours, by_ffmpeg, "time", 1)
     compare("filtered: CPU time against ffmpeg", ours, by_ffmpeg, "cpu")
-    setter, = medians(runs, "filter-setter")
-    report("a setter with a common chain, worker's start included", "", f"{setter['setter'] * 1000:.1f} ms",
-           "<= 50 ms", setter["setter"] <= 0.05)
+    setter, again = medians(runs, "filter-setter", "filter-setter-again")
+    report("a setter with a common chain, from a fresh project", "", f"{setter['setter'] * 1000:.1f} ms",
+           "<= 30 ms", setter["setter"] <= 0.03)
+    report("a setter with a common chain, back to back", "", f"{again['setter'] * 1000:.1f} ms")
 
 
 def portrait(runs):

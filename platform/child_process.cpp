@@ -34,7 +34,7 @@ public:
         for (int index = 0; index < count; ++index) {
             check(posix_spawn_file_actions_adddup2(&actions_, descriptors[index], aside + index));
         }
-        for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO}) {
+        for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
             check(posix_spawn_file_actions_addopen(&actions_, descriptor, "/dev/null", O_RDWR, 0));
         }
         for (int index = 0; index < count; ++index) {
@@ -93,6 +93,12 @@ std::string ChildProcess::reap(std::chrono::milliseconds patience) {
         ending_ = "exited with " + std::to_string(WEXITSTATUS(status));
     }
     return ending_;
+}
+
+bool ChildProcess::isRunning() const {
+    if (reaped_) return false;
+    siginfo_t ended{};
+    return waitid(P_PID, static_cast<id_t>(id_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
 }
 
 // Until the child is reaped its number cannot go to another process.

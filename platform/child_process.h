@@ -10,7 +10,8 @@
 namespace tervyn {
 
 // Started with posix_spawn, never by forking a process that has threads. The child gets the given descriptors as 3, 4,
-// ... in that order, /dev/null as its input and output, this process's standard error, and no other descriptor.
+// ... in that order, /dev/null as its standard input, output and error, and no other descriptor: nothing it writes
+// there reaches this process's streams.
 // `end` may be called from any thread, also while another waits for the child; the rest is for one thread.
 class ChildProcess {
 public:
@@ -23,6 +24,8 @@ public:
 
     // Kills the child; it is reaped later.
     void end() noexcept;
+    // False once the child has ended, reaped or not.
+    bool isRunning() const;
     // Waits up to `patience` for the child to end, then kills it, and says how it ended: "exited with 1", "was
     // ended by signal 11". Later calls give the same.
     std::string reap(std::chrono::milliseconds patience);

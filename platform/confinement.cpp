@@ -6,10 +6,13 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace tervyn {
@@ -110,12 +113,26 @@ std::vector<sock_filter> callFilter() {
     return program;
 }
 
+// The size of the process's address space, the first number of its statm.
+std::optional<std::size_t> mappedBytes() {
+    std::FILE* const file = std::fopen("/proc/self/statm", "re");
+    if (!file) return std::nullopt;
+    unsigned long long pages = 0;
+    const bool read = std::fscanf(file, "%llu", &pages) == 1;
+    std::fclose(file);
+    if (!read) return std::nullopt;
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
 
-bool limitProcess(std::size_t addressSpace) {
+bool limitProcess(std::size_t moreBytes) {
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-    const rlimit space{addressSpace, addressSpace};
-    return kReservesAddressSpace || setrlimit(RLIMIT_AS, &space) == 0;
+    if (kReservesAddressSpace) return true;
+    const std::optional<std::size_t> mapped = mappedBytes();
+    if (!mapped) return false;
+    const rlimit space{*mapped + moreBytes, *mapped + moreBytes};
+    return setrlimit(RLIMIT_AS, &space) == 0;
 }
 
 bool limitProcessorTime(std::chrono::seconds allowance) {

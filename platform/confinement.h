@@ -6,10 +6,10 @@
 
 namespace tervyn {
 
-// Caps the address space at `addressSpace` bytes, and keeps the process and its children from ever gaining rights.
-// Under the address sanitizer, which reserves terabytes at start, the address space is left as it is. False when the
-// system refuses.
-bool limitProcess(std::size_t addressSpace);
+// Caps the address space at what the process has mapped now and `moreBytes` beyond, and keeps the process and its
+// children from ever gaining rights. Under the sanitizers, which reserve terabytes at start, the address space is left
+// as it is. False when the system refuses.
+bool limitProcess(std::size_t moreBytes);
 
 // Ends the process with SIGXCPU once it has used `allowance` more processor time from now. Call again to move the
 // end on.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace tervyn {
@@ -27,12 +28,30 @@ void MessageSocket::close() {
     if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
 }
 
-bool MessageSocket::send(std::span<const std::byte> head, std::span<const std::byte> tail) {
+namespace {
+
+constexpr std::size_t kMostDescriptors = 4;
+
+}  // namespace
+
+bool MessageSocket::send(std::span<const std::byte> head, std::span<const std::byte> tail,
+                         std::span<const int> descriptors) {
     iovec parts[] = {{const_cast<std::byte*>(head.data()), head.size()},
                      {const_cast<std::byte*>(tail.data()), tail.size()}};
     msghdr message{};
     message.msg_iov = parts;
     message.msg_iovlen = tail.empty() ? 1 : 2;
+    alignas(cmsghdr) std::byte control[CMSG_SPACE(sizeof(int) * kMostDescriptors)]{};
+    if (descriptors.size() > kMostDescriptors) return false;
+    if (!descriptors.empty()) {
+        message.msg_control = control;
+        message.msg_controllen = CMSG_SPACE(sizeof(int) * descriptors.size());
+        cmsghdr* const header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int) * descriptors.size());
+        std::memcpy(CMSG_DATA(header), descriptors.data(), sizeof(int) * descriptors.size());
+    }
     ssize_t sent = 0;
     while ((sent = sendmsg(descriptor_, &message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
     }
@@ -51,6 +70,39 @@ MessageSocket::Received MessageSocket::receive(std::vector<std::byte>& message,
         if (ready == 0) return Received::TimedOut;
         return receive(message);
     }
+}
+
+MessageSocket::Received MessageSocket::receive(std::vector<std::byte>& message, std::span<int> descriptors,
+                                               int& count) {
+    std::ranges::fill(descriptors, -1);
+    count = 0;
+    message.resize(kLongestMessage);
+    iovec part{message.data(), message.size()};
+    alignas(cmsghdr) std::byte control[CMSG_SPACE(sizeof(int) * kMostDescriptors)]{};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof(control);
+    ssize_t length = 0;
+    while ((length = recvmsg(descriptor_, &header, 0)) < 0 && errno == EINTR) {
+    }
+    if (length <= 0) return Received::Closed;
+    message.resize(static_cast<std::size_t>(length));
+    for (cmsghdr* rights = CMSG_FIRSTHDR(&header); rights; rights = CMSG_NXTHDR(&header, rights)) {
+        if (rights->cmsg_level != SOL_SOCKET || rights->cmsg_type != SCM_RIGHTS) continue;
+        const std::size_t came = (rights->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t index = 0; index < came; ++index) {
+            int descriptor = -1;
+            std::memcpy(&descriptor, CMSG_DATA(rights) + index * sizeof(int), sizeof(int));
+            if (static_cast<std::size_t>(count) < descriptors.size()) {
+                descriptors[static_cast<std::size_t>(count++)] = descriptor;
+            } else {
+                ::close(descriptor);
+            }
+        }
+    }
+    return Received::Message;
 }
 
 MessageSocket::Received MessageSocket::receive(std::vector<std::byte>& message) {

@@ -25,12 +25,16 @@ public:
     // Closes this end now, so that the other side reads the end of the messages.
     void close();
 
-    // False when the other end is gone. The parts go out as one message.
-    bool send(std::span<const std::byte> head, std::span<const std::byte> tail = {});
+    // False when the other end is gone. The parts go out as one message, with copies of the descriptors.
+    bool send(std::span<const std::byte> head, std::span<const std::byte> tail = {},
+              std::span<const int> descriptors = {});
     // Waits until the deadline for a message of at most kLongestMessage bytes, which replaces `message`.
     Received receive(std::vector<std::byte>& message, std::chrono::steady_clock::time_point deadline);
-    // Waits as long as it takes.
+    // Waits as long as it takes. Descriptors that come with the message are not taken.
     Received receive(std::vector<std::byte>& message);
+    // Also takes up to `descriptors.size()` descriptors that come with the message, and gives how many came: the rest
+    // of `descriptors` is -1.
+    Received receive(std::vector<std::byte>& message, std::span<int> descriptors, int& count);
 
     static constexpr std::size_t kLongestMessage = 128 * 1024;
 

@@ -20,7 +20,8 @@ SharedMemory::SharedMemory() : descriptor_(memfd_create("frames", MFD_CLOEXEC | 
 }
 
 SharedMemory::~SharedMemory() {
-    if (data_) munmap(data_, size_);
+    if (data_ && data_ != setAside_) munmap(data_, size_);
+    if (setAside_) munmap(setAside_, setAsideSize_);
     if (descriptor_ >= 0) close(descriptor_);
 }
 
@@ -36,10 +37,34 @@ bool SharedMemory::mapAtLeast(std::size_t size) {
     return map(static_cast<std::size_t>(facts.st_size));
 }
 
+namespace {
+
+constexpr int kSetAside = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+
+}  // namespace
+
+bool SharedMemory::setAsideAddresses(std::size_t size) {
+    if (setAside_ || data_) return false;
+    if (size == 0) return true;
+    void* const set = mmap(nullptr, size, PROT_NONE, kSetAside, -1, 0);
+    if (set == MAP_FAILED) return false;
+    setAside_ = static_cast<std::byte*>(set);
+    setAsideSize_ = size;
+    return true;
+}
+
+void SharedMemory::setAsideAgain() {
+    mmap(setAside_, setAsideSize_, PROT_NONE, kSetAside | MAP_FIXED, -1, 0);
+}
+
+// A mapping in the addresses set aside replaces the one before it there, and leaves the rest set aside.
 bool SharedMemory::map(std::size_t size) {
-    void* const mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor_, 0);
+    const bool fits = size <= setAsideSize_;
+    void* const mapped = mmap(fits ? setAside_ : nullptr, size, PROT_READ | PROT_WRITE,
+                              MAP_SHARED | (fits ? MAP_FIXED : 0), descriptor_, 0);
     if (mapped == MAP_FAILED) return false;
-    if (data_) munmap(data_, size_);
+    if (data_ && data_ != setAside_) munmap(data_, size_);
+    if (setAside_ && data_ == setAside_ && !fits) setAsideAgain();
     data_ = static_cast<std::byte*>(mapped);
     size_ = size;
     return true;

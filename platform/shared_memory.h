@@ -26,13 +26,19 @@ public:
     bool reserve(std::size_t size);
     // Maps at least `size` bytes of a file that the other side has grown. False when the file is smaller.
     bool mapAtLeast(std::size_t size);
+    // Sets aside this many bytes of address space, where the file is mapped from then on while it fits, so that a
+    // process whose address space is capped can map it without using its allowance. False when it cannot.
+    bool setAsideAddresses(std::size_t size);
 
 private:
     bool map(std::size_t size);
+    void setAsideAgain();
 
     int descriptor_ = -1;
     std::byte* data_ = nullptr;
     std::size_t size_ = 0;
+    std::byte* setAside_ = nullptr;  // the mapping lies at its start when it fits
+    std::size_t setAsideSize_ = 0;
 };
 
 }  // namespace tervyn

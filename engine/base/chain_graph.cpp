@@ -48,6 +48,12 @@ std::string soundConversion(const FrameShape& like) {
                       layoutName(like.channels).c_str());
 }
 
+[[noreturn]] void failOnFrame(int result, std::source_location where = std::source_location::current()) {
+    std::array<char, AV_ERROR_MAX_STRING_SIZE> reason{};
+    av_strerror(result, reason.data(), reason.size());
+    throw FrameFailed{{errorCode(ErrorKind::StepFailed, where)}, reason.data()};
+}
+
 }  // namespace
 
 ChainGraph::ChainGraph(const FrameShape& like, AVRational timeBase)
@@ -92,7 +98,7 @@ void ChainGraph::configure() {
 
 void ChainGraph::push(const AVFrame* frame) {
     const int result = av_buffersrc_write_frame(source_, frame);
-    if (result != AVERROR_EOF) check(result, ErrorKind::CannotDecode, "filtering with " + what_);
+    if (result < 0 && result != AVERROR_EOF) failOnFrame(result);
 }
 
 FramePtr ChainGraph::pull() {
@@ -100,7 +106,7 @@ FramePtr ChainGraph::pull() {
     const int result = av_buffersink_get_frame(sink_, frame.get());
     ended_ = result == AVERROR_EOF;
     if (ended_ || result == AVERROR(EAGAIN)) return nullptr;
-    check(result, ErrorKind::CannotDecode, "filtering with " + what_);
+    if (result < 0) failOnFrame(result);
     return frame;
 }
 

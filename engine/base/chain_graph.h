@@ -10,6 +10,12 @@ namespace tervyn::engine {
 // A chain that parses and cannot be built for the frames at hand; it may fit others.
 struct UnfitChain : Failure {};
 
+// A chain that was built and fails on a frame, as one that asks for a picture too large does. Nothing is logged: the
+// cause is for the line of whoever runs the chain.
+struct FrameFailed : Failure {
+    std::string cause;
+};
+
 // An FFmpeg filter chain with one input and one output, run in this process. The chain of a host's text runs so only
 // in the filter worker (engine/worker/), or where filters are run in process for a comparison (filter_graph.h).
 // For one thread.
@@ -24,9 +30,9 @@ public:
     // Throws UnfitChain for a chain that cannot be built for such input, as a crop larger than it cannot.
     void configure();
 
-    // Null ends the input.
+    // Null ends the input. Throws FrameFailed.
     void push(const AVFrame* frame);
-    // Null when more input is needed or the chain has ended.
+    // Null when more input is needed or the chain has ended. Throws FrameFailed.
     FramePtr pull();
     bool hasEnded() const { return ended_; }
     worker::MediaKind kind() const { return kind_; }

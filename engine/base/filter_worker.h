@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/av.h"
+#include "engine/base/filter_graph.h"
 #include "engine/base/worker_protocol.h"
 #include "platform/child_process.h"
 #include "platform/message_socket.h"
@@ -32,24 +34,38 @@ public:
     FilterWorker(const std::string& chain, const worker::FrameShape& like, AVRational timeBase,
                  std::stop_token stop = {});
     FilterWorker(const FilterWorker&) = delete;
+    // Starts a worker that loads its libraries and waits, for the next FilterWorker to take, so that the next chain
+    // need not wait for a start; one at most waits. Any thread.
+    static void startSpare() noexcept;
     FilterWorker& operator=(const FilterWorker&) = delete;
     ~FilterWorker();
 
-    // Null ends the input. Throws ErrorKind::CannotDecode for a frame that FFmpeg's filters refuse.
+    // Null ends the input. A chain that fails on a frame, as one that asks for a picture too large does, ends the
+    // worker and throws ErrorKind::StepFailed after a line that names the chain and the cause.
     void push(const AVFrame* frame);
     // Null when more input is needed or the chain has ended.
     FramePtr pull();
+    // Pushes, and then pulls up to `most` frames, in one exchange with the worker; only the last crosses over.
+    PulledFrames feed(const AVFrame* frame, int most);
     bool hasEnded() const { return ended_; }
+    // Sets the chain up again in the same worker. False, with the worker ended, when the worker cannot do that, as a
+    // chain that opens a file of FFmpeg's own as it is set up cannot once the worker is confined.
+    bool restart();
     // A step still running at `when` ends the worker and throws WorkEnded, however long its own limit.
     void endWorkAt(std::chrono::steady_clock::time_point when) { workEnds_ = when; }
 
 private:
     // Sends a request and waits for its reply, passing on the log lines that come before it.
     worker::Reply exchange(const worker::Request& request, std::span<const std::byte> tail,
-                           std::chrono::steady_clock::duration limit, const char* step);
-    worker::Reply awaitReply(std::chrono::steady_clock::duration limit, const char* step);
+                           std::chrono::steady_clock::duration limit, const char* step,
+                           std::span<const int> descriptors = {});
+    worker::Reply awaitReply(std::chrono::steady_clock::duration limit, const char* step, int renewals = 0);
     // Takes Taken; throws for the rest.
     void answer(const worker::Reply& reply);
+    // The frame of a Frame reply, which the output holds.
+    FramePtr frameOf(const worker::Reply& reply);
+    // Writes the frame into a free input slot, or after the slots, for the request that pushes it.
+    void sendInput(const AVFrame& frame, worker::Request& request);
     // Ends the worker and throws ErrorKind::StepFailed.
     [[noreturn]] void fault(const std::string& cause);
     // Kills the worker and forgets it.
@@ -59,11 +75,13 @@ private:
 
     std::string chain_;
     std::stop_token stop_;
+    worker::FrameShape like_;
     worker::MediaKind kind_;
+    uint32_t heldSlots_ = 0;  // the input slots that the worker's chain holds
     SharedMemory input_;
     SharedMemory output_;
     std::optional<MessageSocket> socket_;
-    std::optional<ChildProcess> process_;
+    std::unique_ptr<ChildProcess> process_;
     std::optional<std::stop_callback<std::function<void()>>> onStop_;
     std::vector<std::byte> message_;
     std::size_t largestInput_ = 0;

@@ -15,9 +15,10 @@ using worker::MediaKind;
 
 // Rows start on a multiple of this many bytes, as the vector code of FFmpeg's filters likes them to.
 constexpr int kRowAlignment = 64;
-// A picture of 16384 x 16384 in 8 bits a channel takes this; a shape beyond it is refused.
-constexpr std::size_t kLargestFrame = std::size_t{1} << 30;
 constexpr int kMostChannels = 64;
+// Vector code may read a little beyond the end of a picture; slots start on a page.
+constexpr std::size_t kSlotPadding = 64;
+constexpr std::size_t kPageBytes = 4096;
 
 bool isPassablePicture(const FrameShape& shape) {
     const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(shape.format));
@@ -89,8 +90,38 @@ std::optional<std::size_t> bytesOf(const FrameShape& shape) {
                     : av_samples_get_buffer_size(nullptr, shape.channels, shape.samples,
                                                  static_cast<AVSampleFormat>(shape.format), kRowAlignment);
     }
-    if (bytes < 0 || static_cast<std::size_t>(bytes) > kLargestFrame) return std::nullopt;
+    if (bytes < 0 || static_cast<std::size_t>(bytes) > kLargestFrameBytes) return std::nullopt;
     return static_cast<std::size_t>(bytes);
+}
+
+std::size_t slotBytesOf(const FrameShape& like) {
+    const std::optional<std::size_t> bytes = bytesOf(like);
+    if (like.kind != MediaKind::Video || !bytes) return 0;
+    return (*bytes + kSlotPadding + kPageBytes - 1) / kPageBytes * kPageBytes;
+}
+
+bool fitsASlot(const FrameShape& like, std::size_t bytes) {
+    const std::optional<std::size_t> largest = bytesOf(like);
+    return like.kind == MediaKind::Video && largest && bytes <= *largest;
+}
+
+std::size_t slotOffset(const FrameShape& like, int slot) {
+    return slotBytesOf(like) * static_cast<std::size_t>(slot < 0 ? worker::kInputSlots : slot);
+}
+
+FramePtr frameOver(const FrameShape& shape, AVBufferRef* buffer) {
+    Owned<AVBufferRef, av_buffer_unref> owned(buffer);
+    const std::optional<std::size_t> bytes = bytesOf(shape);
+    require(shape.kind == MediaKind::Video && bytes && *bytes <= owned->size);
+    FramePtr frame = newFrame();
+    frame->format = shape.format;
+    frame->width = shape.width;
+    frame->height = shape.height;
+    copyTags(shape, *frame);
+    av_image_fill_arrays(frame->data, frame->linesize, owned->data, static_cast<AVPixelFormat>(shape.format),
+                         shape.width, shape.height, kRowAlignment);
+    frame->buf[0] = owned.release();
+    return frame;
 }
 
 void writeFrame(const AVFrame& frame, const FrameShape& shape, std::span<std::byte> memory) {

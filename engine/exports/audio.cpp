@@ -6,7 +6,6 @@
 #include "engine/audio/sound_trial.h"
 #include "engine/exports/slide_handle.h"
 #include "engine/model/feeds.h"
-#include "platform/text.h"
 
 namespace tervyn {
 
@@ -123,7 +122,6 @@ int32_t apiSetAudioEq(Slide* slide, SlideAudio* audio, const float* frequencies,
 int32_t apiSetAudioMediaFFmpegFilter(Slide* slide, SlideAudio* audio, const char* text) {
     return withSlide(slide, [&](Slide& owner) {
         const std::string chain = textOrEmpty(text);
-        const NeutralLocale locale;  // FFmpeg reads the chain's numbers with the thread's locale
         // Trying the chain refuses a wrong one now, rather than in the middle of an export.
         if (!chain.empty()) trySoundChain(chain, owner.state->audioFormat.copy());
         owner.state->timeline.lock()->sound(idOf(audio)).chain.filterText = chain;
@@ -133,7 +131,6 @@ int32_t apiSetAudioMediaFFmpegFilter(Slide* slide, SlideAudio* audio, const char
 int32_t apiCheckAudioFFmpegFilter(Slide* slide, const char* text) {
     return guarded([&] {
         const std::string chain = textOrEmpty(text);
-        const NeutralLocale locale;  // FFmpeg reads the chain's numbers with the thread's locale
         if (!chain.empty()) trySoundChain(chain, slide ? slide->state->audioFormat.copy() : AudioFormat{});
     });
 }

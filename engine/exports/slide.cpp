@@ -1,5 +1,6 @@
 #include "tervyn_base/slide.h"
 
+#include "engine/base/filter_graph.h"
 #include "engine/exports/slide_handle.h"
 
 namespace tervyn {
@@ -25,8 +26,10 @@ int32_t setAudioFormat(Slide* slide, int AudioFormat::*member, int32_t value) {
 
 }  // namespace
 
+// A project's first filter text then finds a worker started.
 Slide* apiCreateSlide() {
     clearLastError();
+    FilterGraph::prepareWorker();
     return guarded([] { return new Slide; });
 }
 

@@ -42,45 +42,41 @@ FramePtr PictureFilter::apply(const AVFrame& frame) {
     input->pts = std::max<int64_t>(frame.pts, 0);
     const std::pair shape{sizeOf(frame), frame.format};
     if (unfit_ && shape == input_) return input;
-    if (!graph_ || shape != input_ || input->pts < lastTime_ || graph_->hasEnded()) {
+    const bool again = graph_ && shape == input_;
+    if (!again || input->pts < lastTime_ || graph_->hasEnded() || spent_) {
         input_ = shape;
-        unfit_ = !buildGraph(frame);
+        unfit_ = !buildGraph(frame, again);
         if (unfit_) return input;
     }
     lastTime_ = input->pts;
     FramePtr output;
     for (int round = 0; !output && round < kMaxFilterDelay; ++round, ++input->pts) {
-        graph_->push(input.get());
-        output = lastOutput();
+        PulledFrames pulled = graph_->feed(input.get(), kMaxFilterOutputs);
+        spent_ = pulled.count == kMaxFilterOutputs;
+        output = std::move(pulled.last);
     }
     return output ? std::move(output) : std::move(input);
 }
 
 // A chain that parses may still not fit the picture, as a crop larger than it does not. It is then left out; a chain
-// whose worker was ended is not.
-bool PictureFilter::buildGraph(const AVFrame& like) {
+// whose worker was ended is not. One for pictures of the same shape is set up again where it is.
+bool PictureFilter::buildGraph(const AVFrame& like, bool again) {
+    spent_ = false;
     try {
-        const NeutralLocale locale;  // FFmpeg reads the chain's numbers with the thread's locale
-        graph_.reset();
-        graph_.emplace(chain_, like, kMicroseconds, FilterGraph::Origin::Host, stop_);
+        if (again) {
+            graph_->restart();
+        } else {
+            graph_.reset();
+            graph_.emplace(chain_, like, kMicroseconds, FilterGraph::Origin::Host, stop_);
+        }
         return true;
     } catch (const Failure& failure) {
+        graph_.reset();
         if (errorKind(failure.code) != ErrorKind::Invalid) throw;
         logLine(kEngineLogWarning, "filter chain \"%s\" does not fit a %dx%d picture and is left out\n", chain_.c_str(),
                 like.width, like.height);
         return false;
     }
-}
-
-FramePtr PictureFilter::lastOutput() {
-    FramePtr last;
-    for (int count = 0; count < kMaxFilterOutputs; ++count) {
-        FramePtr next = graph_->pull();
-        if (!next) return last;
-        last = std::move(next);
-    }
-    graph_.reset();
-    return last;
 }
 
 PictureLoader::PictureLoader(PictureRecipe recipe, Callback<LoadImageCallback> loadImage, std::stop_token stop)

@@ -33,14 +33,14 @@ public:
     FramePtr apply(const AVFrame& frame);
 
 private:
-    bool buildGraph(const AVFrame& like);
-    FramePtr lastOutput();
+    bool buildGraph(const AVFrame& like, bool again);
 
     std::string chain_;
     std::stop_token stop_;
     std::optional<FilterGraph> graph_;
     std::pair<PixelSize, int> input_;
     bool unfit_ = false;  // for pictures of the input's shape
+    bool spent_ = false;  // the chain gave as many as are taken for one picture, and would give more
     int64_t lastTime_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -344,9 +345,24 @@ const std::vector<FaultyText>& faultyTexts() {
     return texts;
 }
 
-// No worker process, and no descriptor of their shared memory.
+// How many processes this one has started and not reaped.
+int childProcesses() {
+    int children = 0;
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream status(process.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("PPid:")) children += std::stoi(line.substr(5)) == ::getpid();
+        }
+    }
+    return children;
+}
+
+// No worker process but the one started ahead for the next chain, nothing left to reap, and no descriptor of their
+// shared memory, which only a worker that has a chain has.
 void expectNothingLeft() {
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child process is left";
+    EXPECT_LE(childProcesses(), 1) << "a worker is left";
+    EXPECT_LE(::waitpid(-1, nullptr, WNOHANG), 0) << "a child process was left to reap";
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code error;
         EXPECT_FALSE(std::filesystem::read_symlink(entry, error).string().starts_with("/memfd:"));
