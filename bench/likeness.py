@@ -30,8 +30,10 @@ SIXTY_FRAMES = 600
 SIXTY = [Probe("picture", "1920:1080:0:0", range(SIXTY_FRAMES), 35, SIXTY_FRAMES)]
 # The caption shows from frame 60 to frame 239; the peer's text filter also shows it in frame 240.
 SHOWN = range(60, 240)
+SHOWN_BY_EITHER = range(SHOWN.start, SHOWN.stop + 1)
 TIMED_CAPTION = [CAPTION._replace(frames=SHOWN),
-                 Probe("picture", "1920:1080:0:0", [frame for frame in range(FRAMES) if frame not in range(60, 241)], 35),
+                 Probe("picture", "1920:1080:0:0", [frame for frame in range(FRAMES) if frame not in SHOWN_BY_EITHER],
+                       35),
                  Probe("picture above the caption", "1920:880:0:0", range(FRAMES), 35)]
 # The slideshow's eight photos show for 90 frames each, fading into the next over the last 30. The peers' zoom moves
 # the picture by whole pixels of the photo, which costs up to 30 dB on the held photos and 23.5 dB where two of them

@@ -20,7 +20,8 @@ int32_t QZGetSnapShot(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, i
 int32_t QZGetSnapShot2(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, const char* szPath);
 /* Draws the project at a time, with or without a preview, and keeps its videos open for the next Lite snapshot: for
  * thumbnails. A still replaced at its path is read again, and QZGetSnapShot does not take the files that it keeps. Its
- * alpha is straight. */
+ * alpha is straight. The export's render thread draws it, so it fails as QZGetSnapShot does inside a callback of that
+ * thread or of one that it waits for. */
 int32_t QZGetSnapShotLite(QZProject* hVirtualVideo, int64_t nTime, int32_t nWidth, int32_t nHeight, uint8_t* pBuffer);
 /* Closes those files, and makes a snapshot fail that another thread is waiting for. Always 1, also for a NULL handle or
  * one of a destroyed project. */

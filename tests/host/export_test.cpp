@@ -323,7 +323,8 @@ TEST_F(Export, ACallbackCannotWaitForTheFrameThatItHoldsUp) {
     const auto waitForOwnThread = [](void* user, int32_t, int32_t, int32_t, uint8_t*, int64_t) {
         auto* handle = static_cast<QZProject*>(user);
         uint8_t pixel[4];
-        refusals += QZGetSnapShot(handle, 0, 1, 1, pixel) < 0 && QZEditStop(handle) < 0;
+        refusals += QZGetSnapShot(handle, 0, 1, 1, pixel) < 0 && QZGetSnapShotLite(handle, 0, 1, 1, pixel) < 0 &&
+                    QZEditStop(handle) < 0;
     };
     ASSERT_OK(QZSetMediaUserDraw(project.add(kBlue, 2, 2.3).media, waitForOwnThread, project));
     EXPECT_EQ(project.exportFrames().size(), 23u);
