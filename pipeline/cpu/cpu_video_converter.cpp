@@ -9,6 +9,7 @@
 
 #include "pipeline/cpu/linear_resampler.h"
 #include "pipeline/cpu/row_bands.h"
+#include "render/context/gl_turn.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
@@ -165,7 +166,10 @@ uint32_t swapRedAndBlue(uint32_t pixel) {
 
 void upload(const uint32_t* rgba, const FrameBufferNode& destination, PixelBox to) {
     bindTexture(0, destination.texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, to.x, to.y, to.width, to.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    {
+        const GlMapScope uploading;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, to.x, to.y, to.width, to.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
     bindTexture(0, 0);
 }
 
@@ -200,6 +204,7 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
     const Factors factors(conversion);
     FullChromaRows rows(planes);
     uint32_t* band = pixelsFor({to.width, kBandRows});
+    const GlTurnAside converting;  // each band's upload takes the mapping side
     for (int done = 0; done < to.height; done += kBandRows) {
         const int count = std::min(kBandRows, to.height - done);
         for (int row = 0; row < count; ++row) {
@@ -217,10 +222,13 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
     // Not in bands, so that all the new colours of a frame are one draw.
     FullChromaRows rows(planes);
     uint32_t* picture = pixelsFor(to.size());
-    for (int y = 0; y < to.height; ++y) {
-        uint32_t* row = picture + ptrdiff_t{y} * to.width;
-        packRow(rows.at(from.x, from.y + y), to.width, row);
-        table.lookUp({row, row + to.width});
+    {
+        const GlTurnAside converting;
+        for (int y = 0; y < to.height; ++y) {
+            uint32_t* row = picture + ptrdiff_t{y} * to.width;
+            packRow(rows.at(from.x, from.y + y), to.width, row);
+            table.lookUp({row, row + to.width});
+        }
     }
     const int32_t result = table.drawNewColors(ctx);
     if (result > 0) upload(picture, destination, to);
@@ -231,12 +239,15 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
                                 const FrameBufferNode& destination) {
     const Factors factors(conversion);
     uint32_t* picture = pixelsFor(grid.to.size());
-    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
-        ScaledRows rows(planes, grid);
-        for (int y = first; y < end; ++y) {
-            convertRow(rows.at(y), factors, grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
-        }
-    });
+    {
+        const GlTurnAside converting;
+        forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+            ScaledRows rows(planes, grid);
+            for (int y = first; y < end; ++y) {
+                convertRow(rows.at(y), factors, grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
+            }
+        });
+    }
     upload(picture, destination, grid.to);
     ++scaledPictures_;
 }
@@ -244,11 +255,16 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
 int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, ColorTable& table, const SampleGrid& grid,
                                    const FrameBufferNode& destination) {
     uint32_t* picture = pixelsFor(grid.to.size());
-    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
-        ScaledRows rows(planes, grid);
-        for (int y = first; y < end; ++y) packRow(rows.at(y), grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
-    });
-    table.lookUp({picture, picture + grid.to.size().area()});
+    {
+        const GlTurnAside converting;
+        forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+            ScaledRows rows(planes, grid);
+            for (int y = first; y < end; ++y) {
+                packRow(rows.at(y), grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
+            }
+        });
+        table.lookUp({picture, picture + grid.to.size().area()});
+    }
     const int32_t result = table.drawNewColors(ctx);
     if (result > 0) {
         upload(picture, destination, grid.to);
@@ -260,6 +276,7 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
 void CpuVideoConverter::scale(const StillPixels& still, const SampleGrid& grid, const FrameBufferNode& destination) {
     constexpr int kChannels = 4;
     uint32_t* picture = pixelsFor(grid.to.size());
+    const GlTurnAside resampling;  // the upload takes the mapping side
     forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
         PlaneResampler resampler(still.pixels, still.lineSize, still.size, kChannels, grid);
         for (int y = first; y < end; ++y) {

@@ -10,6 +10,7 @@
 #include "platform/pixel_size.h"
 #include "render/base/pixel_scaling.h"
 #include "render/context/gl_errors.h"
+#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 
@@ -23,12 +24,15 @@ struct PackBuffer {
 
 bool readPixels(const FrameBufferNode& picture, ReadBackFormat format, void* pixels) {
     picture.bind();
+    finishDrawing();
+    const GlMapScope reading;
     glReadPixels(0, 0, picture.width, picture.height, format == ReadBackFormat::Bgra ? GL_BGRA_EXT : GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels);
     return logGlErrors();
 }
 
 bool copyOrScale(const uint8_t* pixels, PixelSize size, const PixelDestination& to) {
+    const GlTurnAside copying;
     if (size == to.size) {
         std::memcpy(to.pixels, pixels, size.byteCount());
         return true;
@@ -41,7 +45,11 @@ bool copyOrScale(const uint8_t* pixels, PixelSize size, const PixelDestination& 
 bool readThroughBoundBuffer(const FrameBufferNode& picture, const PixelDestination& destination) {
     if (!readPixels(picture, destination.format, nullptr)) return false;
     const auto bytes = static_cast<GLsizeiptr>(picture.size().byteCount());
-    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, bytes, GL_MAP_READ_BIT);
+    const void* mapped = nullptr;
+    {
+        const GlMapScope reading;
+        mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, bytes, GL_MAP_READ_BIT);
+    }
     if (!mapped) return false;
     const bool copied = copyOrScale(static_cast<const uint8_t*>(mapped), picture.size(), destination);
     return glUnmapBuffer(GL_PIXEL_PACK_BUFFER) && copied;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 #include "render/context/texture.h"
 
@@ -145,6 +146,8 @@ void blit(const FrameBufferNode& source, const FrameBufferNode& destination) {
 std::vector<uint8_t> apiOpenGLReadPixels(const FrameBufferNode& target) {
     std::vector<uint8_t> pixels(target.size().byteCount());
     target.bind();
+    finishDrawing();
+    const GlMapScope reading;
     glReadPixels(0, 0, target.width, target.height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }

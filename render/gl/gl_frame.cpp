@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render/base/log_print.h"
+#include "render/context/gl_turn.h"
 #include "render/gl/gl_error.h"
 #include "render/gl/texel_layout.h"
 
@@ -53,7 +54,10 @@ bool GLFrameImpl::focusTexture() {
 
 bool GLFrameImpl::generateMipmap() {
     if (!focusTexture()) return false;
-    glGenerateMipmap(getTextureTarget());
+    {
+        const GlMapScope reducing;
+        glGenerateMipmap(getTextureTarget());
+    }
     return drainGlErrors("Generating MipMap!");
 }
 
@@ -102,7 +106,11 @@ bool GLFrameImpl::readPixels(void* destination, size_t byteCount) {
     const bool direct = pixelFormat_ == GL_RGBA;
     std::vector<uint8_t> rgba(direct ? 0 : static_cast<size_t>(width_) * height_ * kRgbaBytes);
     glPixelStorei(GL_PACK_ALIGNMENT, kRgbaBytes);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, direct ? destination : rgba.data());
+    finishDrawing();
+    {
+        const GlMapScope reading;
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, direct ? destination : rgba.data());
+    }
     if (!drainGlErrors("FBO Pixel Readout")) return false;
     if (!direct) packRgbaPixels(rgba, pixelFormat_, static_cast<uint8_t*>(destination));
     return true;
@@ -127,6 +135,7 @@ bool GLFrameImpl::checkSizeLimit() const {
 void GLFrameImpl::specifyTexture(const void* pixels) const {
     const TexelLayout texel = TexelLayout::of(pixelFormat_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GlMapScope uploading;
     if (depth_ > 0) {
         glTexImage3D(GL_TEXTURE_3D, 0, texel.internalFormat, width_, height_, depth_, 0, texel.format, texel.type,
                      pixels);
