@@ -26,6 +26,7 @@ struct Turns {
     uint64_t admitted = 0;
     int drawing = 0;
     bool mapping = false;
+    std::atomic<int> mappingsAsked = 0;  // waiting or held
 };
 
 Turns& turns() {
@@ -50,6 +51,7 @@ thread_local Side held = Side::None;
 
 void enter(Side side) {
     Turns& all = turns();
+    if (side == Side::Mapping) ++all.mappingsAsked;
     std::unique_lock lock(all.mutex);
     const uint64_t ticket = all.nextTicket++;
     all.changed.wait(
@@ -73,6 +75,7 @@ void leave() {
             --all.drawing;
         } else {
             all.mapping = false;
+            --all.mappingsAsked;
         }
     }
     held = Side::None;
@@ -87,6 +90,12 @@ void take() {
 
 void letGo() {
     if (held != Side::None) leave();
+}
+
+void yieldToMapping() {
+    if (held != Side::Drawing || turns().mappingsAsked == 0) return;
+    leave();
+    enter(Side::Drawing);
 }
 
 bool neededBy(std::string_view renderer) {

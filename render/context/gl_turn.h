@@ -26,6 +26,10 @@ namespace gl_turn {
 void take();
 void letGo();
 
+// Between two draws: a thread that holds the drawing side lets a mapping that waits for it go first, so that a long
+// stretch of drawing holds up no upload elsewhere for more than a draw. Costs an atomic read when none waits.
+void yieldToMapping();
+
 // Decides from the GL_RENDERER of the first context made whether the turn is needed; until then it is. The
 // environment's TERVYN_GL_TURN=on or =off decides in its place, for tests.
 void noteRenderer(std::string_view renderer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "render/context/gl_turn.h"
 #include "render/embedded.h"
 #include "render/gl/gl_error.h"
 
@@ -65,6 +66,7 @@ bool QuadShaderProgramBase<Quad>::drawIndexed() {
         const auto batch = quads_.subspan(first, std::min(batchSize, quads_.size() - first));
         glBufferData(GL_ARRAY_BUFFER, batch.size_bytes(), batch.data(), GL_DYNAMIC_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.size() * kIndicesPerQuad), GL_UNSIGNED_SHORT, nullptr);
+        gl_turn::yieldToMapping();
     }
     return drainGlErrors("DrawIndices");
 }

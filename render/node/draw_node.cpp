@@ -1,5 +1,6 @@
 #include "render/node/draw_node.h"
 
+#include "render/context/gl_turn.h"
 #include "render/gl/gl_error.h"
 #include "render/node/node_renderer.h"
 
@@ -141,6 +142,7 @@ void DrawNode::drawBatch(VertexBatch& batch, GLenum mode, ShaderProgram* program
     batch.bind();
     program->pushAttributes();
     glDrawArrays(mode, 0, static_cast<GLsizei>(batch.vertices.size()));
+    gl_turn::yieldToMapping();
     program->popAttributes();
 }
 

@@ -70,7 +70,10 @@ Rgba drawFrames(const std::atomic<bool>& stop, int& frames) {
     const GlTurnScope turn;  // the GL objects below are gone before it ends
     const std::unique_ptr<ShaderProgram> copy = QZCreateCopyProgram();
     std::vector<AutoPtr<Texture2D>> sources;
-    for (int i = 0; i < kTexturesAFrame; ++i) sources.push_back(filled(shade(i % 256)));
+    {
+        const GlMapScope uploading;  // once for them all, as each would wait for the others' frames
+        for (int i = 0; i < kTexturesAFrame; ++i) sources.push_back(filled(shade(i % 256)));
+    }
     const auto target = makeRef<Texture2D>(kSide, kSide);
     Quad quad;
     while (!stop) {
@@ -88,7 +91,8 @@ Rgba drawFrames(const std::atomic<bool>& stop, int& frames) {
     return firstPixel(*target);
 }
 
-// Uploads into one texture over and over while any other thread draws; the upload maps the texture.
+// Uploads into one texture over and over while any other thread draws; the upload maps the texture, and so takes the
+// mapping side of the turn.
 Rgba uploadWhile(const std::atomic<int>& drawing, int& uploads) {
     const OwnContext context;
     EXPECT_TRUE(context);
@@ -105,7 +109,7 @@ Rgba uploadWhile(const std::atomic<int>& drawing, int& uploads) {
 }
 
 // The software renderer looks into every context's unfinished scenes whenever one maps a texture; without the turn
-// these threads break it within seconds.
+// (TERVYN_GL_TURN=off) these threads break it now and then.
 TEST(GlTurn, LetsUnsharedContextsDrawAndUploadFromSeveralThreads) {
     constexpr int kDrawers = 4;
     constexpr int kUploaders = 2;
