@@ -23,6 +23,7 @@ constexpr double kTransition = 1;
 constexpr int kProjects = 4;
 constexpr auto kPreviewTime = 8s;
 constexpr double kSeekStep = 0.37;
+constexpr auto kFramePatience = 2s;
 
 struct Size {
     int width;
@@ -156,28 +157,36 @@ void exportTogether(QZProject* first, const std::string& name, Size size) {
 std::atomic<int> previewFrames = 0;
 
 int32_t countFrame(int32_t, int32_t, int32_t, uint8_t* pixels, void*) {
-    if (pixels) ++previewFrames;
+    if (pixels) {
+        ++previewFrames;
+        previewFrames.notify_all();
+    }
     return QZ_OK;
 }
 
-// Seeks all the while, so that the preview draws as fast as it can; the frames that the host is handed a second.
+// Seeks to the next moment as soon as the frame of the last seek is in, so that the preview draws as fast as it can;
+// the frames that the host is handed a second.
 double previewRate(QZProject* project, const std::function<void()>& meanwhile) {
     check(QZDisableAudioPlay(project));
     check(QZSetDrawVideoFrameCallback2(project, countFrame, nullptr));
     check(QZPreviewInit(project));
-    check(QZPreview(project));
-    std::this_thread::sleep_for(1s);  // the first frames build what later ones keep
+    const auto seekAndWait = [&](double time) {
+        const int before = previewFrames;
+        check(QZPreviewSeek(project, seconds(time)));
+        const auto asked = Clock::now();
+        while (previewFrames == before && Clock::now() - asked < kFramePatience) {
+            if (meanwhile) meanwhile();
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+    for (double time = 0; time < kLength; time += kSeekStep) seekAndWait(time);  // builds what later frames keep
     const int before = previewFrames;
     const auto start = Clock::now();
     for (double time = 0; Clock::now() - start < kPreviewTime; time = std::fmod(time + kSeekStep, kLength)) {
-        check(QZPreviewSeek(project, seconds(time)));
-        if (meanwhile) meanwhile();
-        std::this_thread::sleep_for(2ms);
+        seekAndWait(time);
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const double rate = (previewFrames - before) / elapsed;
-    check(QZPreviewStop(project));
-    return rate;
+    return (previewFrames - before) / elapsed;
 }
 
 void previewAlone(QZProject* project, Size size) {
@@ -200,9 +209,8 @@ void previewBesideExport(QZProject* project, const std::string& name, Size size)
 
 void addSized(Workloads& workloads, const std::string& suffix, Size size) {
     for (int variant = 0; variant < kProjects; ++variant) {
-        workloads["alone-" + suffix + "-" + std::to_string(variant)] = [=](QZProject* project, const std::string& name) {
-            exportAlone(project, name, size, variant);
-        };
+        workloads["alone-" + suffix + "-" + std::to_string(variant)] =
+            [=](QZProject* project, const std::string& name) { exportAlone(project, name, size, variant); };
     }
     workloads["together-" + suffix] = [=](QZProject* project, const std::string& name) {
         exportTogether(project, name, size);
