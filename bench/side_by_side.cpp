@@ -75,7 +75,7 @@ void addStickers(QZProject* project, float shift) {
 
 void addInset(QZProject* project) {
     QZScene* inset = check(QZCreatePIPScene(0, seconds(kLength)));
-    QZMedia* media = check(QZSceneAddMedia(inset, "b.mp4"));
+    QZMedia* media = check(QZSceneAddMedia(inset, "small.mp4"));
     QZRect place{0.6f, 0.05f, 0.95f, 0.4f};
     check(QZSetMediaShowRect(media, &place));
     check(QZSetMediaMute(media));
@@ -83,15 +83,15 @@ void addInset(QZProject* project) {
     check(QZAddScene(project, inset));
 }
 
-// Three scenes with two transitions, a LUT and bloom, mosaics, a picture in the picture with a mask, a PNG and a GIF
-// sticker, the sparkle template, two animated captions and music. Each variant moves its stickers and says other
-// words, so that no two projects draw alike.
+// Three scenes of the 640 x 360 clip with two transitions, a LUT and bloom, mosaics, a picture in the picture with a
+// mask, a PNG and a GIF sticker, the sparkle template, two animated captions and music. Each variant moves its stickers
+// and says other words, so that no two projects draw alike.
 void richEdit(QZProject* project, Size size, int variant) {
     resize(project, size.width, size.height);
     const double third = kLength / 3;
-    const Clip clips[] = {addClip(project, "a.mp4", 0, third + kTransition / 2),
-                          addClip(project, "b.mp4", third - kTransition / 2, 2 * third + kTransition / 2, variant),
-                          addClip(project, "a.mp4", 2 * third - kTransition / 2, kLength, 4 + variant)};
+    const Clip clips[] = {addClip(project, "small.mp4", 0, third + kTransition / 2),
+                          addClip(project, "small.mp4", third - kTransition / 2, 2 * third + kTransition / 2, variant),
+                          addClip(project, "small.mp4", 2 * third - kTransition / 2, kLength, 4 + variant)};
     for (const Clip& clip : clips) {
         check(QZSetMediaLUT(clip.media, "warm.cube", 1));
         check(QZSetMediaSpecialEffect(clip.media, "bloom/config.json", 0, 0));
@@ -110,7 +110,7 @@ void richEdit(QZProject* project, Size size, int variant) {
     addStickers(project, shift);
     addCaption(project, "Side by side " + std::to_string(variant), 0.85f, "letter_wave/config.json");
     addCaption(project, "Project " + std::to_string(variant), 0.15f, "letter_wave/config.json");
-    check(QZAddAudioMedia(project, "a.mp4", 1, 0, 0, 0, seconds(kLength)));
+    check(QZAddAudioMedia(project, "small.mp4", 1, 0, 0, 0, seconds(kLength)));
     check(QZSetAudioBitrate(project, 128));
 }
 
