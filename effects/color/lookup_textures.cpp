@@ -3,7 +3,6 @@
 #include "core/log.h"
 #include "platform/image_file.h"
 #include "platform/system.h"
-#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 #include "render/context/texture.h"
 
@@ -24,11 +23,8 @@ SharedTexture uploadFile(const std::string& path) {
 SharedTexture uploadCube(const LutTable& table) {
     auto texture = std::make_shared<GlTexture>(GlTexture::create());
     glBindTexture(GL_TEXTURE_3D, texture->id());
-    {
-        const GlMapScope uploading;
-        glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, table.size, table.size, table.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     table.texels.data());
-    }
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, table.size, table.size, table.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 table.texels.data());
     for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
         glTexParameteri(GL_TEXTURE_3D, filter, GL_LINEAR);
     for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R}) {

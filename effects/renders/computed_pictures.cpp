@@ -7,7 +7,6 @@
 #include "effects/retouch/matting_instance.h"
 #include "effects/retouch_data.h"
 #include "effects/retouch_renders.h"
-#include "render/context/gl_turn.h"
 #include "render/context/texture.h"
 
 namespace tervyn {
@@ -48,10 +47,7 @@ private:
         if (const GLint level = std::bit_width(reduction / 2); level > 0) {
             bindTexture(0, texture.id());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
-            {
-                const GlMapScope reducing;
-                glGenerateMipmap(GL_TEXTURE_2D);
-            }
+            glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
         }
         return texture;

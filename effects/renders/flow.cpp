@@ -7,7 +7,6 @@
 #include "effects/retouch_data.h"
 #include "effects/retouch_renders.h"
 #include "platform/text.h"
-#include "render/context/gl_turn.h"
 #include "render/context/texture.h"
 
 namespace tervyn {
@@ -32,10 +31,7 @@ GlTexture uploadOffsets(const Plane<MapEntry>& map) {
     });
     GlTexture texture = GlTexture::create();
     bindTexture(0, texture.id());
-    {
-        const GlMapScope uploading;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16F, map.width, map.height, 0, GL_RG, GL_FLOAT, offsets.values.data());
-    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16F, map.width, map.height, 0, GL_RG, GL_FLOAT, offsets.values.data());
     for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
         glTexParameteri(GL_TEXTURE_2D, filter, GL_LINEAR);
     for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})

@@ -89,7 +89,6 @@ int32_t ColorTable::drawBatch(OpenglCtx& ctx, std::span<const uint32_t> samples)
     ctx.quad.draw();
     std::vector<uint32_t> pixels(rows.size().area());
     finishDrawing();
-    const GlMapScope reading;
     glReadPixels(0, 0, rows.width, rows.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     for (size_t i = 0; i < samples.size(); ++i) entries_[samples[i]] = pixels[i];
     return kOk;

@@ -166,10 +166,7 @@ uint32_t swapRedAndBlue(uint32_t pixel) {
 
 void upload(const uint32_t* rgba, const FrameBufferNode& destination, PixelBox to) {
     bindTexture(0, destination.texture);
-    {
-        const GlMapScope uploading;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, to.x, to.y, to.width, to.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, to.x, to.y, to.width, to.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     bindTexture(0, 0);
 }
 
@@ -204,11 +201,13 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
     const Factors factors(conversion);
     FullChromaRows rows(planes);
     uint32_t* band = pixelsFor({to.width, kBandRows});
-    const GlTurnAside converting;  // each band's upload takes the mapping side
     for (int done = 0; done < to.height; done += kBandRows) {
         const int count = std::min(kBandRows, to.height - done);
-        for (int row = 0; row < count; ++row) {
-            convertRow(rows.at(from.x, from.y + done + row), factors, to.width, band + row * to.width);
+        {
+            const GlTurnAside converting;
+            for (int row = 0; row < count; ++row) {
+                convertRow(rows.at(from.x, from.y + done + row), factors, to.width, band + row * to.width);
+            }
         }
         upload(band, destination, {to.x, to.y + done, to.width, count});
     }
@@ -276,18 +275,20 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
 void CpuVideoConverter::scale(const StillPixels& still, const SampleGrid& grid, const FrameBufferNode& destination) {
     constexpr int kChannels = 4;
     uint32_t* picture = pixelsFor(grid.to.size());
-    const GlTurnAside resampling;  // the upload takes the mapping side
-    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
-        PlaneResampler resampler(still.pixels, still.lineSize, still.size, kChannels, grid);
-        for (int y = first; y < end; ++y) {
-            const uint8_t* row = resampler.row(y);
-            uint32_t* __restrict to = picture + ptrdiff_t{y} * grid.to.width;
-            std::memcpy(to, row, size_t{kFourBytes} * grid.to.width);
-            if (still.bgra) {
-                for (int x = 0; x < grid.to.width; ++x) to[x] = swapRedAndBlue(to[x]);
+    {
+        const GlTurnAside resampling;
+        forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+            PlaneResampler resampler(still.pixels, still.lineSize, still.size, kChannels, grid);
+            for (int y = first; y < end; ++y) {
+                const uint8_t* row = resampler.row(y);
+                uint32_t* __restrict to = picture + ptrdiff_t{y} * grid.to.width;
+                std::memcpy(to, row, size_t{kFourBytes} * grid.to.width);
+                if (still.bgra) {
+                    for (int x = 0; x < grid.to.width; ++x) to[x] = swapRedAndBlue(to[x]);
+                }
             }
-        }
-    });
+        });
+    }
     upload(picture, destination, grid.to);
     ++scaledPictures_;
 }

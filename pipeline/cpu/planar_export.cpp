@@ -162,10 +162,7 @@ int32_t writePart(OpenglCtx& ctx, const FrameBufferNode& target, PixelBox box, c
     rgba.resize(box.size().byteCount());
     target.bind();
     finishDrawing();
-    {
-        const GlMapScope reading;
-        glReadPixels(box.x, box.y, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    }
+    glReadPixels(box.x, box.y, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (!logGlErrors()) return invalidError();
     const int width = frame.size.width;
     const int half = width / kChromaDivisor;

@@ -25,7 +25,6 @@ struct PackBuffer {
 bool readPixels(const FrameBufferNode& picture, ReadBackFormat format, void* pixels) {
     picture.bind();
     finishDrawing();
-    const GlMapScope reading;
     glReadPixels(0, 0, picture.width, picture.height, format == ReadBackFormat::Bgra ? GL_BGRA_EXT : GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels);
     return logGlErrors();
@@ -45,11 +44,7 @@ bool copyOrScale(const uint8_t* pixels, PixelSize size, const PixelDestination& 
 bool readThroughBoundBuffer(const FrameBufferNode& picture, const PixelDestination& destination) {
     if (!readPixels(picture, destination.format, nullptr)) return false;
     const auto bytes = static_cast<GLsizeiptr>(picture.size().byteCount());
-    const void* mapped = nullptr;
-    {
-        const GlMapScope reading;
-        mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, bytes, GL_MAP_READ_BIT);
-    }
+    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, bytes, GL_MAP_READ_BIT);
     if (!mapped) return false;
     const bool copied = copyOrScale(static_cast<const uint8_t*>(mapped), picture.size(), destination);
     return glUnmapBuffer(GL_PIXEL_PACK_BUFFER) && copied;

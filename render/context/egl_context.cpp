@@ -133,7 +133,6 @@ EglContext::~EglContext() {
 }
 
 bool EglContext::swapBuffers() const {
-    const GlMapScope presenting;  // reads the window's picture
     return eglSwapBuffers(display_->handle(), surface_);
 }
 

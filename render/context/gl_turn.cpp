@@ -16,17 +16,13 @@ constexpr char kSwitch[] = "TERVYN_GL_TURN";
 // The renderers that look into other contexts when one maps.
 constexpr std::string_view kRenderersThatNeedIt[] = {"llvmpipe", "softpipe"};
 
-enum class Side { None, Drawing, Mapping };
-
-// Tickets in the order asked for; each is let in once all before it are in and its side is free.
+// A ticket lock: each taker draws the next number and waits until it is called.
 struct Turns {
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable called;
     uint64_t nextTicket = 0;
-    uint64_t admitted = 0;
-    int drawing = 0;
-    bool mapping = false;
-    std::atomic<int> mappingsAsked = 0;  // waiting or held
+    uint64_t serving = 0;
+    std::atomic<int> waiting = 0;
 };
 
 Turns& turns() {
@@ -40,62 +36,48 @@ std::atomic<Need> need = Need::Undecided;
 
 Need forcedNeed() {
     const char* value = std::getenv(kSwitch);
-    if (!value) return Need::Undecided;
-    const std::string_view text = value;
+    const std::string_view text = value ? value : "";
     if (text == "on") return Need::Needed;
     if (text == "off") return Need::NotNeeded;
     return Need::Undecided;
 }
 
-thread_local Side held = Side::None;
+thread_local bool held = false;
 
-void enter(Side side) {
+void enter() {
     Turns& all = turns();
-    if (side == Side::Mapping) ++all.mappingsAsked;
+    ++all.waiting;
     std::unique_lock lock(all.mutex);
     const uint64_t ticket = all.nextTicket++;
-    all.changed.wait(
-        lock, [&] { return all.admitted == ticket && !all.mapping && (side == Side::Drawing || all.drawing == 0); });
-    ++all.admitted;
-    if (side == Side::Drawing) {
-        ++all.drawing;
-    } else {
-        all.mapping = true;
-    }
-    held = side;
-    lock.unlock();
-    all.changed.notify_all();  // the next ticket may draw beside this one
+    all.called.wait(lock, [&] { return all.serving == ticket; });
+    --all.waiting;
+    held = true;
 }
 
 void leave() {
+    held = false;
     Turns& all = turns();
     {
         std::scoped_lock lock(all.mutex);
-        if (held == Side::Drawing) {
-            --all.drawing;
-        } else {
-            all.mapping = false;
-            --all.mappingsAsked;
-        }
+        ++all.serving;
     }
-    held = Side::None;
-    all.changed.notify_all();
+    all.called.notify_all();
 }
 
 }  // namespace
 
 void take() {
-    if (held == Side::None && isNeeded()) enter(Side::Drawing);
+    if (!held && isNeeded()) enter();
 }
 
 void letGo() {
-    if (held != Side::None) leave();
+    if (held) leave();
 }
 
-void yieldToMapping() {
-    if (held != Side::Drawing || turns().mappingsAsked == 0) return;
+void giveWay() {
+    if (!held || turns().waiting == 0) return;
     leave();
-    enter(Side::Drawing);
+    enter();
 }
 
 bool neededBy(std::string_view renderer) {
@@ -130,29 +112,12 @@ void finishDrawing() {
     glDeleteSync(done);
 }
 
-GlMapScope::GlMapScope() {
-    using gl_turn::Side;
-    if (gl_turn::held == Side::Mapping || !gl_turn::isNeeded()) {
-        entry_ = Entry::Nested;
-        return;
-    }
-    entry_ = gl_turn::held == Side::Drawing ? Entry::FromDrawing : Entry::Alone;
-    if (entry_ == Entry::FromDrawing) gl_turn::leave();
-    gl_turn::enter(Side::Mapping);
-}
-
-GlTurnAside::GlTurnAside() : wasDrawing_(gl_turn::held == gl_turn::Side::Drawing) {
-    if (wasDrawing_) gl_turn::leave();
+GlTurnAside::GlTurnAside() : held_(gl_turn::held) {
+    if (held_) gl_turn::leave();
 }
 
 GlTurnAside::~GlTurnAside() {
-    if (wasDrawing_) gl_turn::enter(gl_turn::Side::Drawing);
-}
-
-GlMapScope::~GlMapScope() {
-    if (entry_ == Entry::Nested) return;
-    gl_turn::leave();
-    if (entry_ == Entry::FromDrawing) gl_turn::enter(gl_turn::Side::Drawing);
+    if (held_) gl_turn::enter();
 }
 
 }  // namespace tervyn

@@ -46,7 +46,7 @@ void Quad::draw(const QuadCorners& positions, const QuadCorners& coordinates) {
     const std::array<QuadCorners, 2> vertices = {positions, coordinates};
     glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, kCornerCount);
-    gl_turn::yieldToMapping();
+    gl_turn::giveWay();
     unbind();
 }
 

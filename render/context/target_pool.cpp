@@ -147,7 +147,6 @@ std::vector<uint8_t> apiOpenGLReadPixels(const FrameBufferNode& target) {
     std::vector<uint8_t> pixels(target.size().byteCount());
     target.bind();
     finishDrawing();
-    const GlMapScope reading;
     glReadPixels(0, 0, target.width, target.height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/error.h"
-#include "render/context/gl_turn.h"
 
 namespace tervyn {
 namespace {
@@ -65,7 +64,6 @@ bool Texture::upload(TexelFormat format, PixelSize size, const void* pixels, int
     const auto bound = static_cast<GLuint>(queryInteger(GL_TEXTURE_BINDING_2D));
     const UnpackRows rows(lineSize / gl.bytesPerPixel);
     glBindTexture(GL_TEXTURE_2D, id());
-    const GlMapScope uploading;
     if (!keepsStorage) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

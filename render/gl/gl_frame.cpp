@@ -54,10 +54,7 @@ bool GLFrameImpl::focusTexture() {
 
 bool GLFrameImpl::generateMipmap() {
     if (!focusTexture()) return false;
-    {
-        const GlMapScope reducing;
-        glGenerateMipmap(getTextureTarget());
-    }
+    glGenerateMipmap(getTextureTarget());
     return drainGlErrors("Generating MipMap!");
 }
 
@@ -107,10 +104,7 @@ bool GLFrameImpl::readPixels(void* destination, size_t byteCount) {
     std::vector<uint8_t> rgba(direct ? 0 : static_cast<size_t>(width_) * height_ * kRgbaBytes);
     glPixelStorei(GL_PACK_ALIGNMENT, kRgbaBytes);
     finishDrawing();
-    {
-        const GlMapScope reading;
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, direct ? destination : rgba.data());
-    }
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, direct ? destination : rgba.data());
     if (!drainGlErrors("FBO Pixel Readout")) return false;
     if (!direct) packRgbaPixels(rgba, pixelFormat_, static_cast<uint8_t*>(destination));
     return true;
@@ -135,7 +129,6 @@ bool GLFrameImpl::checkSizeLimit() const {
 void GLFrameImpl::specifyTexture(const void* pixels) const {
     const TexelLayout texel = TexelLayout::of(pixelFormat_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GlMapScope uploading;
     if (depth_ > 0) {
         glTexImage3D(GL_TEXTURE_3D, 0, texel.internalFormat, width_, height_, depth_, 0, texel.format, texel.type,
                      pixels);

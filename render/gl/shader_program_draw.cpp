@@ -168,7 +168,7 @@ bool ShaderProgram::drawQuad() const {
 
     const bool pushed = drainGlErrors("Pushing vertex coordinates");
     if (pushed) glDrawArrays(drawMode_, 0, static_cast<GLsizei>(targetQuad_.size()));
-    gl_turn::yieldToMapping();
+    gl_turn::giveWay();
 
     // Left enabled, these arrays would point into this object during other programs' draws.
     if (source != -1) glDisableVertexAttribArray(source);

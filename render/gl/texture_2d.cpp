@@ -1,6 +1,5 @@
 #include "render/gl/texture_2d.h"
 
-#include "render/context/gl_turn.h"
 #include "render/gl/gl_error.h"
 #include "render/gl/texel_layout.h"
 
@@ -14,10 +13,7 @@ bool Texture2D::updateSubData(const void* pixels, int x, int y, int width, int h
     const bool padded = rowBytes != 0 && rowLength != width;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (padded) glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-    {
-        const GlMapScope uploading;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, texel.format, texel.type, pixels);
-    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, texel.format, texel.type, pixels);
     if (padded) glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     return drainGlErrors("updateSubData failed while texture pixel upload.");
 }

@@ -142,7 +142,7 @@ void DrawNode::drawBatch(VertexBatch& batch, GLenum mode, ShaderProgram* program
     batch.bind();
     program->pushAttributes();
     glDrawArrays(mode, 0, static_cast<GLsizei>(batch.vertices.size()));
-    gl_turn::yieldToMapping();
+    gl_turn::giveWay();
     program->popAttributes();
 }
 

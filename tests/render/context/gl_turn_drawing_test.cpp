@@ -70,10 +70,7 @@ Rgba drawFrames(const std::atomic<bool>& stop, int& frames) {
     const GlTurnScope turn;  // the GL objects below are gone before it ends
     const std::unique_ptr<ShaderProgram> copy = QZCreateCopyProgram();
     std::vector<AutoPtr<Texture2D>> sources;
-    {
-        const GlMapScope uploading;  // once for them all, as each would wait for the others' frames
-        for (int i = 0; i < kTexturesAFrame; ++i) sources.push_back(filled(shade(i % 256)));
-    }
+    for (int i = 0; i < kTexturesAFrame; ++i) sources.push_back(filled(shade(i % 256)));
     const auto target = makeRef<Texture2D>(kSide, kSide);
     Quad quad;
     while (!stop) {
@@ -91,8 +88,7 @@ Rgba drawFrames(const std::atomic<bool>& stop, int& frames) {
     return firstPixel(*target);
 }
 
-// Uploads into one texture over and over while any other thread draws; the upload maps the texture, and so takes the
-// mapping side of the turn.
+// Uploads into one texture over and over while any other thread draws; the upload maps the texture.
 Rgba uploadWhile(const std::atomic<int>& drawing, int& uploads) {
     const OwnContext context;
     EXPECT_TRUE(context);

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,99 +11,47 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 30s;
-
-// Counts the threads inside each side and notes any overlap that the turn must prevent.
-struct Sides {
-    std::atomic<int> drawing = 0;
-    std::atomic<int> mapping = 0;
-    std::atomic<bool> mappedBesideOthers = false;
-
-    void draw() {
-        ++drawing;
-        std::this_thread::sleep_for(200us);
-        --drawing;
-    }
-
-    void map() {
-        const GlMapScope held;
-        const GlMapScope nested;  // changes nothing
-        if (++mapping > 1 || drawing > 0) mappedBesideOthers = true;
-        std::this_thread::sleep_for(50us);
-        --mapping;
-    }
-};
-
-TEST(GlTurn, LetsThreadsDrawTogether) {
+TEST(GlTurn, IsHeldByOneThreadAtATime) {
     ASSERT_TRUE(gl_turn::isNeeded());  // no renderer has been noted in this process
-    std::mutex mutex;
-    std::condition_variable changed;
-    int inside = 0;
-    bool together = false;
-    const auto draw = [&] {
-        const GlTurnScope turn;
-        gl_turn::take();  // held already: changes nothing
-        std::unique_lock lock(mutex);
-        ++inside;
-        changed.notify_all();
-        together = changed.wait_for(lock, kPatience, [&] { return inside == 2; });
-    };
-    std::thread first(draw);
-    std::thread second(draw);
-    first.join();
-    second.join();
-    gl_turn::letGo();  // not held: changes nothing
-    EXPECT_TRUE(together);
-}
-
-// Threads that keep drawing, one after another and over each other, keep the drawing side taken all the time; the
-// mappings must still come in turn, and each alone.
-TEST(GlTurn, GivesTheMappingSideToOneThreadWithNoneDrawing) {
-    constexpr int kDrawers = 4;
-    constexpr int kMappers = 2;
-    constexpr int kMappings = 100;
-    Sides sides;
-    std::atomic<int> mappersLeft = kMappers;
+    constexpr int kThreads = 4;
+    constexpr int kTurns = 50;
+    std::atomic<int> inside = 0;
+    std::atomic<bool> overlapped = false;
     std::vector<std::thread> threads;
-    for (int i = 0; i < kDrawers; ++i) {
+    for (int i = 0; i < kThreads; ++i) {
         threads.emplace_back([&] {
-            while (mappersLeft > 0) {
-                const GlTurnScope turn;
-                sides.draw();
-                sides.map();  // from the drawing side, which is held again after it
-                sides.draw();
+            for (int turn = 0; turn < kTurns; ++turn) {
+                const GlTurnScope held;
+                gl_turn::take();  // held already: changes nothing
+                if (++inside > 1) overlapped = true;
+                std::this_thread::sleep_for(100us);
+                --inside;
+                gl_turn::giveWay();  // may let another in, but has the turn again when it returns
+                if (++inside > 1) overlapped = true;
+                --inside;
             }
-        });
-    }
-    for (int i = 0; i < kMappers; ++i) {
-        threads.emplace_back([&] {
-            for (int mapping = 0; mapping < kMappings; ++mapping) sides.map();
-            --mappersLeft;
+            gl_turn::letGo();  // not held: changes nothing
         });
     }
     for (std::thread& thread : threads) thread.join();
-    EXPECT_FALSE(sides.mappedBesideOthers);
+    EXPECT_FALSE(overlapped);
 }
 
-// A thread that steps aside for work without GL lets a mapping in, and draws again afterwards.
-TEST(GlTurn, StepsAsideForWorkWithoutGl) {
-    Sides sides;
+// A thread that steps aside for work without GL, or gives way between draws, lets a thread that waits have the turn.
+TEST(GlTurn, LetsAnotherInWhileAThreadStepsAsideOrGivesWay) {
     const GlTurnScope turn;
     {
         const GlTurnAside converting;
-        std::thread mapper([&] { sides.map(); });
-        mapper.join();  // would wait for good if this thread still held the drawing side
+        std::thread other([] { const GlTurnScope held; });
+        other.join();  // would wait for good if this thread still held the turn
     }
-    std::atomic<bool> mapped = false;
-    std::thread mapper([&] {
-        sides.map();
-        mapped = true;
+    std::atomic<bool> had = false;
+    std::thread other([&] {
+        const GlTurnScope held;
+        had = true;
     });
-    std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(mapped);  // this thread draws again
-    gl_turn::letGo();
-    mapper.join();
-    EXPECT_TRUE(mapped);
+    while (!had) gl_turn::giveWay();
+    other.join();
 }
 
 TEST(GlTurn, IsNeededBySoftwareRenderersAlone) {
