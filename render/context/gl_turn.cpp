@@ -22,7 +22,6 @@ struct Turns {
     std::condition_variable called;
     uint64_t nextTicket = 0;
     uint64_t serving = 0;
-    std::atomic<int> waiting = 0;
 };
 
 Turns& turns() {
@@ -46,11 +45,9 @@ thread_local bool held = false;
 
 void enter() {
     Turns& all = turns();
-    ++all.waiting;
     std::unique_lock lock(all.mutex);
     const uint64_t ticket = all.nextTicket++;
     all.called.wait(lock, [&] { return all.serving == ticket; });
-    --all.waiting;
     held = true;
 }
 
@@ -72,12 +69,6 @@ void take() {
 
 void letGo() {
     if (held) leave();
-}
-
-void giveWay() {
-    if (!held || turns().waiting == 0) return;
-    leave();
-    enter();
 }
 
 bool neededBy(std::string_view renderer) {

@@ -14,7 +14,7 @@ namespace tervyn {
 // frame after frame cannot keep another waiting.
 //
 // The turn is held across GL and EGL calls and never across long work without them: a thread steps aside for work on
-// the CPU (GlTurnAside), waits for its drawing without it (finishDrawing), and gives way between draws (giveWay).
+// the CPU (GlTurnAside) and waits for its drawing without it (finishDrawing).
 //
 // A thread holds the turn or it does not: taking a turn it holds, or letting go of one it does not, changes nothing.
 // A thread that holds the turn never waits for another thread that may want it. A renderer that is not known to need
@@ -24,10 +24,6 @@ namespace gl_turn {
 // Waits until the calling thread holds the turn.
 void take();
 void letGo();
-
-// Between two draws: lets another thread that waits for the turn have it first, so that a long stretch of drawing
-// holds up nobody for more than a draw. Costs an atomic read when none waits.
-void giveWay();
 
 // Decides from the GL_RENDERER of the first context made whether the turn is needed; until then it is. The
 // environment's TERVYN_GL_TURN=on or =off decides in its place, for tests.

@@ -1,7 +1,6 @@
 #include "render/context/quad.h"
 
 #include "render/context/gl_errors.h"
-#include "render/context/gl_turn.h"
 
 namespace tervyn {
 namespace {
@@ -46,7 +45,6 @@ void Quad::draw(const QuadCorners& positions, const QuadCorners& coordinates) {
     const std::array<QuadCorners, 2> vertices = {positions, coordinates};
     glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, kCornerCount);
-    gl_turn::giveWay();
     unbind();
 }
 

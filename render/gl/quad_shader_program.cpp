@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "render/context/gl_turn.h"
 #include "render/embedded.h"
 #include "render/gl/gl_error.h"
 
@@ -66,7 +65,6 @@ bool QuadShaderProgramBase<Quad>::drawIndexed() {
         const auto batch = quads_.subspan(first, std::min(batchSize, quads_.size() - first));
         glBufferData(GL_ARRAY_BUFFER, batch.size_bytes(), batch.data(), GL_DYNAMIC_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.size() * kIndicesPerQuad), GL_UNSIGNED_SHORT, nullptr);
-        gl_turn::giveWay();
     }
     return drainGlErrors("DrawIndices");
 }

@@ -1,6 +1,5 @@
 #include "platform/units.h"
 #include "render/base/log_print.h"
-#include "render/context/gl_turn.h"
 #include "render/gl/gl_error.h"
 #include "render/gl/gl_frame.h"
 #include "render/gl/gl_state.h"
@@ -168,7 +167,6 @@ bool ShaderProgram::drawQuad() const {
 
     const bool pushed = drainGlErrors("Pushing vertex coordinates");
     if (pushed) glDrawArrays(drawMode_, 0, static_cast<GLsizei>(targetQuad_.size()));
-    gl_turn::giveWay();
 
     // Left enabled, these arrays would point into this object during other programs' draws.
     if (source != -1) glDisableVertexAttribArray(source);

@@ -1,6 +1,5 @@
 #include "render/node/draw_node.h"
 
-#include "render/context/gl_turn.h"
 #include "render/gl/gl_error.h"
 #include "render/node/node_renderer.h"
 
@@ -142,7 +141,6 @@ void DrawNode::drawBatch(VertexBatch& batch, GLenum mode, ShaderProgram* program
     batch.bind();
     program->pushAttributes();
     glDrawArrays(mode, 0, static_cast<GLsizei>(batch.vertices.size()));
-    gl_turn::giveWay();
     program->popAttributes();
 }
 

@@ -26,9 +26,6 @@ TEST(GlTurn, IsHeldByOneThreadAtATime) {
                 if (++inside > 1) overlapped = true;
                 std::this_thread::sleep_for(100us);
                 --inside;
-                gl_turn::giveWay();  // may let another in, but has the turn again when it returns
-                if (++inside > 1) overlapped = true;
-                --inside;
             }
             gl_turn::letGo();  // not held: changes nothing
         });
@@ -37,8 +34,8 @@ TEST(GlTurn, IsHeldByOneThreadAtATime) {
     EXPECT_FALSE(overlapped);
 }
 
-// A thread that steps aside for work without GL, or gives way between draws, lets a thread that waits have the turn.
-TEST(GlTurn, LetsAnotherInWhileAThreadStepsAsideOrGivesWay) {
+// A thread that steps aside for work without GL lets a thread that waits have the turn, and holds it again after.
+TEST(GlTurn, LetsAnotherInWhileAThreadStepsAside) {
     const GlTurnScope turn;
     {
         const GlTurnAside converting;
@@ -50,8 +47,11 @@ TEST(GlTurn, LetsAnotherInWhileAThreadStepsAsideOrGivesWay) {
         const GlTurnScope held;
         had = true;
     });
-    while (!had) gl_turn::giveWay();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(had);
+    gl_turn::letGo();
     other.join();
+    EXPECT_TRUE(had);
 }
 
 TEST(GlTurn, IsNeededBySoftwareRenderersAlone) {
