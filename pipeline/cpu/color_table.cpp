@@ -4,7 +4,6 @@
 #include <new>
 
 #include "pipeline/draw/target_draw.h"
-#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 
@@ -88,7 +87,6 @@ int32_t ColorTable::drawBatch(OpenglCtx& ctx, std::span<const uint32_t> samples)
     blendOff();
     ctx.quad.draw();
     std::vector<uint32_t> pixels(rows.size().area());
-    finishDrawing();
     glReadPixels(0, 0, rows.width, rows.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     for (size_t i = 0; i < samples.size(); ++i) entries_[samples[i]] = pixels[i];
     return kOk;

@@ -9,7 +9,6 @@
 
 #include "pipeline/cpu/linear_resampler.h"
 #include "pipeline/cpu/row_bands.h"
-#include "render/context/gl_turn.h"
 #include "tervyn_base/error_code.h"
 
 namespace tervyn {
@@ -203,11 +202,8 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
     uint32_t* band = pixelsFor({to.width, kBandRows});
     for (int done = 0; done < to.height; done += kBandRows) {
         const int count = std::min(kBandRows, to.height - done);
-        {
-            const GlTurnAside converting;
-            for (int row = 0; row < count; ++row) {
-                convertRow(rows.at(from.x, from.y + done + row), factors, to.width, band + row * to.width);
-            }
+        for (int row = 0; row < count; ++row) {
+            convertRow(rows.at(from.x, from.y + done + row), factors, to.width, band + row * to.width);
         }
         upload(band, destination, {to.x, to.y + done, to.width, count});
     }
@@ -221,13 +217,10 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
     // Not in bands, so that all the new colours of a frame are one draw.
     FullChromaRows rows(planes);
     uint32_t* picture = pixelsFor(to.size());
-    {
-        const GlTurnAside converting;
-        for (int y = 0; y < to.height; ++y) {
-            uint32_t* row = picture + ptrdiff_t{y} * to.width;
-            packRow(rows.at(from.x, from.y + y), to.width, row);
-            table.lookUp({row, row + to.width});
-        }
+    for (int y = 0; y < to.height; ++y) {
+        uint32_t* row = picture + ptrdiff_t{y} * to.width;
+        packRow(rows.at(from.x, from.y + y), to.width, row);
+        table.lookUp({row, row + to.width});
     }
     const int32_t result = table.drawNewColors(ctx);
     if (result > 0) upload(picture, destination, to);
@@ -238,15 +231,12 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
                                 const FrameBufferNode& destination) {
     const Factors factors(conversion);
     uint32_t* picture = pixelsFor(grid.to.size());
-    {
-        const GlTurnAside converting;
-        forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
-            ScaledRows rows(planes, grid);
-            for (int y = first; y < end; ++y) {
-                convertRow(rows.at(y), factors, grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
-            }
-        });
-    }
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        ScaledRows rows(planes, grid);
+        for (int y = first; y < end; ++y) {
+            convertRow(rows.at(y), factors, grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
+        }
+    });
     upload(picture, destination, grid.to);
     ++scaledPictures_;
 }
@@ -254,16 +244,11 @@ void CpuVideoConverter::convert(const YuvPlanes& planes, const YuvConversion& co
 int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, ColorTable& table, const SampleGrid& grid,
                                    const FrameBufferNode& destination) {
     uint32_t* picture = pixelsFor(grid.to.size());
-    {
-        const GlTurnAside converting;
-        forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
-            ScaledRows rows(planes, grid);
-            for (int y = first; y < end; ++y) {
-                packRow(rows.at(y), grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
-            }
-        });
-        table.lookUp({picture, picture + grid.to.size().area()});
-    }
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        ScaledRows rows(planes, grid);
+        for (int y = first; y < end; ++y) packRow(rows.at(y), grid.to.width, picture + ptrdiff_t{y} * grid.to.width);
+    });
+    table.lookUp({picture, picture + grid.to.size().area()});
     const int32_t result = table.drawNewColors(ctx);
     if (result > 0) {
         upload(picture, destination, grid.to);
@@ -275,20 +260,17 @@ int32_t CpuVideoConverter::convert(OpenglCtx& ctx, const YuvPlanes& planes, Colo
 void CpuVideoConverter::scale(const StillPixels& still, const SampleGrid& grid, const FrameBufferNode& destination) {
     constexpr int kChannels = 4;
     uint32_t* picture = pixelsFor(grid.to.size());
-    {
-        const GlTurnAside resampling;
-        forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
-            PlaneResampler resampler(still.pixels, still.lineSize, still.size, kChannels, grid);
-            for (int y = first; y < end; ++y) {
-                const uint8_t* row = resampler.row(y);
-                uint32_t* __restrict to = picture + ptrdiff_t{y} * grid.to.width;
-                std::memcpy(to, row, size_t{kFourBytes} * grid.to.width);
-                if (still.bgra) {
-                    for (int x = 0; x < grid.to.width; ++x) to[x] = swapRedAndBlue(to[x]);
-                }
+    forRowBands(grid.to.height, grid.to.width, [&](int first, int end) {
+        PlaneResampler resampler(still.pixels, still.lineSize, still.size, kChannels, grid);
+        for (int y = first; y < end; ++y) {
+            const uint8_t* row = resampler.row(y);
+            uint32_t* __restrict to = picture + ptrdiff_t{y} * grid.to.width;
+            std::memcpy(to, row, size_t{kFourBytes} * grid.to.width);
+            if (still.bgra) {
+                for (int x = 0; x < grid.to.width; ++x) to[x] = swapRedAndBlue(to[x]);
             }
-        });
-    }
+        }
+    });
     upload(picture, destination, grid.to);
     ++scaledPictures_;
 }

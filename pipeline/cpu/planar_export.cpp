@@ -14,7 +14,6 @@
 #include "pipeline/cpu/read_back.h"
 #include "pipeline/cpu/row_bands.h"
 #include "render/context/gl_errors.h"
-#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 #include "tervyn_base/frame.h"
@@ -161,7 +160,6 @@ int32_t writePart(OpenglCtx& ctx, const FrameBufferNode& target, PixelBox box, c
     std::vector<uint8_t>& rgba = ctx.state<OverlayPixels>().rgba;
     rgba.resize(box.size().byteCount());
     target.bind();
-    finishDrawing();
     glReadPixels(box.x, box.y, box.width, box.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (!logGlErrors()) return invalidError();
     const int width = frame.size.width;
@@ -171,7 +169,6 @@ int32_t writePart(OpenglCtx& ctx, const FrameBufferNode& target, PixelBox box, c
         frame.pixels + frame.size.area() + ptrdiff_t{box.y / kChromaDivisor} * half + box.x / kChromaDivisor;
     uint8_t* const v = u + frame.size.area() / (kChromaDivisor * kChromaDivisor);
     // libyuv names the channels from the last byte to the first.
-    const GlTurnAside converting;
     libyuv::ABGRToI420(rgba.data(), box.width * kBytesPerPixel, luma, width, u, half, v, half, box.width, box.height);
     return kOk;
 }

@@ -10,7 +10,6 @@
 #include "platform/pixel_size.h"
 #include "render/base/pixel_scaling.h"
 #include "render/context/gl_errors.h"
-#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 #include "tervyn_base/error_code.h"
 
@@ -24,14 +23,12 @@ struct PackBuffer {
 
 bool readPixels(const FrameBufferNode& picture, ReadBackFormat format, void* pixels) {
     picture.bind();
-    finishDrawing();
     glReadPixels(0, 0, picture.width, picture.height, format == ReadBackFormat::Bgra ? GL_BGRA_EXT : GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels);
     return logGlErrors();
 }
 
 bool copyOrScale(const uint8_t* pixels, PixelSize size, const PixelDestination& to) {
-    const GlTurnAside copying;
     if (size == to.size) {
         std::memcpy(to.pixels, pixels, size.byteCount());
         return true;

@@ -16,13 +16,11 @@ bool hasWork(OpenglCtx& ctx) {
     return ctx.captions && hasCaptionToPrepare(ctx);
 }
 
-// One caption at a time, so that a frame that arrives meanwhile waits for one at most. The turn comes first; and a
-// frame that holds the lock may be waiting for the turn, so the lock is only tried, and the caption otherwise left to
-// the frame.
+// One caption at a time, so that a frame that arrives meanwhile waits for one at most.
 bool prepareOneCaption(OpenglCtx& ctx) {
     const GlTurnScope turn;
-    const std::unique_lock lock(ctx.captionLock, std::try_to_lock);
-    if (!lock || !ctx.captions || !ctx.loop->isIdle() || !QZRenderCaptionToCreateSDFTexture(ctx)) return false;
+    std::scoped_lock lock(ctx.captionLock);
+    if (!ctx.captions || !ctx.loop->isIdle() || !QZRenderCaptionToCreateSDFTexture(ctx)) return false;
     glFinish();  // The render thread's context may use what was made here as soon as the lock is free.
     return true;
 }

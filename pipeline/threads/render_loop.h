@@ -74,8 +74,8 @@ public:
     // after the callback has returned.
     void stopDrawing();
 
-    // The render thread, which holds the drawing side of the GL turn (render/context/gl_turn.h) but while it waits
-    // for a job or calls the host.
+    // The render thread, which holds the GL turn (render/context/gl_turn.h) but while it waits for a job or calls the
+    // host.
 
     void start();
     // Waits for work without the turn, and takes the turn again with a job; nothing once the loop is asked to end.

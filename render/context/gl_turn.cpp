@@ -1,7 +1,5 @@
 #include "render/context/gl_turn.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -89,26 +87,3 @@ bool isNeeded() {
 }
 
 }  // namespace tervyn::gl_turn
-
-namespace tervyn {
-
-void finishDrawing() {
-    GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-    if (!done) return;
-    {
-        const GlTurnAside waiting;
-        glClientWaitSync(done, 0, GL_TIMEOUT_IGNORED);
-    }
-    glDeleteSync(done);
-}
-
-GlTurnAside::GlTurnAside() : held_(gl_turn::held) {
-    if (held_) gl_turn::leave();
-}
-
-GlTurnAside::~GlTurnAside() {
-    if (held_) gl_turn::enter();
-}
-
-}  // namespace tervyn

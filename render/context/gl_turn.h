@@ -13,9 +13,6 @@ namespace tervyn {
 // (docs/rendering.md has the figures). Turns are served in the order they were asked for, so that a thread that draws
 // frame after frame cannot keep another waiting.
 //
-// The turn is held across GL and EGL calls and never across long work without them: a thread steps aside for work on
-// the CPU (GlTurnAside) and waits for its drawing without it (finishDrawing).
-//
 // A thread holds the turn or it does not: taking a turn it holds, or letting go of one it does not, changes nothing.
 // A thread that holds the turn never waits for another thread that may want it. A renderer that is not known to need
 // the turn (noteRenderer) makes every call here change nothing.
@@ -34,10 +31,6 @@ bool isNeeded();
 
 }  // namespace gl_turn
 
-// Before a read-back: waits, without the turn, until what the current context has drawn is done, so that the read
-// that follows holds the turn only for its copy.
-void finishDrawing();
-
 // Holds the turn from its construction to its end: for the body of a thread that calls GL, or a stretch of it. Not to
 // be nested while the outer one holds the turn, since the inner one would let go of it.
 class GlTurnScope {
@@ -46,19 +39,6 @@ public:
     GlTurnScope(const GlTurnScope&) = delete;
     GlTurnScope& operator=(const GlTurnScope&) = delete;
     ~GlTurnScope() { gl_turn::letGo(); }
-};
-
-// Lets go of the turn that the thread holds, for work that calls no GL (a conversion on the CPU, a copy out of mapped
-// memory), and takes it again at the end.
-class GlTurnAside {
-public:
-    GlTurnAside();
-    GlTurnAside(const GlTurnAside&) = delete;
-    GlTurnAside& operator=(const GlTurnAside&) = delete;
-    ~GlTurnAside();
-
-private:
-    bool held_;
 };
 
 }  // namespace tervyn

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "render/context/gl_turn.h"
 #include "render/context/opengl_ctx.h"
 #include "render/context/texture.h"
 
@@ -146,7 +145,6 @@ void blit(const FrameBufferNode& source, const FrameBufferNode& destination) {
 std::vector<uint8_t> apiOpenGLReadPixels(const FrameBufferNode& target) {
     std::vector<uint8_t> pixels(target.size().byteCount());
     target.bind();
-    finishDrawing();
     glReadPixels(0, 0, target.width, target.height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }

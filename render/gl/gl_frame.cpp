@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "render/base/log_print.h"
-#include "render/context/gl_turn.h"
 #include "render/gl/gl_error.h"
 #include "render/gl/texel_layout.h"
 
@@ -103,7 +102,6 @@ bool GLFrameImpl::readPixels(void* destination, size_t byteCount) {
     const bool direct = pixelFormat_ == GL_RGBA;
     std::vector<uint8_t> rgba(direct ? 0 : static_cast<size_t>(width_) * height_ * kRgbaBytes);
     glPixelStorei(GL_PACK_ALIGNMENT, kRgbaBytes);
-    finishDrawing();
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, direct ? destination : rgba.data());
     if (!drainGlErrors("FBO Pixel Readout")) return false;
     if (!direct) packRgbaPixels(rgba, pixelFormat_, static_cast<uint8_t*>(destination));

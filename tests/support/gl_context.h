@@ -7,9 +7,9 @@
 
 namespace tervyn::test {
 
-// An OpenGL ES 3 context on a small pbuffer, current on the calling thread while the object lives, which holds the
-// drawing side of the GL turn as a render thread does, since a render thread that an earlier test left may still be
-// ending. A GL error that is left over at the end fails the test.
+// An OpenGL ES 3 context on a small pbuffer, current on the calling thread while the object lives, which holds the GL
+// turn as a render thread does, since a render thread that an earlier test left may still be ending. A GL error that
+// is left over at the end fails the test.
 class GlContext {
 public:
     GlContext();

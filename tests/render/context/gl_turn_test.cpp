@@ -34,26 +34,6 @@ TEST(GlTurn, IsHeldByOneThreadAtATime) {
     EXPECT_FALSE(overlapped);
 }
 
-// A thread that steps aside for work without GL lets a thread that waits have the turn, and holds it again after.
-TEST(GlTurn, LetsAnotherInWhileAThreadStepsAside) {
-    const GlTurnScope turn;
-    {
-        const GlTurnAside converting;
-        std::thread other([] { const GlTurnScope held; });
-        other.join();  // would wait for good if this thread still held the turn
-    }
-    std::atomic<bool> had = false;
-    std::thread other([&] {
-        const GlTurnScope held;
-        had = true;
-    });
-    std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(had);
-    gl_turn::letGo();
-    other.join();
-    EXPECT_TRUE(had);
-}
-
 TEST(GlTurn, IsNeededBySoftwareRenderersAlone) {
     const struct {
         const char* renderer;
