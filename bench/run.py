@@ -254,10 +254,47 @@ def retouching(runs):
         report(f"{name} 12 megapixels: memory", "", f"{ours['memory']:.2f} GB", "<= 1.5 GB", ours["memory"] <= 1.5)
 
 
+def side_by_side(runs):
+    """Projects in one process draw at the same time: four exports of four rich edits against the same four in four
+    processes, and a preview beside another project's export against the preview alone."""
+    for package in ("effects/bloom", "stickers/sparkle", "animations/letter_wave", "masks/linear"):
+        shutil.copytree(ROOT / "examples/packages" / package, FILES / Path(package).name, dirs_exist_ok=True)
+    for sticker in ("sticker.png", "sticker.gif"):
+        if not (FILES / sticker).exists():
+            frames = 1 if sticker.endswith("png") else 30
+            subprocess.run(ffmpeg(f"-f lavfi -i testsrc2=s=160x120:r=10 -frames:v {frames} {sticker}"), cwd=FILES,
+                           check=True)
+    load = os.getloadavg()[0]
+    for size in ("320", "720"):
+        apart, together, alone = [], [], []
+        for _ in range(runs):
+            apart.append(run_at_once([[WORKLOAD, f"alone-{size}-{i}"] for i in range(4)]))
+            together.append(run_once([WORKLOAD, f"together-{size}"])["time"])
+            alone.append(run_once([WORKLOAD, f"alone-{size}-0"])["time"])
+        apart, together, alone = (statistics.median(times) for times in (apart, together, alone))
+        compare(f"{size}: four exports in one process against four processes", {"time": together},
+                {"time": apart}, "time", 1.3)
+        compare(f"{size}: four exports in one process against one alone", {"time": together}, {"time": alone}, "time")
+        beside, by_itself = medians(runs, f"preview-beside-{size}", f"preview-{size}")
+        ratio = beside["rate"] / by_itself["rate"]
+        report(f"{size}: preview frames beside an export against alone",
+               f"{beside['rate']:.1f} / {by_itself['rate']:.1f} /s", f"{ratio:.2f} x", ">= 0.8 x", ratio >= 0.8)
+    report("load average over a minute, at the start and the end", "", f"{load:.0f}, {os.getloadavg()[0]:.0f}")
+
+
+def run_at_once(commands):
+    """The wall time of the commands started together, until the last has ended."""
+    start = time.monotonic()
+    processes = [subprocess.Popen(command, cwd=FILES, stdout=subprocess.DEVNULL) for command in commands]
+    if any(process.wait() for process in processes):
+        raise SystemExit(f"failed: {commands}")
+    return time.monotonic() - start
+
+
 def main():
     groups = {group.__name__: group for group in (plain, edit, downscaled, portrait, faded, rates, caption, first,
-                                                   filters, slideshow, scale,
-                                                   takes, preview, captions, stickers, scripts, doodles, retouching)}
+                                                   filters, slideshow, scale, takes, preview, captions, stickers,
+                                                   scripts, doodles, retouching, side_by_side)}
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
     parser.add_argument("groups", nargs="*", metavar="GROUP", help=f"any of {', '.join(groups)}; all by default")
     parser.add_argument("--runs", type=int, default=3, help="runs to take the median of (3)")

@@ -22,6 +22,7 @@ Clip addClip(QZProject* project, const char* path, double start, double end, dou
 int main(int argc, char** argv) try {
     bench::Workloads workloads = bench::exportWorkloads();
     workloads.merge(bench::previewWorkloads());
+    workloads.merge(bench::sideBySideWorkloads());
     if (argc != 2 || !workloads.contains(argv[1])) {
         for (const auto& workload : workloads) std::cerr << "usage: workload " << workload.first << '\n';
         return EXIT_FAILURE;

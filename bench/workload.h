@@ -38,5 +38,6 @@ Clip addClip(QZProject* project, const char* path, double start, double end, dou
 using Workloads = std::map<std::string, std::function<void(QZProject*, const std::string&)>>;
 Workloads exportWorkloads();
 Workloads previewWorkloads();
+Workloads sideBySideWorkloads();
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "platform/egl_display.h"
+#include "render/context/gl_turn.h"
 
 namespace tervyn {
 namespace {
@@ -94,6 +95,7 @@ std::unique_ptr<EglContext> EglContext::create(WindowHandle window) {
     std::unique_ptr<EglContext> context(new EglContext(std::move(display), config));
     if (!context->open(window, EGL_NO_CONTEXT)) return nullptr;
     logGlString("GL_RENDERER", GL_RENDERER);
+    if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) gl_turn::noteRenderer(renderer);
     logGlString("GL_VERSION", GL_VERSION);
     logGlString("GL_SHADING_LANGUAGE_VERSION", GL_SHADING_LANGUAGE_VERSION);
     return context;

@@ -1,11 +1,18 @@
 #include "render/context/gl_turn.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 
 namespace tervyn::gl_turn {
 namespace {
+
+constexpr char kSwitch[] = "TERVYN_GL_TURN";
+// The renderers that look into other contexts when one maps.
+constexpr std::string_view kRenderersThatNeedIt[] = {"llvmpipe", "softpipe"};
 
 // A ticket lock: each taker draws the next number and waits until it is called.
 struct Turns {
@@ -20,12 +27,21 @@ Turns& turns() {
     return *instance;
 }
 
+enum class Need { Undecided, Needed, NotNeeded };
+
+std::atomic<Need> need = Need::Undecided;
+
+Need forcedNeed() {
+    const char* value = std::getenv(kSwitch);
+    const std::string_view text = value ? value : "";
+    if (text == "on") return Need::Needed;
+    if (text == "off") return Need::NotNeeded;
+    return Need::Undecided;
+}
+
 thread_local bool held = false;
 
-}  // namespace
-
-void take() {
-    if (held) return;
+void enter() {
     Turns& all = turns();
     std::unique_lock lock(all.mutex);
     const uint64_t ticket = all.nextTicket++;
@@ -33,8 +49,7 @@ void take() {
     held = true;
 }
 
-void letGo() {
-    if (!held) return;
+void leave() {
     held = false;
     Turns& all = turns();
     {
@@ -42,6 +57,33 @@ void letGo() {
         ++all.serving;
     }
     all.called.notify_all();
+}
+
+}  // namespace
+
+void take() {
+    if (!held && isNeeded()) enter();
+}
+
+void letGo() {
+    if (held) leave();
+}
+
+bool neededBy(std::string_view renderer) {
+    return renderer.empty() || std::ranges::any_of(kRenderersThatNeedIt, [&](std::string_view name) {
+               return renderer.find(name) != std::string_view::npos;
+           });
+}
+
+void noteRenderer(std::string_view renderer) {
+    Need undecided = Need::Undecided;
+    need.compare_exchange_strong(undecided, neededBy(renderer) ? Need::Needed : Need::NotNeeded);
+}
+
+bool isNeeded() {
+    static const Need forced = forcedNeed();
+    if (forced != Need::Undecided) return forced == Need::Needed;
+    return need != Need::NotNeeded;
 }
 
 }  // namespace tervyn::gl_turn

@@ -1,22 +1,33 @@
 #pragma once
 
+#include <string_view>
+
 namespace tervyn {
 
 // Only one thread of the process calls GL or EGL at a time: the one that holds the turn.
 //
-// Mesa's software renderer looks through the unfinished scenes of every context on a display whenever one of them maps
-// a texture (an upload, a read-back, a copy, a texture's first draw), while the threads that own those contexts add
-// to those scenes and reset them as they draw. So contexts that share nothing are not safe from each other, and two
-// projects are no safer than a project's preview and export. Turns are served in the order they were asked for, so
-// that a thread that draws frame after frame cannot keep another waiting.
+// Mesa's software renderer looks through the unfinished scenes of every context whenever one of them maps a texture
+// (an upload, a read-back, a copy, a texture's first draw), while the threads that own those contexts add to those
+// scenes as they draw; and it rasterises the scenes of all contexts of a display one after another. So contexts that
+// share nothing are not safe from each other, nor are those of two displays, and drawing at once would gain little
+// (docs/rendering.md has the figures). Turns are served in the order they were asked for, so that a thread that draws
+// frame after frame cannot keep another waiting.
 //
 // A thread holds the turn or it does not: taking a turn it holds, or letting go of one it does not, changes nothing.
-// A thread that holds the turn never waits for another thread that may want it.
+// A thread that holds the turn never waits for another thread that may want it. A renderer that is not known to need
+// the turn (noteRenderer) makes every call here change nothing.
 namespace gl_turn {
 
 // Waits until the calling thread holds the turn.
 void take();
 void letGo();
+
+// Decides from the GL_RENDERER of the first context made whether the turn is needed; until then it is. The
+// environment's TERVYN_GL_TURN=on or =off decides in its place, for tests.
+void noteRenderer(std::string_view renderer);
+// Whether a renderer of that GL_RENDERER needs the turn; one that names none does.
+bool neededBy(std::string_view renderer);
+bool isNeeded();
 
 }  // namespace gl_turn
 

@@ -105,7 +105,7 @@ Rgba uploadWhile(const std::atomic<int>& drawing, int& uploads) {
 }
 
 // The software renderer looks into every context's unfinished scenes whenever one maps a texture; without the turn
-// these threads break it within seconds.
+// (TERVYN_GL_TURN=off) these threads break it now and then.
 TEST(GlTurn, LetsUnsharedContextsDrawAndUploadFromSeveralThreads) {
     constexpr int kDrawers = 4;
     constexpr int kUploaders = 2;

@@ -12,6 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(GlTurn, IsHeldByOneThreadAtATime) {
+    ASSERT_TRUE(gl_turn::isNeeded());  // no renderer has been noted in this process
     constexpr int kThreads = 4;
     constexpr int kTurns = 50;
     std::atomic<int> inside = 0;
@@ -31,6 +32,20 @@ TEST(GlTurn, IsHeldByOneThreadAtATime) {
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_FALSE(overlapped);
+}
+
+TEST(GlTurn, IsNeededBySoftwareRenderersAlone) {
+    const struct {
+        const char* renderer;
+        bool needed;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"", true},
+        {"Mesa Intel(R) UHD Graphics 630 (CFL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+    };
+    for (const auto& [renderer, needed] : cases) EXPECT_EQ(gl_turn::neededBy(renderer), needed) << renderer;
 }
 
 }  // namespace
