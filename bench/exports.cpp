@@ -26,6 +26,8 @@ constexpr int kHighFps = 60;
 // When the timed caption shows.
 constexpr double kCaptionStart = 2;
 constexpr double kCaptionEnd = 8;
+constexpr int kCaptionFontSize = 72;
+constexpr float kCaptionStroke = 0.28f;
 
 void exportMovie(QZProject* project, const std::string& name) {
     check(QZSetAudioBitrate(project, 128));
@@ -37,15 +39,17 @@ void exportMovie(QZProject* project, const std::string& name) {
     }
 }
 
-void addOutlinedCaption(QZProject* project, double start, double end, float centreY) {
-    const CaptionParam caption{.nStartTime = seconds(start),
-                               .nEndTime = seconds(end),
+}  // namespace
+
+QZCaptionItem* addOutlinedCaption(QZProject* project, const OutlinedCaption& outlined) {
+    const CaptionParam caption{.nStartTime = seconds(outlined.start),
+                               .nEndTime = seconds(outlined.end),
                                .bStretch = 1,
                                .fCenterX = 0.5f,
-                               .fCenterY = centreY,
+                               .fCenterY = outlined.centreY,
                                .fScale = 1,
                                .fOpacity = 1};
-    CaptionItemParam item{.szText = "The quick brown fox",
+    CaptionItemParam item{.szText = "",
                           .fCenterX = 0.5f,
                           .fCenterY = 0.5f,
                           .fWidth = 1,
@@ -53,14 +57,28 @@ void addOutlinedCaption(QZProject* project, double start, double end, float cent
                           .fTextRight = 1,
                           .fTextBottom = 1,
                           .szFontName = "DejaVu Sans",
-                          .nFontSize = 72,
+                          .nFontSize = outlined.fontSize,
                           .fAlpha = 1,
                           .nAlignment = QZ_ALIGN_CENTER,
                           .clrText = {1, 1, 1, 1}};
-    const CaptionItemStroke outline{.fWidth = 0.28f, .color = {0, 0, 0, 1}};
+    outlined.text.copy(item.szText, sizeof item.szText - 1);
+    const CaptionItemStroke outline{.fWidth = outlined.strokeWidth, .color = {0, 0, 0, 1}};
     QZCaption* handle = check(QZCreateCaption(&caption));
-    check(QZSetCaptionItemStroke(check(QZCreateCaptionItem(handle, &item)), &outline));
+    QZCaptionItem* line = check(QZCreateCaptionItem(handle, &item));
+    check(QZSetCaptionItemStroke(line, &outline));
     check(QZAddCaption(project, handle));
+    return line;
+}
+
+namespace {
+
+void addOutlinedCaption(QZProject* project, double start, double end, float centreY) {
+    bench::addOutlinedCaption(project, OutlinedCaption{.text = "The quick brown fox",
+                                                       .start = start,
+                                                       .end = end,
+                                                       .centreY = centreY,
+                                                       .fontSize = kCaptionFontSize,
+                                                       .strokeWidth = kCaptionStroke});
 }
 
 QZMedia* plain(QZProject* project) {

@@ -24,6 +24,8 @@ constexpr int kProjects = 4;
 constexpr auto kPreviewTime = 8s;
 constexpr double kSeekStep = 0.37;
 constexpr auto kFramePatience = 2s;
+constexpr int kCaptionFontSize = 48;
+constexpr float kCaptionStroke = 0.2f;
 
 struct Size {
     int width;
@@ -34,32 +36,13 @@ constexpr Size kSmall{320, 180};
 constexpr Size kLarge{1280, 720};
 
 void addCaption(QZProject* project, const std::string& text, float centreY, const char* animation) {
-    const CaptionParam caption{.nStartTime = 0,
-                               .nEndTime = seconds(kLength),
-                               .bStretch = 1,
-                               .fCenterX = 0.5f,
-                               .fCenterY = centreY,
-                               .fScale = 1,
-                               .fOpacity = 1};
-    CaptionItemParam item{.szText = "",
-                          .fCenterX = 0.5f,
-                          .fCenterY = 0.5f,
-                          .fWidth = 1,
-                          .fHeight = 1,
-                          .fTextRight = 1,
-                          .fTextBottom = 1,
-                          .szFontName = "DejaVu Sans",
-                          .nFontSize = 48,
-                          .fAlpha = 1,
-                          .nAlignment = QZ_ALIGN_CENTER,
-                          .clrText = {1, 1, 1, 1}};
-    text.copy(item.szText, sizeof item.szText - 1);
-    const CaptionItemStroke outline{.fWidth = 0.2f, .color = {0, 0, 0, 1}};
-    QZCaption* handle = check(QZCreateCaption(&caption));
-    QZCaptionItem* line = check(QZCreateCaptionItem(handle, &item));
-    check(QZSetCaptionItemStroke(line, &outline));
+    QZCaptionItem* line = addOutlinedCaption(project, {.text = text,
+                                                       .start = 0,
+                                                       .end = kLength,
+                                                       .centreY = centreY,
+                                                       .fontSize = kCaptionFontSize,
+                                                       .strokeWidth = kCaptionStroke});
     check(QZAddCaptionItemAnimation(line, animation, 0, seconds(kLength)));
-    check(QZAddCaption(project, handle));
 }
 
 void addStickers(QZProject* project, float shift) {

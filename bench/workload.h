@@ -34,6 +34,17 @@ struct Clip {
 // A scene of the main track that plays a file from `cutStart` on. Times are seconds.
 Clip addClip(QZProject* project, const char* path, double start, double end, double cutStart = 0);
 
+// A caption of one line of white text with a black outline, centred across the frame; times are seconds.
+struct OutlinedCaption {
+    std::string text;
+    double start;
+    double end;
+    float centreY;  // of the frame's height, from the top
+    int fontSize;
+    float strokeWidth;
+};
+QZCaptionItem* addOutlinedCaption(QZProject* project, const OutlinedCaption& caption);
+
 // Each gets a new 1920 x 1080 project and its own name, and may print "name value" lines.
 using Workloads = std::map<std::string, std::function<void(QZProject*, const std::string&)>>;
 Workloads exportWorkloads();

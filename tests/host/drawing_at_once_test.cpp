@@ -2,15 +2,14 @@
 // Each run lasts TERVYN_DRAWING_SECONDS (3 by default); the exports made meanwhile must hold exactly the frames of one
 // made alone, since an export is a function of its edit.
 #include <atomic>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/clips.h"
 #include "tests/support/doodle_builder.h"
+#include "tests/support/environment.h"
 #include "tests/support/package.h"
 #include "tests/support/test_project.h"
 
@@ -25,12 +24,7 @@ constexpr double kFps = 10;
 constexpr double kClipSeconds = 2;
 
 double runSeconds() {
-    const char* text = std::getenv("TERVYN_DRAWING_SECONDS");
-    if (!text) return 3;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(text, text + std::strlen(text), value);
-    if (error != std::errc() || *stop || !(value > 0)) throw std::invalid_argument("TERVYN_DRAWING_SECONDS");
-    return value;
+    return numberFromEnvironment("TERVYN_DRAWING_SECONDS", 3.0, [](double value) { return value > 0; });
 }
 
 // The driver fails when one context maps a texture while another's frame holds many: each sticker is a texture of its

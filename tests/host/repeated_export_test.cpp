@@ -2,8 +2,6 @@
 // another one, gives the same frames, also while another project exports beside it. TERVYN_REPEATED_EXPORTS (8 by
 // default) is how many times the edit is exported in a row.
 #include <atomic>
-#include <charconv>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "tests/host/caption_fixture.h"
 #include "tests/support/clips.h"
 #include "tests/support/doodle_builder.h"
+#include "tests/support/environment.h"
 #include "tests/support/package.h"
 #include "tests/support/test_project.h"
 
@@ -23,12 +22,7 @@ constexpr double kFps = 10;
 constexpr double kSeconds = 4;
 
 int repeats() {
-    const char* text = std::getenv("TERVYN_REPEATED_EXPORTS");
-    if (!text) return 8;
-    int value = 0;
-    const auto [stop, error] = std::from_chars(text, text + std::strlen(text), value);
-    if (error != std::errc() || *stop || value < 2) throw std::invalid_argument("TERVYN_REPEATED_EXPORTS");
-    return value;
+    return numberFromEnvironment("TERVYN_REPEATED_EXPORTS", 8, [](int value) { return value >= 2; });
 }
 
 void expectMade(const void* handle) {

@@ -3,13 +3,12 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <future>
 #include <thread>
 
 #include "tests/host/random_editor.h"
+#include "tests/support/environment.h"
 
 // Defined where a sanitizer has replaced the allocator.
 extern "C" [[gnu::weak]] size_t __sanitizer_get_current_allocated_bytes();
@@ -25,15 +24,7 @@ constexpr int kHeight = EditingStock::kHeight;
 
 // CI runs the default.
 unsigned firstSeed() {
-    static const unsigned seed = [] {
-        const char* text = std::getenv("TERVYN_STRESS_SEED");
-        if (!text) return 1u;
-        unsigned value = 0;
-        const char* end = text + std::strlen(text);
-        const auto [stop, error] = std::from_chars(text, end, value);
-        if (error != std::errc() || stop != end) throw std::invalid_argument("TERVYN_STRESS_SEED is no whole number");
-        return value;
-    }();
+    static const unsigned seed = numberFromEnvironment("TERVYN_STRESS_SEED", 1u, [](unsigned) { return true; });
     return seed;
 }
 

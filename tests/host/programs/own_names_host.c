@@ -6,12 +6,11 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
+#include "export_wait.h"
 #include "tervyn.h"
 
 enum { WIDTH = 128, HEIGHT = 72 };
-enum { POLL_MILLISECONDS = 10, MOST_POLLS = 6000 };
 
 void* MediaOpen(const char* path) {
     (void)path;
@@ -41,10 +40,6 @@ int32_t apiEditMedia(void* slide) {
 void QZMemFree(void* block) {
     (void)block;
     puts("the host's QZMemFree was called");
-}
-
-static int32_t kindOf(int32_t result) {
-    return result < 0 ? QZ_ERROR_KIND(result) : 0;
 }
 
 static void saveFrame(const char* clip, const char* snapshot) {
@@ -79,13 +74,7 @@ int main(int argc, char** argv) {
 
     QZProject* project = createProject(argv[1], argv[2]);
     QZSetOutPath(project, argv[4]);
-    const int32_t started = QZEditMedia(project);
-    int32_t progress = 0;
-    const struct timespec poll = {0, POLL_MILLISECONDS * 1000000L};
-    for (int polls = 0; started > 0 && progress >= 0 && progress < 100 && polls < MOST_POLLS; ++polls) {
-        nanosleep(&poll, NULL);
-        progress = QZEditProgress(project);
-    }
-    printf("export %d %d\n", kindOf(started), kindOf(progress));
+    const ExportOutcome outcome = exportToEnd(project);
+    printf("export %d %d\n", kindOf(outcome.started), kindOf(outcome.progress));
     return QZVirtualVideoDestory(project) == QZ_OK ? EXIT_SUCCESS : EXIT_FAILURE;
 }
