@@ -75,9 +75,15 @@ bool neededBy(std::string_view renderer) {
            });
 }
 
+// A renderer that needs the turn keeps it from then on, whatever was noted before: a window's display may be the
+// software renderer's where the displays without one are a GPU's.
 void noteRenderer(std::string_view renderer) {
+    if (neededBy(renderer)) {
+        need = Need::Needed;
+        return;
+    }
     Need undecided = Need::Undecided;
-    need.compare_exchange_strong(undecided, neededBy(renderer) ? Need::Needed : Need::NotNeeded);
+    need.compare_exchange_strong(undecided, Need::NotNeeded);
 }
 
 bool isNeeded() {

@@ -22,8 +22,9 @@ namespace gl_turn {
 void take();
 void letGo();
 
-// Decides from the GL_RENDERER of the first context made whether the turn is needed; until then it is. The
-// environment's TERVYN_GL_TURN=on or =off decides in its place, for tests.
+// Decides from the GL_RENDERER of the first context made whether the turn is needed; until then it is, and once a
+// context of a renderer that needs it is made it is again. The environment's TERVYN_GL_TURN=on or =off decides in its
+// place, for tests.
 void noteRenderer(std::string_view renderer);
 // Whether a renderer of that GL_RENDERER needs the turn; one that names none does.
 bool neededBy(std::string_view renderer);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,17 @@ TEST(GlTurn, IsNeededBySoftwareRenderersAlone) {
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
     };
     for (const auto& [renderer, needed] : cases) EXPECT_EQ(gl_turn::neededBy(renderer), needed) << renderer;
+}
+
+// A GPU's display and a window's display of the software renderer in one process: the latter must not draw unguarded.
+TEST(GlTurn, IsNeededAgainOnceASoftwareRendererIsNoted) {
+    if (std::getenv("TERVYN_GL_TURN")) GTEST_SKIP() << "the turn is forced";
+    gl_turn::noteRenderer("Mesa Intel(R) UHD Graphics 630 (CFL GT2)");
+    EXPECT_FALSE(gl_turn::isNeeded());
+    gl_turn::noteRenderer("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_TRUE(gl_turn::isNeeded());
+    gl_turn::noteRenderer("Mesa Intel(R) UHD Graphics 630 (CFL GT2)");
+    EXPECT_TRUE(gl_turn::isNeeded());
 }
 
 }  // namespace
