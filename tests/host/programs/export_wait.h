@@ -22,9 +22,8 @@ static int32_t kindOf(int32_t result) {
 static ExportOutcome exportToEnd(QZProject* project) {
     ExportOutcome outcome = {QZEditMedia(project), 0};
     const struct timespec poll = {0, EXPORT_POLL_MILLISECONDS * 1000000L};
-    for (int polls = 0; outcome.started > 0 && outcome.progress >= 0 && outcome.progress < 100 &&
-                        polls < EXPORT_MOST_POLLS;
-         ++polls) {
+    for (int polls = 0;
+         outcome.started > 0 && outcome.progress >= 0 && outcome.progress < 100 && polls < EXPORT_MOST_POLLS; ++polls) {
         nanosleep(&poll, NULL);
         outcome.progress = QZEditProgress(project);
     }
