@@ -6,6 +6,9 @@ const char* __tsan_default_suppressions(void) {
      * workers and publish the compiler's lazily made globals are invisible. */
     return "race:swrast_dri.so\n"
            "race:libLLVM\n"
+           /* The driver can destroy a mutex that one of its rasteriser threads has yet to unlock, as at a clear
+            * that flushes the frame before it; here too the order of its own threads is hidden from the sanitizer. */
+           "mutex:swrast_dri.so\n"
            /* x264 hands its own frame buffers between its threads without telling the sanitizer. */
            "race:libx264.so\n";
 }
