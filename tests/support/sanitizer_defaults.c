@@ -9,8 +9,9 @@ const char* __tsan_default_suppressions(void) {
            /* The driver can destroy a mutex that one of its rasteriser threads has yet to unlock, as at a clear
             * that flushes the frame before it; here too the order of its own threads is hidden from the sanitizer. */
            "mutex:swrast_dri.so\n"
-           /* x264 hands its own frame buffers between its threads without telling the sanitizer. */
-           "race:libx264.so\n";
+           /* x264 and x265 hand their own frame buffers between their threads without telling the sanitizer. */
+           "race:libx264.so\n"
+           "race:libx265.so\n";
 }
 
 const char* __lsan_default_suppressions(void) {
