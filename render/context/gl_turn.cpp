@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 namespace tervyn::gl_turn {
 namespace {
@@ -27,16 +28,15 @@ Turns& turns() {
     return *instance;
 }
 
-enum class Need { Undecided, Needed, NotNeeded };
+NotedRenderers processRenderers;
 
-std::atomic<Need> need = Need::Undecided;
-
-Need forcedNeed() {
+// Empty where the environment leaves the decision to the renderers.
+std::optional<bool> forcedNeed() {
     const char* value = std::getenv(kSwitch);
     const std::string_view text = value ? value : "";
-    if (text == "on") return Need::Needed;
-    if (text == "off") return Need::NotNeeded;
-    return Need::Undecided;
+    if (text == "on") return true;
+    if (text == "off") return false;
+    return std::nullopt;
 }
 
 thread_local bool held = false;
@@ -75,21 +75,28 @@ bool neededBy(std::string_view renderer) {
            });
 }
 
-// A renderer that needs the turn keeps it from then on, whatever was noted before: a window's display may be the
-// software renderer's where the displays without one are a GPU's.
-void noteRenderer(std::string_view renderer) {
+// A renderer that needs the turn keeps it from then on: a window's display may be the software renderer's where the
+// displays without one are a GPU's.
+void NotedRenderers::note(std::string_view renderer) {
     if (neededBy(renderer)) {
-        need = Need::Needed;
+        need_ = Need::Needed;
         return;
     }
     Need undecided = Need::Undecided;
-    need.compare_exchange_strong(undecided, Need::NotNeeded);
+    need_.compare_exchange_strong(undecided, Need::NotNeeded);
+}
+
+bool NotedRenderers::needTheTurn() const {
+    return need_ != Need::NotNeeded;
+}
+
+void noteRenderer(std::string_view renderer) {
+    processRenderers.note(renderer);
 }
 
 bool isNeeded() {
-    static const Need forced = forcedNeed();
-    if (forced != Need::Undecided) return forced == Need::Needed;
-    return need != Need::NotNeeded;
+    static const std::optional<bool> forced = forcedNeed();
+    return forced.value_or(processRenderers.needTheTurn());
 }
 
 }  // namespace tervyn::gl_turn

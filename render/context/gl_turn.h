@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 namespace tervyn {
@@ -22,12 +23,24 @@ namespace gl_turn {
 void take();
 void letGo();
 
-// Decides from the GL_RENDERER of the first context made whether the turn is needed; until then it is, and once a
-// context of a renderer that needs it is made it is again. The environment's TERVYN_GL_TURN=on or =off decides in its
-// place, for tests.
-void noteRenderer(std::string_view renderer);
 // Whether a renderer of that GL_RENDERER needs the turn; one that names none does.
 bool neededBy(std::string_view renderer);
+
+// What the renderers of the contexts made so far ask of the turn: the first decides, until then it is needed, and once
+// a renderer that needs it is noted it is again, whatever was noted before.
+class NotedRenderers {
+public:
+    void note(std::string_view renderer);
+    bool needTheTurn() const;
+
+private:
+    enum class Need { Undecided, Needed, NotNeeded };
+    std::atomic<Need> need_ = Need::Undecided;
+};
+
+// Notes the GL_RENDERER of each context made, for the process's turn. The environment's TERVYN_GL_TURN=on or =off
+// decides in place of the renderers, for tests.
+void noteRenderer(std::string_view renderer);
 bool isNeeded();
 
 }  // namespace gl_turn

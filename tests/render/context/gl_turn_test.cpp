@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -50,14 +49,15 @@ TEST(GlTurn, IsNeededBySoftwareRenderersAlone) {
 }
 
 // A GPU's display and a window's display of the software renderer in one process: the latter must not draw unguarded.
-TEST(GlTurn, IsNeededAgainOnceASoftwareRendererIsNoted) {
-    if (std::getenv("TERVYN_GL_TURN")) GTEST_SKIP() << "the turn is forced";
-    gl_turn::noteRenderer("Mesa Intel(R) UHD Graphics 630 (CFL GT2)");
-    EXPECT_FALSE(gl_turn::isNeeded());
-    gl_turn::noteRenderer("llvmpipe (LLVM 15.0.6, 256 bits)");
-    EXPECT_TRUE(gl_turn::isNeeded());
-    gl_turn::noteRenderer("Mesa Intel(R) UHD Graphics 630 (CFL GT2)");
-    EXPECT_TRUE(gl_turn::isNeeded());
+TEST(GlTurn, IsNeededUntilTheFirstRendererAndAgainOnceASoftwareOneIsNoted) {
+    gl_turn::NotedRenderers noted;
+    EXPECT_TRUE(noted.needTheTurn());
+    noted.note("Mesa Intel(R) UHD Graphics 630 (CFL GT2)");
+    EXPECT_FALSE(noted.needTheTurn());
+    noted.note("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_TRUE(noted.needTheTurn());
+    noted.note("Mesa Intel(R) UHD Graphics 630 (CFL GT2)");
+    EXPECT_TRUE(noted.needTheTurn());
 }
 
 }  // namespace
