@@ -1,7 +1,6 @@
 #include "render/context/gl_turn.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +27,7 @@ Turns& turns() {
     return *instance;
 }
 
-NotedRenderers processRenderers;
+constinit NotedRenderers processRenderers;
 
 // Empty where the environment leaves the decision to the renderers.
 std::optional<bool> forcedNeed() {

@@ -6,8 +6,8 @@ const char* __tsan_default_suppressions(void) {
      * workers and publish the compiler's lazily made globals are invisible. */
     return "race:swrast_dri.so\n"
            "race:libLLVM\n"
-           /* The driver can destroy a mutex that one of its rasteriser threads has yet to unlock, as at a clear
-            * that flushes the frame before it; here too the order of its own threads is hidden from the sanitizer. */
+           /* The driver now and then destroys a mutex that one of its own rasteriser threads still holds, as at a
+            * clear that flushes the frame before it: a fault of the driver's, between its own threads. */
            "mutex:swrast_dri.so\n"
            /* x264 and x265 hand their own frame buffers between their threads without telling the sanitizer. */
            "race:libx264.so\n"

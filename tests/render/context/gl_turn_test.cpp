@@ -12,7 +12,8 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(GlTurn, IsHeldByOneThreadAtATime) {
-    ASSERT_TRUE(gl_turn::isNeeded());  // no renderer has been noted in this process
+    // No renderer has been noted in this process.
+    ASSERT_TRUE(gl_turn::isNeeded()) << "TERVYN_GL_TURN=off leaves no turn to hold";
     constexpr int kThreads = 4;
     constexpr int kTurns = 50;
     std::atomic<int> inside = 0;
